@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "book/AddressEntry.h"
+#include "book/DataFile.h"
+#include "book/GroupTable.h"
+
+// The one document of the program: it owns the group table of the side shown and hands each
+// operation to the part that holds it. The list of destinations belongs to the view.
+class CAddrConfigDoc {
+public:
+    CAddrConfigDoc();
+    ~CAddrConfigDoc();
+    CAddrConfigDoc(const CAddrConfigDoc&) = delete;
+    CAddrConfigDoc& operator=(const CAddrConfigDoc&) = delete;
+
+    // Filled in by the view: take the list row with this registration number off the list.
+    void SetDeleteRowCallback(book::GroupTable::DeleteRowCallback callback);
+    // Filled in by the interface: show the writer's error text to the operator.
+    void SetMessageCallback(book::DataFile::MessageCallback callback);
+
+    void ResetGroups() { m_groupTable.ResetGroups(); }
+    bool AddGroupRecord(const book::GroupRecord& record) {
+        return m_groupTable.AddGroupRecord(record);
+    }
+    bool AddGroupMember(std::int32_t groupRegNo, std::int32_t kind, const std::string& password,
+                        const book::GroupMember& member) {
+        return m_groupTable.AddGroupMember(groupRegNo, kind, password, member);
+    }
+    int GetGroupMembers(std::int32_t groupRegNo, int max, std::span<book::GroupMember> out) const {
+        return m_groupTable.GetGroupMembers(groupRegNo, max, out);
+    }
+    bool GetGroupPassword(std::int32_t groupRegNo, std::string& password) const {
+        return m_groupTable.GetGroupPassword(groupRegNo, password);
+    }
+    int GetGroupMemberCount(std::int32_t groupRegNo) const {
+        return m_groupTable.GetGroupMemberCount(groupRegNo);
+    }
+    bool DeleteGroup(std::int32_t groupRegNo) { return m_groupTable.DeleteGroup(groupRegNo); }
+    bool RemoveMemberEverywhere(const std::string& name) {
+        return m_groupTable.RemoveMemberEverywhere(name);
+    }
+    bool UpdateMemberEverywhere(const std::string& oldName, std::int32_t groupRegNo,
+                                std::int32_t kind, const std::string& password,
+                                const book::GroupMember& member) {
+        return m_groupTable.UpdateMemberEverywhere(oldName, groupRegNo, kind, password, member);
+    }
+
+    int CountEntries(const std::string& path, int side) const {
+        return m_dataFile.CountEntries(path, side);
+    }
+    int ReadBook(const std::string& path, int side, std::span<book::AddressEntry> entries) const {
+        return m_dataFile.ReadBook(path, side, entries);
+    }
+    bool WriteBook(const std::string& path, std::span<const book::AddressEntry> entries) const {
+        return m_dataFile.WriteBook(path, entries);
+    }
+
+    const book::GroupTable& GroupTable() const { return m_groupTable; }
+
+private:
+    book::GroupTable m_groupTable;
+    book::DataFile m_dataFile{m_groupTable};
+};
+
+// The one document, set by its constructor.
+extern CAddrConfigDoc* theDoc;

@@ -1,0 +1,289 @@
+#include "book/DataFile.h"
+
+#include <string_view>
+
+#include "book/FieldReader.h"
+#include "book/SharedDataFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/CRuntime.h"
+#include "platform/ProcessLocale.h"
+#include "platform/TextFile.h"
+
+namespace book {
+namespace {
+
+constexpr std::string_view kVersionKey = "[VERSION]";
+constexpr std::string_view kMailKey = "[MAIL_ADDR]";
+constexpr std::string_view kPcKey = "[PC_ADDR]";
+constexpr std::string_view kMailMemberKey = "[MAIL_ADDR_GM]";
+constexpr std::string_view kPcMemberKey = "[PC_ADDR_GM]";
+constexpr int kSecondNameVersion = 103;
+
+bool IsJapanese() {
+    return platform::LanguageId() == platform::kLanguageJapanese;
+}
+
+bool IsIgnored(std::string_view line) {
+    return line.empty() || line.front() == '/';
+}
+
+// Splits at the first "="; a line without one has an empty key.
+void SplitKey(std::string_view line, std::string_view& key, std::string_view& value) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+        key = {};
+        value = line;
+    } else {
+        key = line.substr(0, eq);
+        value = line.substr(eq + 1);
+    }
+}
+
+bool IsGroupKind(unsigned kind) {
+    return kind == MailGroup || kind == PcGroup;
+}
+
+// Makes sure the all-users copy of the data file exists, as every count and write does.
+void TouchSharedDataFile() {
+    const int kind = GetOsKind();
+    if (kind == 1 || kind == 2) {
+        EnsureSharedDataFile("address.dat", platform::TextFile::Mode::ReadWriteExisting);
+    }
+}
+
+// How the second name of the lines that follow is read.
+enum class SecondName { None, Field, CopyOfName };
+
+SecondName SecondNameRule(std::int32_t version) {
+    if (!IsJapanese()) {
+        return SecondName::None;
+    }
+    return version >= kSecondNameVersion ? SecondName::Field : SecondName::CopyOfName;
+}
+
+std::string ReadSecondName(FieldReader& fields, SecondName rule, const std::string& name) {
+    switch (rule) {
+        case SecondName::Field:
+            return fields.ReadText();
+        case SecondName::CopyOfName:
+            return name;
+        case SecondName::None:
+            break;
+    }
+    return {};
+}
+
+AddressEntry ReadEntry(std::string_view key, std::string_view value, SecondName rule) {
+    FieldReader fields(value);
+    AddressEntry entry;
+    entry.kind = static_cast<std::uint16_t>(fields.ReadNumber());
+    entry.regNo = fields.ReadNumber();
+    entry.name = fields.ReadText();
+    if (key == kMailKey) {
+        if (entry.kind == MailAddress) {
+            entry.address = fields.ReadText();
+        }
+    } else if (entry.kind == PcAddress) {
+        entry.address = fields.ReadText();
+        entry.folderNo = static_cast<std::uint16_t>(fields.ReadNumber());
+    } else {
+        entry.password = fields.ReadText();
+    }
+    entry.comment = fields.ReadText();
+    entry.name2 = ReadSecondName(fields, rule, entry.name);
+    return entry;
+}
+
+void ReadMemberLine(std::string_view key, std::string_view value, SecondName rule,
+                    GroupTable& groups) {
+    FieldReader fields(value);
+    const std::int32_t kind = fields.ReadNumber();
+    const std::int32_t groupRegNo = fields.ReadNumber();
+    GroupMember member;
+    member.name = fields.ReadText();
+    member.address = fields.ReadText();
+    // Old Japanese files have no folder field on mail member lines; every other reading takes
+    // the third field, so a member never inherits the folder of the line before.
+    if (!(key == kMailMemberKey && rule == SecondName::CopyOfName)) {
+        member.folderNo = fields.ReadText();
+    }
+    member.name2 = ReadSecondName(fields, rule, member.name);
+    // A group made by a member line before its entry line has no password yet.
+    groups.AddGroupMember(groupRegNo, kind, std::string(), member);
+}
+
+bool WantsSide(std::string_view key, int side) {
+    if (key == kMailKey) {
+        return side == SideMail || side == SideAll;
+    }
+    return side == SidePc || side == SideAll;
+}
+
+}  // namespace
+
+std::string HeaderText() {
+    std::string text = IsJapanese() ? kHeaderLineJa : kHeaderLine;
+    text += "\r\n";
+    if (IsJapanese()) {
+        text += kVersionLine;
+        text += "\r\n";
+    }
+    return text;
+}
+
+int DataFile::CountEntries(const std::string& path, int side) const {
+    TouchSharedDataFile();
+    platform::TextFile file;
+    if (!file.Open(path, platform::TextFile::Mode::ReadWriteCreate)) {
+        return 0;
+    }
+    std::string line;
+    if (!file.ReadLine(line)) {
+        file.WriteLine(IsJapanese() ? kHeaderLineJa : kHeaderLine);
+        if (IsJapanese()) {
+            file.WriteLine(kVersionLine);
+        }
+        file.Close();
+        return 0;
+    }
+    int count = 0;
+    while (file.ReadLine(line)) {
+        if (IsIgnored(line)) {
+            continue;
+        }
+        std::string_view key;
+        std::string_view value;
+        SplitKey(line, key, value);
+        if ((side == SideMail && key == kMailKey) || (side == SidePc && key == kPcKey) ||
+            (side != SideMail && side != SidePc)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+int DataFile::ReadBook(const std::string& path, int side, std::span<AddressEntry> entries) const {
+    platform::TextFile file;
+    if (!file.Open(path, platform::TextFile::Mode::Read)) {
+        return 0;
+    }
+    std::string line;
+    file.ReadLine(line);  // the header, whatever it holds
+    std::int32_t version = 100;
+    std::size_t stored = 0;
+    // Read to the end even when the entries are full: member lines of the last groups follow
+    // their entry lines.
+    while (file.ReadLine(line)) {
+        if (IsIgnored(line)) {
+            continue;
+        }
+        std::string_view key;
+        std::string_view value;
+        SplitKey(line, key, value);
+        const SecondName rule = SecondNameRule(version);
+        if (key == kVersionKey) {
+            version = platform::Atol(value);
+        } else if (key == kMailKey || key == kPcKey) {
+            if (!WantsSide(key, side) || stored >= entries.size()) {
+                continue;
+            }
+            AddressEntry& entry = entries[stored++];
+            entry = ReadEntry(key, value, rule);
+            if (IsGroupKind(entry.kind)) {
+                m_groups.AddGroupMember(entry.regNo, entry.kind,
+                                        entry.kind == PcGroup ? entry.password : std::string(),
+                                        GroupMember{});
+            }
+        } else if (key == kMailMemberKey || key == kPcMemberKey) {
+            ReadMemberLine(key, value, rule, m_groups);
+        }
+    }
+    return static_cast<int>(stored);
+}
+
+int DataFile::WriteGroupMembers(std::string& out, int kind, std::int32_t groupRegNo) const {
+    const std::string prefix =
+        std::string(kind == MailGroup ? "[MAIL_ADDR_GM]=4," : "[PC_ADDR_GM]=6,") +
+        std::to_string(groupRegNo) + ",";
+    const int count = m_groups.GetGroupMemberCount(groupRegNo);
+    if (count <= 0) {
+        return 0;
+    }
+    std::array<GroupMember, kMaxMembers> members;
+    const int got = m_groups.GetGroupMembers(groupRegNo, count, members);
+    for (int i = 0; i < got; ++i) {
+        const GroupMember& member = members[static_cast<std::size_t>(i)];
+        out += prefix;
+        out += member.name;
+        out += ',';
+        out += member.address;
+        out += ',';
+        out += member.folderNo;
+        if (IsJapanese()) {
+            out += ',';
+            out += member.name2;
+        }
+        out += "\r\n";
+    }
+    return got;
+}
+
+std::string DataFile::FormatBook(std::span<const AddressEntry> entries) const {
+    std::string out = HeaderText();
+    for (const AddressEntry& entry : entries) {
+        const unsigned kind = entry.kind;
+        if (IsGroupKind(kind)) {
+            out += "\r\n";
+        }
+        if (kind == MailAddress || kind == MailGroup) {
+            out += kMailKey;
+            out += '=';
+            out += std::to_string(kind);
+        } else if (kind == PcAddress || kind == PcGroup) {
+            out += kPcKey;
+            out += '=';
+            out += std::to_string(kind);
+        } else if (kind < MailAddress || kind > PcGroupMember) {
+            if (m_message) {
+                m_message("Error: Unsupported Addr Type");
+            }
+        }
+        // A member-line kind gets neither key nor kind either: the reader skips such a line.
+        out += ',';
+        out += std::to_string(entry.regNo);
+        out += ',';
+        out += entry.name;
+        out += ',';
+        if (!IsGroupKind(kind)) {
+            out += entry.address;
+            out += ',';
+        }
+        if (kind == PcAddress) {
+            out += std::to_string(entry.folderNo);
+            out += ',';
+        } else if (kind == PcGroup) {
+            out += entry.password;
+            out += ',';
+        }
+        out += entry.comment;
+        if (IsJapanese()) {
+            out += ',';
+            out += entry.name2;
+        }
+        out += "\r\n";
+        if (IsGroupKind(kind)) {
+            WriteGroupMembers(out, static_cast<int>(kind), entry.regNo);
+        }
+    }
+    return out;
+}
+
+bool DataFile::WriteBook(const std::string& path, std::span<const AddressEntry> entries) const {
+    if (!platform::IsWritableExistingFile(path)) {
+        return false;
+    }
+    TouchSharedDataFile();
+    return platform::ReplaceFileAtomically(path, FormatBook(entries));
+}
+
+}  // namespace book

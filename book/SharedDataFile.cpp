@@ -1,0 +1,101 @@
+#include "book/SharedDataFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/MachineSettings.h"
+#include "platform/SystemFacts.h"
+
+namespace book {
+namespace {
+
+std::optional<std::string> ProductFolderIn(platform::SharedFolder folder) {
+    std::optional<std::string> root = platform::GetSharedFolderPath(folder);
+    if (!root) {
+        return std::nullopt;
+    }
+    return *root + "/" + platform::kProductSubfolder;
+}
+
+constexpr mode_t kSharedFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH;
+
+}  // namespace
+
+int GetOsKind() {
+    const platform::OsVersion version = platform::GetOsVersion();
+    if (version.isNt && version.major < 5) {
+        return 3;
+    }
+    if (version.major == 5) {
+        return 1;
+    }
+    if (version.major == 6) {
+        return 2;
+    }
+    return 0;
+}
+
+std::optional<std::string> GetDataFilePath() {
+    std::optional<std::string> folder;
+    switch (platform::GetOsVersion().major) {
+        case 5:
+            folder = ProductFolderIn(platform::SharedFolder::CommonDocuments);
+            break;
+        case 6:
+            folder = ProductFolderIn(platform::SharedFolder::CommonAppData);
+            break;
+        default:
+            folder = platform::ReadMachineSetting("InstallPath");
+            break;
+    }
+    if (!folder || folder->empty()) {
+        return std::nullopt;
+    }
+    return *folder + "/address.dat";
+}
+
+std::optional<std::string> GetSharedProductFolder() {
+    switch (GetOsKind()) {
+        case 1:
+            return ProductFolderIn(platform::SharedFolder::CommonDocuments);
+        case 2:
+            return ProductFolderIn(platform::SharedFolder::CommonAppData);
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<platform::TextFile> EnsureSharedDataFile(std::string_view fileName,
+                                                       platform::TextFile::Mode mode) {
+    std::optional<std::string> folder = GetSharedProductFolder();
+    if (!folder) {
+        return std::nullopt;
+    }
+    while (!fileName.empty() && (fileName.front() == '/' || fileName.front() == '\\')) {
+        fileName.remove_prefix(1);
+    }
+    const std::string path = *folder + "/" + std::string(fileName);
+
+    // Open or create; a file we create gets the shared mode whatever the umask says.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kSharedFileMode);
+    if (fd >= 0) {
+        ::fchmod(fd, kSharedFileMode);
+    } else if (errno == EEXIST) {
+        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    }
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    ::close(fd);
+
+    platform::TextFile file;
+    if (!file.Open(path, mode)) {
+        return std::nullopt;
+    }
+    return file;
+}
+
+}  // namespace book

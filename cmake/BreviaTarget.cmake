@@ -1,0 +1,22 @@
+# Warnings and sanitizer flags for the project's own targets only; third-party headers come in as
+# system includes through their imported targets and are not held to these warnings.
+function(brevia_target_options target)
+    target_compile_options(${target} PRIVATE
+        -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-qual -Wformat=2
+        -Wimplicit-fallthrough -Werror)
+    if(BREVIA_SANITIZE)
+        target_compile_options(${target} PRIVATE -fsanitize=address,undefined
+            -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
+endfunction()
+
+# A layer's library: its sources, the project root as the include root (headers are included as
+# "layer/Header.h"), and the layers below it.
+function(brevia_library target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    brevia_target_options(${target})
+endfunction()

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The machine-wide settings of the program (organisation "Halvorn", application "Brevia"), read
+// only: on Linux the file Halvorn/Brevia.conf in the system configuration folder (/etc/xdg unless
+// XDG_CONFIG_DIRS says otherwise). The program never writes them.
+namespace platform {
+
+// True when the settings file exists, the counterpart of a registry key that opens.
+bool MachineSettingsExist();
+
+// A string value, or nothing when it is not set.
+std::optional<std::string> ReadMachineSetting(const std::string& name);
+
+// Points the system scope at another folder (tests); nullopt returns to the default.
+void SetMachineSettingsFolder(std::optional<std::string> folder);
+
+}  // namespace platform
