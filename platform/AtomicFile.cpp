@@ -20,7 +20,8 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std:
         return fail(file.errorString());
     }
     const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size) {
+    // A write can fail only when the buffer is flushed; commit() would rename a short file.
+    if (file.write(bytes.data(), size) != size || !file.flush()) {
         return fail(file.errorString());
     }
     if (!existed) {

@@ -1,8 +1,5 @@
 #include "platform/CodePageText.h"
 
-#include <map>
-#include <memory>
-
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -20,26 +17,14 @@ QByteArray ConverterName(std::uint32_t codePage) {
     return "windows-" + QByteArray::number(codePage);
 }
 
-QStringDecoder& Decoder(std::uint32_t codePage) {
-    thread_local std::map<std::uint32_t, std::unique_ptr<QStringDecoder>> cache;
-    auto& slot = cache[codePage];
-    if (!slot) {
-        slot = std::make_unique<QStringDecoder>(ConverterName(codePage).constData(),
-                                                QStringConverter::Flag::Stateless);
-    }
-    slot->resetState();
-    return *slot;
+// Fresh converters each time: a converter's error flag survives resetState(), so a cached one
+// would fail every conversion after its first bad byte.
+QStringDecoder Decoder(std::uint32_t codePage) {
+    return QStringDecoder(ConverterName(codePage).constData(), QStringConverter::Flag::Stateless);
 }
 
-QStringEncoder& Encoder(std::uint32_t codePage) {
-    thread_local std::map<std::uint32_t, std::unique_ptr<QStringEncoder>> cache;
-    auto& slot = cache[codePage];
-    if (!slot) {
-        slot = std::make_unique<QStringEncoder>(ConverterName(codePage).constData(),
-                                                QStringConverter::Flag::Stateless);
-    }
-    slot->resetState();
-    return *slot;
+QStringEncoder Encoder(std::uint32_t codePage) {
+    return QStringEncoder(ConverterName(codePage).constData(), QStringConverter::Flag::Stateless);
 }
 
 QByteArray View(std::string_view bytes) {
@@ -69,7 +54,7 @@ bool IsKnownCodePage(std::uint32_t codePage) {
 
 std::optional<QString> DecodeCodePage(std::string_view bytes, std::uint32_t codePage,
                                       ConversionError* error) {
-    QStringDecoder& decoder = Decoder(codePage);
+    QStringDecoder decoder = Decoder(codePage);
     if (!decoder.isValid()) {
         if (error) {
             error->message = "code page " + std::to_string(codePage) + " is not known";
@@ -85,8 +70,8 @@ std::optional<QString> DecodeCodePage(std::string_view bytes, std::uint32_t code
         std::size_t pos = 0;
         while (pos < bytes.size()) {
             const std::size_t len = CharLengthAt(bytes, pos, codePage);
-            QStringDecoder& one = Decoder(codePage);
-            (void)one.decode(View(bytes.substr(pos, len)));
+            QStringDecoder one = Decoder(codePage);
+            const QString ignored = one.decode(View(bytes.substr(pos, len)));
             if (one.hasError()) {
                 break;
             }
@@ -101,7 +86,7 @@ std::optional<QString> DecodeCodePage(std::string_view bytes, std::uint32_t code
 }
 
 QString DecodeForDisplay(std::string_view bytes, std::uint32_t codePage, bool* ok) {
-    QStringDecoder& decoder = Decoder(codePage);
+    QStringDecoder decoder = Decoder(codePage);
     QString text = decoder.isValid() ? decoder.decode(View(bytes)) : QString();
     const bool clean = decoder.isValid() && !decoder.hasError();
     if (ok) {
@@ -115,7 +100,7 @@ QString DecodeForDisplay(std::string_view bytes, std::uint32_t codePage, bool* o
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         const std::size_t len = CharLengthAt(bytes, pos, codePage);
-        QStringDecoder& one = Decoder(codePage);
+        QStringDecoder one = Decoder(codePage);
         QString part = one.isValid() ? one.decode(View(bytes.substr(pos, len))) : QString();
         if (!one.isValid() || one.hasError()) {
             out += QChar(QChar::ReplacementCharacter);
@@ -129,7 +114,7 @@ QString DecodeForDisplay(std::string_view bytes, std::uint32_t codePage, bool* o
 
 std::optional<std::string> EncodeCodePage(const QString& text, std::uint32_t codePage,
                                           ConversionError* error) {
-    QStringEncoder& encoder = Encoder(codePage);
+    QStringEncoder encoder = Encoder(codePage);
     if (!encoder.isValid()) {
         if (error) {
             error->message = "code page " + std::to_string(codePage) + " is not known";
@@ -144,8 +129,8 @@ std::optional<std::string> EncodeCodePage(const QString& text, std::uint32_t cod
         for (qsizetype i = 0; i < text.size();) {
             const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
             const QString ch = text.mid(i, len);
-            QStringEncoder& one = Encoder(codePage);
-            (void)one.encode(ch);
+            QStringEncoder one = Encoder(codePage);
+            const QByteArray ignored = one.encode(ch);
             if (one.hasError()) {
                 error->message = "the character \"" + ch.toStdString() + "\" (U+" +
                                  QString::number(ch.toUcs4().value(0), 16)

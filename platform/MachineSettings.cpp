@@ -1,5 +1,6 @@
 #include "platform/MachineSettings.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -13,8 +14,37 @@ QString SettingsFile() {
     if (g_folder) {
         return QString::fromStdString(*g_folder) + "/Halvorn/Brevia.conf";
     }
-    QSettings settings(QSettings::IniFormat, QSettings::SystemScope, "Halvorn", "Brevia");
+    if (const QByteArray folder = qgetenv("BREVIA_SETTINGS_DIR"); !folder.isEmpty()) {
+        return QFile::decodeName(folder) + "/Halvorn/Brevia.conf";
+    }
+    QSettings settings(QSettings::NativeFormat, QSettings::SystemScope, "Halvorn", "Brevia");
     return settings.fileName();
+}
+
+// The text after "name=" in the general part of the file, as it stands (quotes dropped).
+std::optional<std::string> RawValue(const QString& path, const QString& name) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return std::nullopt;
+    }
+    bool general = true;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine(64 * 1024)).trimmed();
+        if (line.startsWith(u'[')) {
+            general = line.compare(QStringLiteral("[General]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!general || eq < 0 || line.left(eq).trimmed() != name) {
+            continue;
+        }
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) {
+            value = value.mid(1, value.size() - 2);
+        }
+        return value.toStdString();
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -31,6 +61,10 @@ std::optional<std::string> ReadMachineSetting(const std::string& name) {
     const QVariant value = settings.value(QString::fromStdString(name));
     if (!value.isValid()) {
         return std::nullopt;
+    }
+    // A value holding a comma reads as a list; the setting is one text as written.
+    if (value.typeId() == QMetaType::QStringList) {
+        return RawValue(SettingsFile(), QString::fromStdString(name));
     }
     return value.toString().toStdString();
 }

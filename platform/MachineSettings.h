@@ -4,8 +4,9 @@
 #include <string>
 
 // The machine-wide settings of the program (organisation "Halvorn", application "Brevia"), read
-// only: on Linux the file Halvorn/Brevia.conf in the system configuration folder (/etc/xdg unless
-// XDG_CONFIG_DIRS says otherwise). The program never writes them.
+// only: on Linux the file Halvorn/Brevia.conf in the system configuration folder (/etc/xdg), or
+// Halvorn/Brevia.conf under the folder named by the environment variable BREVIA_SETTINGS_DIR, so
+// that a trial run can bring its own. The program never writes them.
 namespace platform {
 
 // True when the settings file exists, the counterpart of a registry key that opens.

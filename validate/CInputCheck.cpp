@@ -130,17 +130,12 @@ int CInputCheck::IsValidDisplayName(std::string_view text) const {
 }
 
 int CInputCheck::IsValidSecondName(std::string_view text) const {
-    std::string singles;
-    ForEachChar(text, [&](std::size_t pos, std::size_t len) {
-        if (len == 1) {
-            singles += text[pos];
-        }
-        return true;
+    // Each single-byte character is judged where it stands: joined together, two of them could
+    // read as one double-byte character and hide a forbidden one.
+    const bool valid = ForEachChar(text, [&](std::size_t pos, std::size_t len) {
+        return len == 2 || IsValidDisplayName(text.substr(pos, 1)) == 1;
     });
-    if (singles.empty()) {
-        return 1;
-    }
-    return IsValidDisplayName(singles);
+    return valid ? 1 : 0;
 }
 
 int CInputCheck::IsHalfWidthKatakana(std::string_view text) const {
