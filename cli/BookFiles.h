@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "book/AddressEntry.h"
+
+class CAddrConfigDoc;
+
+// Reading a book the way the program loads a side, for every command that takes a data file.
+namespace cli {
+
+// True when `path` is an existing file the tool may read. Asked before any book call, because
+// counting a missing file would create it.
+bool IsReadableInput(const std::string& path);
+
+// ResetGroups, CountEntries to size the entries and ReadBook of the side (book::BookSide); the
+// group table of `doc` is rebuilt from the file. Returns the entries read, in file order.
+std::vector<book::AddressEntry> LoadBook(CAddrConfigDoc& doc, const std::string& path, int side);
+
+// Numbers held by both a mail group and a PC group. Read together, the two sides share one group
+// table, so such groups come back with each other's members.
+std::vector<std::int32_t> SharedGroupNumbers(const std::vector<book::AddressEntry>& entries);
+
+}  // namespace cli

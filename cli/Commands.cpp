@@ -1,0 +1,51 @@
+#include <array>
+#include <ostream>
+
+#include "cli/Command.h"
+#include "cli/ExitCode.h"
+
+namespace cli {
+namespace {
+
+constexpr std::array kCommands{
+    Command{"dump", "FILE [--side mail|pc|all]",
+            "print the entries and groups of a data file as JSON", &RunDump},
+    Command{"rewrite", "IN OUT", "read a data file and write it again as the program writes it",
+            &RunRewrite},
+    Command{"check", "RULE TEXT | RULE --hex HEX",
+            "apply one input rule (name, second, mail, host, katakana, ip, normalize)", &RunCheck},
+};
+
+constexpr std::string_view kProgram = "brevia-book: ";
+
+}  // namespace
+
+std::span<const Command> Commands() {
+    return kCommands;
+}
+
+std::string OneLine(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        line += byte < 0x20 || byte == 0x7F ? ' ' : c;
+    }
+    return line;
+}
+
+int CommandContext::UsageError(std::string_view message) const {
+    err << kProgram << OneLine(message) << '\n';
+    return kExitUsage;
+}
+
+int CommandContext::Failure(std::string_view message) const {
+    err << kProgram << OneLine(message) << '\n';
+    return kExitFailed;
+}
+
+void CommandContext::Warn(std::string_view message) const {
+    err << kProgram << OneLine(message) << '\n';
+}
+
+}  // namespace cli

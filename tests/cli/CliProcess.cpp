@@ -1,0 +1,67 @@
+#include "CliProcess.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "TestPaths.h"
+
+QList<QByteArray> ToolResult::ErrLines() const {
+    QList<QByteArray> lines = err.split('\n');
+    EXPECT_TRUE(lines.back().isEmpty()) << "stderr does not end with LF: " << err.constData();
+    lines.removeLast();
+    return lines;
+}
+
+void CliTest::SetUp() {
+    ASSERT_TRUE(m_temp.isValid());
+}
+
+ToolResult CliTest::Run(const QStringList& args) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("BREVIA_COMMON_APPDATA", m_temp.filePath("shared"));
+    env.insert("BREVIA_COMMON_DOCUMENTS", m_temp.filePath("shared"));
+    env.remove("BREVIA_OS_VERSION");
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(m_temp.path());
+    process.start(BREVIA_CLI_PATH, args);
+    ToolResult result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "the tool did not finish normally: " << args.join(' ').toStdString();
+        return result;
+    }
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QString CliTest::Fixture(const QString& name) {
+    return QString(BREVIA_TEST_DATA_DIR "/cli/") + name;
+}
+
+QString CliTest::TempPath(const QString& name) const {
+    return m_temp.filePath(name);
+}
+
+QByteArray CliTest::ReadBytes(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void CliTest::WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+void ExpectRefused(const ToolResult& result) {
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.out.isEmpty()) << result.out.constData();
+    EXPECT_EQ(result.ErrLines().size(), 1) << result.err.constData();
+}

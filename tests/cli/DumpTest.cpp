@@ -1,0 +1,119 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "CliProcess.h"
+
+namespace {
+
+QJsonObject ParseJson(const QByteArray& bytes) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError)
+        << error.errorString().toStdString() << " in: " << bytes.constData();
+    EXPECT_TRUE(doc.isObject());
+    return doc.object();
+}
+
+std::string Show(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
+}
+
+class DumpTest : public CliTest {};
+
+TEST_F(DumpTest, PrintsEntriesInFileOrderAndGroupsWithTheirSlots) {
+    const ToolResult result = Run({"dump", Fixture("book1033.dat")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    EXPECT_TRUE(result.err.isEmpty()) << result.err.constData();
+    EXPECT_FALSE(result.out.contains('\r'));
+    EXPECT_TRUE(result.out.endsWith('\n'));
+
+    const QJsonObject expected = ParseJson(ReadBytes(Fixture("book1033.json")));
+    const QJsonObject actual = ParseJson(result.out);
+    EXPECT_EQ(actual, expected) << Show(actual);
+}
+
+TEST_F(DumpTest, ReadsSecondNamesInTheJapaneseEditionWhereverTheOptionsStand) {
+    const QJsonObject expected = ParseJson(ReadBytes(Fixture("book1041.json")));
+    const QStringList placements[] = {
+        {"--language", "1041", "dump", Fixture("book1041.dat")},
+        {"dump", Fixture("book1041.dat"), "--language=1041"},
+        {"dump", "--language", "1041", "--codepage", "932", Fixture("book1041.dat")},
+    };
+    for (const QStringList& args : placements) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ToolResult result = Run(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+        EXPECT_TRUE(result.err.isEmpty()) << result.err.constData();
+        const QJsonObject actual = ParseJson(result.out);
+        EXPECT_EQ(actual, expected) << Show(actual);
+    }
+}
+
+struct SideCase {
+    const char* side;
+    QList<int> entryRegNos;
+    // Member lines are read for every side, so the table also holds the other side's groups,
+    // made by their member lines (kinds 4 and 6, no password).
+    QList<int> groupKinds;
+};
+
+TEST_F(DumpTest, SideFiltersTheEntriesButNotTheMemberLines) {
+    const SideCase cases[] = {
+        {"mail", {8, 7, 12}, {3, 6}},
+        {"pc", {21, 22, 30}, {4, 5}},
+        {"all", {8, 7, 12, 21, 22, 30}, {3, 5}},
+    };
+    for (const SideCase& c : cases) {
+        SCOPED_TRACE(c.side);
+        const ToolResult result = Run({"dump", Fixture("book1033.dat"), "--side", c.side});
+        ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+        const QJsonObject json = ParseJson(result.out);
+        QList<int> regNos;
+        for (const QJsonValue& entry : json["entries"].toArray()) {
+            regNos.append(entry["regNo"].toInt());
+        }
+        EXPECT_EQ(regNos, c.entryRegNos);
+        QList<int> kinds;
+        for (const QJsonValue& group : json["groups"].toArray()) {
+            kinds.append(group["kind"].toInt());
+            EXPECT_EQ(group["members"].toArray().size(), 2);
+        }
+        EXPECT_EQ(kinds, c.groupKinds);
+    }
+}
+
+TEST_F(DumpTest, ShowsUndecodableBytesAsReplacementWithOneWarningThatHoldsNoPassword) {
+    const ToolResult result = Run({"--language", "1041", "dump", Fixture("badbytes1041.dat")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    const QJsonObject json = ParseJson(result.out);
+    const QJsonArray entries = json["entries"].toArray();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0]["name"].toString(), QString::fromUtf8("Bad\uFFFDName"));
+    EXPECT_EQ(entries[2]["password"].toString(), QString::fromUtf8("8642\uFFFD"));
+    // A bad field must not spoil the clean ones after it.
+    EXPECT_EQ(entries[0]["address"].toString(), "desk@example.com");
+    EXPECT_EQ(entries[1]["name"].toString(), "Good");
+    EXPECT_EQ(entries[1]["name2"].toString(), QString::fromUtf8("ｸﾞｯﾄﾞ"));
+    const QJsonArray groups = json["groups"].toArray();
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups[0]["password"].toString(), QString::fromUtf8("8642\uFFFD"));
+    EXPECT_EQ(groups[0]["members"][0]["name2"].toString(), QString::fromUtf8("スキャン"));
+
+    const QList<QByteArray> lines = result.ErrLines();
+    ASSERT_EQ(lines.size(), 1) << result.err.constData();
+    EXPECT_TRUE(lines[0].contains("warning:")) << lines[0].constData();
+    EXPECT_TRUE(lines[0].contains("not valid in code page 932")) << lines[0].constData();
+    EXPECT_FALSE(lines[0].contains("8642")) << lines[0].constData();
+}
+
+TEST_F(DumpTest, EmptyBookHasEmptyArrays) {
+    const QString path = TempPath("empty.dat");
+    WriteBytes(path, "// This is Halvorn Brevia Utility Data.\r\n");
+    const ToolResult result = Run({"dump", path});
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    const QJsonObject json = ParseJson(result.out);
+    EXPECT_EQ(json, (QJsonObject{{"entries", QJsonArray()}, {"groups", QJsonArray()}}));
+}
+
+}  // namespace
