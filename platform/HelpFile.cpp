@@ -1,0 +1,66 @@
+#include "platform/HelpFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace platform {
+namespace {
+
+// A help page larger than this is not searched for sections; it still opens.
+constexpr qint64 kMaxPageBytes = 8 * 1024 * 1024;
+
+QString TopicAnchor(std::uint32_t contextId) {
+    return QStringLiteral("topic-%1").arg(contextId);
+}
+
+bool PageHasSection(const QString& pagePath, const QString& anchor) {
+    QFile page(pagePath);
+    if (!page.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray text = page.read(kMaxPageBytes).toLower();
+    const QByteArray name = anchor.toLatin1();
+    for (const char* attribute : {"id=", "name="}) {
+        for (const char quote : {'"', '\''}) {
+            if (text.contains(QByteArray(attribute) + quote + name + quote)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+HelpPathParts SplitHelpPath(const std::string& helpPath) {
+    const std::string::size_type mark = helpPath.rfind('>');
+    if (mark == std::string::npos || helpPath.find('/', mark) != std::string::npos) {
+        return {helpPath, {}};
+    }
+    return {helpPath.substr(0, mark), helpPath.substr(mark + 1)};
+}
+
+std::string HelpIndexPath(const std::string& helpPath) {
+    const std::string file = SplitHelpPath(helpPath).file;
+    if (file.empty()) {
+        return {};
+    }
+    const QString folder = QFileInfo(QString::fromStdString(file)).absolutePath();
+    return QDir::cleanPath(folder + "/help/index.html").toStdString();
+}
+
+QUrl HelpTopicUrl(const std::string& helpPath, std::uint32_t contextId) {
+    const QString page = QString::fromStdString(HelpIndexPath(helpPath));
+    if (page.isEmpty() || !QFileInfo(page).isFile()) {
+        return {};
+    }
+    QUrl url = QUrl::fromLocalFile(page);
+    const QString anchor = TopicAnchor(contextId);
+    if (contextId != 0 && PageHasSection(page, anchor)) {
+        url.setFragment(anchor);
+    }
+    return url;
+}
+
+}  // namespace platform

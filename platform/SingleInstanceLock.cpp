@@ -1,0 +1,181 @@
+#include "platform/SingleInstanceLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+constexpr const char* kSystemFolders[] = {"/run/lock", "/var/lock"};
+constexpr const char* kTmpFolder = "/tmp/brevia-runtime";
+
+// Nobody but an entry's owner can remove or rename that entry.
+bool IsSafeFolder(const struct stat& info) {
+    if (!S_ISDIR(info.st_mode)) {
+        return false;
+    }
+    if ((info.st_mode & S_ISVTX) != 0) {
+        return true;
+    }
+    const bool trustedOwner = info.st_uid == 0 || info.st_uid == ::geteuid();
+    return trustedOwner && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool IsOpenToEveryone(const struct stat& info) {
+    return S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
+}
+
+// Makes a sticky folder writable by all, or accepts the one there. lstat: a symbolic link put in
+// its place is refused rather than followed.
+std::optional<struct stat> EnsureSharedFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) == 0) {
+        ::chmod(path.c_str(), 01777);  // mkdir's mode passes through the umask
+    } else if (errno != EEXIST) {
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !IsSafeFolder(info)) {
+        return std::nullopt;
+    }
+    return info;
+}
+
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+// Opens the lock file without ever following a link or blocking on a FIFO. An existing file is
+// opened without O_CREAT: in a sticky folder the kernel may refuse O_CREAT on another user's file
+// (protected_regular), though reading it is allowed.
+int OpenLockFile(const std::string& path) {
+    constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int fd = -1;
+    for (int attempt = 0; attempt < 4 && fd < 0; ++attempt) {
+        fd = ::open(path.c_str(), kFlags);
+        if (fd >= 0 || errno != ENOENT) {
+            break;
+        }
+        fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0) {
+            ::fchmod(fd, 0644);  // readable by all whatever the umask: others lock it read-only
+        } else if (errno != EEXIST) {
+            break;
+        }
+    }
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+std::optional<std::string> RuntimeFolder() {
+    if (const char* value = std::getenv("BREVIA_RUNTIME_DIR"); value != nullptr && *value != 0) {
+        // A folder asked for by name is used or refused, never silently replaced by another.
+        std::string path = WithoutTrailingSlashes(value);
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0 || !IsSafeFolder(info)) {
+            return std::nullopt;
+        }
+        return path;
+    }
+    for (const char* folder : kSystemFolders) {
+        struct stat info {};
+        if (::stat(folder, &info) == 0 && IsOpenToEveryone(info)) {
+            return std::string(folder);
+        }
+    }
+    std::optional<struct stat> info = EnsureSharedFolder(kTmpFolder);
+    if (!info || !IsOpenToEveryone(*info)) {
+        return std::nullopt;
+    }
+    return std::string(kTmpFolder);
+}
+
+std::optional<std::string> RuntimeSubfolder(const std::string& name) {
+    std::optional<std::string> base = RuntimeFolder();
+    if (!base) {
+        return std::nullopt;
+    }
+    std::string path = *base + "/" + EncodeObjectName(name);
+    if (!EnsureSharedFolder(path)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::string EncodeObjectName(std::string_view name) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(name.size());
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '_';
+        if (plain) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += kHex[byte >> 4];
+            encoded += kHex[byte & 0x0F];
+        }
+    }
+    return encoded;
+}
+
+SingleInstanceLock::~SingleInstanceLock() {
+    Release();
+}
+
+bool SingleInstanceLock::Acquire(const std::string& name) {
+    Release();
+    m_alreadyHeld = false;
+    std::optional<std::string> folder = RuntimeFolder();
+    if (!folder || name.empty()) {
+        return false;
+    }
+    return AcquireFile(*folder + "/brevia-" + EncodeObjectName(name) + ".lock");
+}
+
+bool SingleInstanceLock::AcquireFile(const std::string& path) {
+    Release();
+    m_alreadyHeld = false;
+    const int fd = OpenLockFile(path);
+    if (fd < 0) {
+        return false;
+    }
+    int result = 0;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        m_alreadyHeld = errno == EWOULDBLOCK;
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+void SingleInstanceLock::Release() {
+    if (m_fd >= 0) {
+        ::close(m_fd);  // closing the only descriptor drops the lock
+        m_fd = -1;
+    }
+}
+
+}  // namespace platform

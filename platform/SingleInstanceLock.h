@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Named objects that every copy of the program on this computer must see, whoever runs it, live in
+// one machine-wide runtime folder:
+//   BREVIA_RUNTIME_DIR    when set (tests, unusual systems); used only when it is safe (below)
+//   /run/lock, /var/lock  the system's folder for lock files: root-owned, sticky and writable by
+//                         every user on most systems, and emptied at boot
+//   /tmp/brevia-runtime   made sticky and writable by every user when neither of the above is
+// The default is the first folder open to every user, so the choice depends on the folders alone,
+// never on who asks: two users always meet in the same folder. A folder is used only when nobody
+// but an entry's owner can remove or replace that entry: it is sticky, or only root or this user
+// can write to it.
+namespace platform {
+
+// The runtime folder, without a trailing slash; nothing when no safe folder exists.
+std::optional<std::string> RuntimeFolder();
+
+// A folder of that name inside the runtime folder that every user may add entries to (made
+// sticky and writable by all when missing); nothing when it cannot be made or is not safe.
+std::optional<std::string> RuntimeSubfolder(const std::string& name);
+
+// A name made fit for one file name: ASCII letters, digits, '-' and '_' stay, every other byte
+// (spaces, slashes, dots, UTF-8) becomes %XX, so no name can reach outside its folder.
+std::string EncodeObjectName(std::string_view name);
+
+// The single-instance lock: an advisory lock (flock) on the file "brevia-<name>.lock" of the
+// runtime folder, held through an open descriptor. The kernel drops it when the process ends,
+// however it ends, so a crash never blocks the next start. The file is made readable by all and
+// is never removed (removing it would let two copies lock two different files). Holding it needs
+// only read access: a file that another user made is locked through a read-only descriptor. A
+// symbolic link, a special file or an unsafe folder is refused.
+class SingleInstanceLock {
+public:
+    SingleInstanceLock() = default;
+    SingleInstanceLock(const SingleInstanceLock&) = delete;
+    SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
+    ~SingleInstanceLock();
+
+    // True when this object now holds the lock. False when another holder has it (AlreadyHeld)
+    // or when the lock file cannot be opened at all.
+    bool Acquire(const std::string& name);
+    // The same on a lock file at `path`, in a folder the caller has checked.
+    bool AcquireFile(const std::string& path);
+
+    bool IsHeld() const { return m_fd >= 0; }
+    // True after an Acquire that failed because another open of the file, in this process or
+    // another, holds the lock.
+    bool AlreadyHeld() const { return m_alreadyHeld; }
+
+    void Release();
+
+private:
+    int m_fd = -1;
+    bool m_alreadyHeld = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+// What one user's copy must see of another user's: only a second account shows it, so these tests
+// run when the tests run as root, which can start the other side under an unprivileged id.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "ServicesTestSupport.h"
+#include "platform/SharedMemoryBlock.h"
+#include "platform/SingleInstanceLock.h"
+#include "platform/WindowDirectory.h"
+
+namespace {
+
+using services_test::HelperProcess;
+using services_test::RunHelper;
+using services_test::ScopedEnvironment;
+
+constexpr const char* kOtherUser = "65534";
+
+class CrossUserTest : public services_test::RuntimeFolderTest {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "needs root to play a second user";
+        }
+        // A sticky folder open to all, as the system's lock folder is.
+        ASSERT_EQ(::chmod(Folder().c_str(), 0755), 0);
+        m_shared = Folder() + "/shared";
+        std::filesystem::create_directory(m_shared);
+        ASSERT_EQ(::chmod(m_shared.c_str(), 01777), 0);
+        m_runtime.emplace("BREVIA_RUNTIME_DIR", m_shared);
+        m_prefix.emplace("BREVIA_SHM_PREFIX", "brevia-cross-" + std::to_string(::getpid()) + "-");
+    }
+    void TearDown() override {
+        if (m_prefix) {
+            platform::RemoveSharedMemoryBlock("HvScannerAddrBook");
+        }
+    }
+
+    static QStringList AsOtherUser(QStringList arguments) {
+        arguments.prepend(kOtherUser);
+        arguments.prepend("as-user");
+        return arguments;
+    }
+
+    std::string m_shared;
+    std::optional<ScopedEnvironment> m_runtime;
+    std::optional<ScopedEnvironment> m_prefix;
+};
+
+TEST_F(CrossUserTest, LockFileOfOneUserIsHeldByAnotherThroughReadingAlone) {
+    {
+        platform::SingleInstanceLock mine;
+        ASSERT_TRUE(mine.Acquire("Brevia Edit"));
+        EXPECT_EQ(RunHelper(AsOtherUser({"lock", "Brevia Edit"})), "busy");
+    }
+    // The file is root's and the other user may not write it, yet holds the lock on it.
+    HelperProcess other(AsOtherUser({"lock", "Brevia Edit"}));
+    ASSERT_EQ(other.ReadLine(), "held");
+    platform::SingleInstanceLock mine;
+    EXPECT_FALSE(mine.Acquire("Brevia Edit"));
+    EXPECT_TRUE(mine.AlreadyHeld());
+}
+
+TEST_F(CrossUserTest, TitleIsTakenOverFromADeadOwnerOfAnotherUser) {
+    const QString title = QStringLiteral("Address Book");
+    HelperProcess first({"window", title});
+    ASSERT_EQ(first.ReadLine(), "registered");
+    EXPECT_EQ(RunHelper(AsOtherUser({"raise", title})), "raised");
+    EXPECT_EQ(first.ReadLine(), "raise");
+    first.Kill();
+
+    // Root's socket stays behind, and the other user cannot remove it.
+    HelperProcess second(AsOtherUser({"window", title}));
+    ASSERT_EQ(second.ReadLine(), "registered");
+    EXPECT_TRUE(platform::BringWindowToTop(title));
+    EXPECT_EQ(second.ReadLine(), "raise");
+    platform::WindowRegistration mine;
+    EXPECT_FALSE(mine.Register(title));
+}
+
+TEST_F(CrossUserTest, OtherUsersNeverWriteTheSharedBlock) {
+    platform::SharedMemoryBlock block;
+    ASSERT_TRUE(block.Open("HvScannerAddrBook"));
+    ASSERT_TRUE(block.WriteWord(1, 42));
+    EXPECT_EQ(RunHelper(AsOtherUser({"shm-write", "HvScannerAddrBook", "1", "7"})), "failed");
+    EXPECT_EQ(block.ReadWord(1), 42u);
+}
+
+}  // namespace
