@@ -1,0 +1,114 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BookTestSupport.h"
+#include "platform/ProcessLocale.h"
+
+namespace {
+
+using booktest::CrLf;
+using booktest::ReadBytes;
+using booktest::WriteBytes;
+
+class DataFileCountTest : public booktest::BookTest {};
+
+TEST_F(DataFileCountTest, CountsTheSidesEntryLinesOrEveryLineThatIsNotIgnored) {
+    const std::string path = TempPath("book.dat");
+    WriteBytes(path, CrLf({
+                         "// header",
+                         "[VERSION]=103",
+                         "[MAIL_ADDR]=1,7,Front Desk,desk@example.com,Lobby",
+                         "",
+                         "[MAIL_ADDR]=3,12,Sales Team,Weekly list",
+                         "[MAIL_ADDR_GM]=4,12,Front Desk,desk@example.com,",
+                         "[PC_ADDR]=2,21,Scan Share,scanpc01,3,Second floor",
+                         "[PC_ADDR]=2,22,Tape Share,tapepc,4,Basement",
+                         "",
+                         "[PC_ADDR]=5,30,Archive Group,1234,Nightly",
+                         "[PC_ADDR_GM]=6,30,Scan Share,scanpc01,3",
+                         "// a comment",
+                         "[FAX_ADDR]=1,9,Fax,fax,c",
+                         "no equals sign",
+                         "[mail_addr]=1,9,Lower,l@example.com,c",
+                     }));
+    struct Case {
+        int side;
+        int count;
+    } const cases[] = {
+        {book::SideMail, 2},
+        {book::SidePc, 3},
+        // Every line that is neither empty nor a comment, whatever its key.
+        {book::SideAll, 11},
+        {3, 11},
+        {-1, 11},
+    };
+    const std::string before = ReadBytes(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        EXPECT_EQ(m_file.CountEntries(path, c.side), c.count);
+    }
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST_F(DataFileCountTest, CountMatchesWhatTheReaderStoresForEachSide) {
+    const std::string path = booktest::FixturePath("sample-book-1041.dat");
+    const std::string copy = TempPath("copy.dat");
+    WriteBytes(copy, ReadBytes(path));
+    for (int side : {book::SideMail, book::SidePc}) {
+        SCOPED_TRACE(side);
+        const int count = m_file.CountEntries(copy, side);
+        EXPECT_EQ(count, 2);
+        EXPECT_EQ(Read(copy, side, static_cast<std::size_t>(count)).size(), 2u);
+    }
+}
+
+TEST_F(DataFileCountTest, EmptyOrMissingFileGetsTheHeaderAndCountsZero) {
+    struct Case {
+        std::uint32_t language;
+        bool exists;
+        std::string_view header;
+    } const cases[] = {
+        {platform::kLanguageEnglish, true, booktest::kHeader},
+        {platform::kLanguageEnglish, false, booktest::kHeader},
+        {platform::kLanguageItalian, true, booktest::kHeader},
+        {platform::kLanguageJapanese, true, booktest::kHeaderJa},
+        {platform::kLanguageJapanese, false, booktest::kHeaderJa},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.language) + (c.exists ? " empty" : " missing"));
+        UseLanguage(c.language);
+        const std::string path = TempPath("book" + std::to_string(n++) + ".dat");
+        if (c.exists) {
+            WriteBytes(path, "");
+        }
+        EXPECT_EQ(m_file.CountEntries(path, book::SideMail), 0);
+        EXPECT_EQ(ReadBytes(path), c.header);
+        EXPECT_TRUE(Read(path).empty());
+        // The header is written once, not again by the next count.
+        EXPECT_EQ(m_file.CountEntries(path, book::SideAll), c.language == 1041 ? 1 : 0);
+        EXPECT_EQ(ReadBytes(path), c.header);
+    }
+}
+
+TEST_F(DataFileCountTest, FileWithOnlyAHeaderIsLeftAlone) {
+    for (const char* text : {"// header", "// header\r\n", "\r\n", "x"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+        const std::string path = TempPath("header.dat");
+        WriteBytes(path, text);
+        EXPECT_EQ(m_file.CountEntries(path, book::SideAll), 0);
+        EXPECT_EQ(ReadBytes(path), text);
+    }
+}
+
+TEST_F(DataFileCountTest, PathThatCannotBeOpenedCountsZeroAndCreatesNothing) {
+    const std::string folder = TempPath("folder");
+    std::filesystem::create_directory(folder);
+    EXPECT_EQ(m_file.CountEntries(folder, book::SideAll), 0);
+    const std::string inMissingFolder = TempPath("no-such-folder/book.dat");
+    EXPECT_EQ(m_file.CountEntries(inMissingFolder, book::SideAll), 0);
+    EXPECT_FALSE(booktest::Exists(TempPath("no-such-folder")));
+}
+
+}  // namespace
