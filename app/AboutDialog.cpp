@@ -1,0 +1,33 @@
+#include "app/AboutDialog.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "platform/LanguageResources.h"
+
+CAboutDlg::CAboutDlg(const platform::LanguageResources& resources, QWidget* parent)
+    : ModalDialog(parent) {
+    setObjectName(QStringLiteral("dialog100"));
+    SetWindowText(resources.DialogTitle(kDialogId));
+    auto* icon = new QLabel(this);
+    icon->setPixmap(QIcon(platform::IconPath(platform::kProgramIconId)).pixmap(32, 32));
+    auto* product = new QLabel(resources.Text(QStringLiteral("dialog/100/product")), this);
+    product->setObjectName(QStringLiteral("product"));
+    auto* version = new QLabel(QString::fromLatin1(kVersionText), this);
+    version->setObjectName(QStringLiteral("version"));
+
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(product);
+    texts->addWidget(version);
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addLayout(texts, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CAboutDlg::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+}

@@ -1,0 +1,80 @@
+#include "app/CAddrConfigApp.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QWidget>
+
+#include "app/AboutDialog.h"
+#include "app/CMainFrame.h"
+#include "app/LanguageSetting.h"
+#include "book/CAddrConfigDoc.h"
+#include "framework/CommandIds.h"
+#include "platform/ProcessLocale.h"
+#include "platform/WindowDirectory.h"
+
+using framework::ID_APP_ABOUT;
+
+CAddrConfigApp::CAddrConfigApp(QString programFolder) : m_programFolder(std::move(programFolder)) {}
+
+CAddrConfigApp::~CAddrConfigApp() {
+    // The window goes before the document it reaches through theDoc.
+    m_frame.reset();
+    m_doc.reset();
+}
+
+QString CAddrConfigApp::InstanceWindowTitle(std::uint32_t languageId) {
+    return languageId == platform::kLanguageJapanese ? QStringLiteral("Brevia Scanner  ")
+                                                     : QStringLiteral("Address Book");
+}
+
+QString CAddrConfigApp::MainWindowTitle(std::uint32_t languageId) const {
+    if (languageId == platform::kLanguageTChinese || languageId == platform::kLanguageJapanese) {
+        return InstanceWindowTitle(languageId);
+    }
+    return m_frame != nullptr ? m_frame->GetMessageText(200) : QString();
+}
+
+bool CAddrConfigApp::InitApplication() {
+    if (m_hMutex.Acquire(kMutexName)) {
+        return true;
+    }
+    if (m_hMutex.AlreadyHeld()) {
+        std::uint32_t languageId = platform::kLanguageEnglish;
+        GetLanguageSetting(languageId);
+        platform::BringWindowToTop(InstanceWindowTitle(languageId));
+    }
+    return false;
+}
+
+bool CAddrConfigApp::InitInstance() {
+    m_resources.LoadBaseFile(QString::fromLatin1(platform::kBaseTextsResource));
+    m_resources.LoadLanguageFileFrom(m_programFolder);
+
+    m_doc = std::make_unique<CAddrConfigDoc>();
+    m_frame = std::make_unique<CMainFrame>(m_resources, m_programFolder);
+    if (m_frame->OnCreate() != 0) {
+        m_frame.reset();
+        return false;
+    }
+    m_frame->Commands().SetHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    m_frame->setWindowIcon(QIcon(platform::IconPath(platform::kProgramIconId)));
+    QGuiApplication::setWindowIcon(m_frame->windowIcon());
+
+    const std::uint32_t languageId = m_frame->languageId;
+    m_frame->setWindowTitle(MainWindowTitle(languageId));
+    m_frame->RegisterWindowTitle(InstanceWindowTitle(languageId));
+    m_frame->resize(720, 480);
+    m_frame->show();
+    return true;
+}
+
+int CAddrConfigApp::ExitInstance() {
+    m_hMutex.Release();
+    return 0;
+}
+
+void CAddrConfigApp::OnAppAbout() {
+    CAboutDlg dialog(m_resources, m_frame.get());
+    dialog.DoModal();
+}

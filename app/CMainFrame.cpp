@@ -1,0 +1,320 @@
+#include "app/CMainFrame.h"
+
+#include <array>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWhatsThis>
+
+#include "app/LanguageSetting.h"
+#include "framework/CommandIds.h"
+#include "platform/LanguageResources.h"
+#include "platform/ProcessLocale.h"
+
+using namespace framework;
+
+CMainFrame* theFrame = nullptr;
+
+namespace {
+
+// In the order of the list's icon indexes: mail, mail group, PC, PC group.
+constexpr std::array<int, 4> kRowIconIds = {143, 139, 144, 137};
+std::array<QIcon, 4> g_rowIcons;
+
+struct Accelerator {
+    int commandId;
+    QKeySequence keys;
+};
+
+const Accelerator kAccelerators[] = {
+    {ID_EDIT_COPY, QKeySequence(Qt::CTRL | Qt::Key_C)},
+    {ID_EDIT_PASTE, QKeySequence(Qt::CTRL | Qt::Key_V)},
+    {ID_FILE_IMPORT, QKeySequence(Qt::CTRL | Qt::Key_O)},
+    {ID_FILE_APPLY, QKeySequence(Qt::CTRL | Qt::Key_S)},
+    {ID_FILE_PRINT, QKeySequence(Qt::CTRL | Qt::Key_P)},
+    {ID_EDIT_NEW_ADDRESS, QKeySequence(Qt::Key_Insert)},
+    {ID_EDIT_NEW_GROUP, QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+    {ID_CONTEXT_HELP, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
+    {ID_FILE_NEW, QKeySequence(Qt::CTRL | Qt::Key_N)},
+    {ID_EDIT_CUT, QKeySequence(Qt::CTRL | Qt::Key_X)},
+    {ID_EDIT_CUT, QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
+    {ID_EDIT_UNDO, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+    {ID_EDIT_UNDO, QKeySequence(Qt::ALT | Qt::Key_Backspace)},
+    {ID_NEXT_PANE, QKeySequence(Qt::Key_F6)},
+    {ID_PREV_PANE, QKeySequence(Qt::SHIFT | Qt::Key_F6)},
+};
+
+// Indicator panes after the message pane, with their string resources.
+constexpr std::array<int, 4> kIndicatorStrings = {59142, 59137, 59138, 59139};
+constexpr int kRowCountPaneString = 101;
+constexpr int kIdleMessageString = 57345;
+
+QString PopupKey(const std::vector<int>& positions) {
+    QString key = QStringLiteral("menu/128");
+    for (int position : positions) {
+        key += QLatin1Char('/') + QString::number(position);
+    }
+    return key;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(const platform::LanguageResources& resources, QString programFolder)
+    : m_resources(resources), m_programFolder(std::move(programFolder)) {
+    setObjectName(QStringLiteral("mainFrame"));
+    m_texts.SetCatalogue(&messageModule);
+}
+
+CMainFrame::~CMainFrame() {
+    if (theFrame == this) {
+        theFrame = nullptr;
+    }
+}
+
+int CMainFrame::OnCreate() {
+    BuildMenu();
+    BuildAccelerators();
+    if (!BuildToolBar()) {
+        return -1;
+    }
+    EnableApply(false);
+    theFrame = this;
+    if (!BuildStatusBar()) {
+        return -1;
+    }
+    WireFrameworkCommands();
+
+    LoadRowIcons();
+    OpenSharedMemory();
+    messageModule.Load(m_programFolder + QStringLiteral("/BrevMsg"));
+    GetLanguageSetting(languageId);
+    m_texts.SetLanguageId(languageId);
+    platform::SetLanguageId(languageId);
+    SetUpCodePageAndFont();
+    SetUpHelpPath();
+    ReplaceMenuTexts();
+    SelectSideButton(ID_VIEW_MAIL_SIDE);
+    return 0;
+}
+
+void CMainFrame::BuildMenu() {
+    std::vector<QMenu*> open;
+    std::vector<int> positions;  // position of each open popup within its parent
+    std::vector<int> next{0};    // next position within the menu bar and each open popup
+    for (const platform::MenuEntry& entry : platform::kMainMenu) {
+        switch (entry.kind) {
+            case platform::MenuEntry::Popup: {
+                positions.push_back(next.back()++);
+                const QString title = m_resources.Text(PopupKey(positions));
+                QMenu* menu =
+                    open.empty() ? menuBar()->addMenu(title) : open.back()->addMenu(title);
+                open.push_back(menu);
+                next.push_back(0);
+                break;
+            }
+            case platform::MenuEntry::End:
+                open.pop_back();
+                positions.pop_back();
+                next.pop_back();
+                break;
+            case platform::MenuEntry::Command: {
+                QAction* action = m_commands.MenuAction(entry.commandId);
+                action->setText(m_resources.CommandText(entry.commandId));
+                open.back()->addAction(action);
+                ++next.back();
+                break;
+            }
+            case platform::MenuEntry::Separator:
+                open.back()->addSeparator();
+                ++next.back();
+                break;
+        }
+    }
+}
+
+void CMainFrame::BuildAccelerators() {
+    for (const Accelerator& accelerator : kAccelerators) {
+        m_commands.AddAccelerator(accelerator.commandId, accelerator.keys);
+    }
+    addActions(m_commands.AcceleratorActions());
+}
+
+bool CMainFrame::BuildToolBar() {
+    m_wndToolBar = new QToolBar(this);
+    m_wndToolBar->setObjectName(QStringLiteral("toolBar"));
+    m_wndToolBar->setIconSize(QSize(32, 32));
+    m_wndToolBar->setMovable(true);
+    m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    for (int id : platform::kMainToolbar) {
+        if (id == 0) {
+            m_wndToolBar->addSeparator();
+            continue;
+        }
+        QAction* action = m_commands.ButtonAction(id);
+        action->setIcon(QIcon(platform::ToolbarImagePath(id)));
+        action->setToolTip(m_resources.ToolTip(id));
+        action->setStatusTip(m_resources.ToolTip(id));
+        m_wndToolBar->addAction(action);
+    }
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+    return true;
+}
+
+bool CMainFrame::BuildStatusBar() {
+    m_wndStatusBar = new QStatusBar(this);
+    m_wndStatusBar->setObjectName(QStringLiteral("statusBar"));
+    setStatusBar(m_wndStatusBar);
+    const QFontMetrics metrics(m_wndStatusBar->font());
+    // Lock-key states are not known to a Linux desktop program, so the indicators stay blank
+    // while keeping their places, as the panes of an inactive key do.
+    for (int stringId : kIndicatorStrings) {
+        auto* pane = new QLabel(m_wndStatusBar);
+        pane->setObjectName(QStringLiteral("pane%1").arg(stringId));
+        pane->setMinimumWidth(metrics.horizontalAdvance(m_resources.StringText(stringId)) + 8);
+        m_wndStatusBar->addPermanentWidget(pane);
+    }
+    m_rowCountPane = new QLabel(m_wndStatusBar);
+    m_rowCountPane->setObjectName(QStringLiteral("pane%1").arg(kRowCountPaneString));
+    m_rowCountPane->setMinimumWidth(
+        metrics.horizontalAdvance(m_resources.StringText(kRowCountPaneString)) + 8);
+    m_wndStatusBar->addPermanentWidget(m_rowCountPane);
+    m_wndStatusBar->showMessage(m_resources.StringText(kIdleMessageString));
+    return true;
+}
+
+void CMainFrame::WireFrameworkCommands() {
+    m_commands.SetHandler(ID_VIEW_TOOLBAR, [this] {
+        m_wndToolBar->setVisible(!m_wndToolBar->isVisible());
+        m_commands.CheckMenuItem(ID_VIEW_TOOLBAR, m_wndToolBar->isVisible());
+    });
+    m_commands.SetHandler(ID_VIEW_STATUS_BAR, [this] {
+        m_wndStatusBar->setVisible(!m_wndStatusBar->isVisible());
+        m_commands.CheckMenuItem(ID_VIEW_STATUS_BAR, m_wndStatusBar->isVisible());
+    });
+    m_commands.CheckMenuItem(ID_VIEW_TOOLBAR, true);
+    m_commands.CheckMenuItem(ID_VIEW_STATUS_BAR, true);
+    m_commands.SetHandler(ID_APP_EXIT, [this] { close(); });
+    m_commands.SetHandler(ID_CONTEXT_HELP, [] { QWhatsThis::enterWhatsThisMode(); });
+}
+
+void CMainFrame::LoadRowIcons() {
+    for (std::size_t i = 0; i < kRowIconIds.size(); ++i) {
+        g_rowIcons[i] = QIcon(platform::IconPath(kRowIconIds[i]));
+    }
+}
+
+const QIcon& CMainFrame::RowIcon(int index) {
+    static const QIcon none;
+    if (index < 0 || index >= static_cast<int>(g_rowIcons.size())) {
+        return none;
+    }
+    return g_rowIcons[static_cast<std::size_t>(index)];
+}
+
+void CMainFrame::OpenSharedMemory() {
+    if (!m_sharedMemory.Open(kSharedMemoryName)) {
+        return;  // the companion then finds no block; nothing else depends on it
+    }
+    m_sharedMemory.WriteWord(1, static_cast<std::uint32_t>(winId()));
+}
+
+void CMainFrame::SetUpCodePageAndFont() {
+    m_codePage = platform::DefaultCodePageFor(languageId);
+    platform::SetCodePage(m_codePage);
+    if (m_codePage == 1250) {
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(11);
+        m_listFont = font;
+    }
+}
+
+void CMainFrame::SetUpHelpPath() {
+    std::string folder;
+    if (GetInstallPath(folder) == 1) {
+        m_helpPath = folder + "/BREVIA.hlp>BrevM";
+    } else {
+        m_helpPath = m_programFolder.toStdString() + "/BREVIA.hlp>BrevM";
+    }
+}
+
+void CMainFrame::ReplaceMenuTexts() {
+    if (languageId == platform::kLanguageTChinese) {
+        return;
+    }
+    m_commands.ModifyMenuText(ID_FILE_CSV_IMPORT, GetMessageText(100));
+    m_commands.ModifyMenuText(ID_VIEW_MAIL_SIDE, GetMessageText(101));
+    m_commands.ModifyMenuText(ID_VIEW_PC_SIDE, GetMessageText(102));
+}
+
+QString CMainFrame::GetMessageText(std::uint32_t number) const {
+    return m_texts.GetMessageText(number);
+}
+
+QString CMainFrame::FormatMessageText(std::uint32_t number, std::int32_t argument) const {
+    return m_texts.FormatMessageText(number, argument);
+}
+
+void CMainFrame::SelectSideButton(int commandId) {
+    if (commandId == ID_VIEW_MAIL_SIDE) {
+        m_commands.PressButton(ID_VIEW_MAIL_SIDE, true);
+        m_commands.PressButton(ID_VIEW_PC_SIDE, false);
+        m_commands.EnableMenuItem(ID_VIEW_MAIL_SIDE, false);
+    } else if (commandId == ID_VIEW_PC_SIDE) {
+        m_commands.PressButton(ID_VIEW_MAIL_SIDE, false);
+        m_commands.PressButton(ID_VIEW_PC_SIDE, true);
+    }
+}
+
+void CMainFrame::EnableApply(bool enable) {
+    m_commands.EnableMenuItem(ID_FILE_APPLY, enable);
+}
+
+void CMainFrame::SetRowCountText(const QString& text) {
+    if (m_rowCountPane != nullptr) {
+        m_rowCountPane->setText(text);
+    }
+}
+
+QString CMainFrame::RowCountText() const {
+    return m_rowCountPane != nullptr ? m_rowCountPane->text() : QString();
+}
+
+void CMainFrame::RegisterWindowTitle(const QString& title) {
+    const QString shown = windowTitle();
+    m_registration.Register(shown);
+    if (title != shown) {
+        m_instanceRegistration.Register(title);
+    }
+    for (platform::WindowRegistration* registration : {&m_registration, &m_instanceRegistration}) {
+        QObject::connect(registration, &platform::WindowRegistration::raiseRequested, this, [this] {
+            if (isMinimized()) {
+                showNormal();
+            }
+            raise();
+            activateWindow();
+        });
+    }
+}
+
+void CMainFrame::NotifyCompanionAndClearSharedMemory() {
+    platform::SendWindowMessage(QString::fromLatin1(kCompanionTitle), kCompanionCloseMessage, 0, 0);
+    if (m_sharedMemory.IsOpen()) {
+        m_sharedMemory.ZeroWords(0, 2);
+        m_sharedMemory.Close();
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_confirmClose && !m_confirmClose()) {
+        event->ignore();
+        return;
+    }
+    NotifyCompanionAndClearSharedMemory();
+    m_registration.Unregister();
+    m_instanceRegistration.Unregister();
+    event->accept();
+}

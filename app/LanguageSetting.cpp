@@ -1,0 +1,76 @@
+#include "app/LanguageSetting.h"
+
+#include <QString>
+
+#include "platform/MachineSettings.h"
+#include "platform/ProcessLocale.h"
+#include "platform/UserLanguage.h"
+
+namespace {
+
+struct LanguageName {
+    const char* name;
+    std::uint32_t id;
+};
+
+// In the order the names are tried.
+constexpr LanguageName kLanguages[] = {
+    {"English", platform::kLanguageEnglish},   {"Japanese", platform::kLanguageJapanese},
+    {"French", platform::kLanguageFrench},     {"German", platform::kLanguageGerman},
+    {"Spanish", platform::kLanguageSpanish},   {"Italian", platform::kLanguageItalian},
+    {"TChinese", platform::kLanguageTChinese},
+};
+
+}  // namespace
+
+std::uint32_t LanguageIdFromName(const std::string& name) {
+    const QString wanted = QString::fromStdString(name);
+    for (const LanguageName& language : kLanguages) {
+        if (wanted.compare(QLatin1String(language.name), Qt::CaseInsensitive) == 0) {
+            return language.id;
+        }
+    }
+    return platform::kLanguageEnglish;
+}
+
+std::string LanguageNameForPrimary(unsigned primaryLanguage) {
+    switch (primaryLanguage) {
+        case 4:
+            return "TChinese";
+        case 7:
+            return "German";
+        case 10:
+            return "Spanish";
+        case 12:
+            return "French";
+        case 16:
+            return "Italian";
+        case 17:
+            return "Japanese";
+        default:
+            return "English";
+    }
+}
+
+int GetLanguageSetting(std::uint32_t& languageId) {
+    std::string name;
+    int found = 0;
+    if (!platform::MachineSettingsExist()) {
+        name = LanguageNameForPrimary(platform::GetUserDefaultLangID() & 0xFFu);
+        found = 1;
+    } else if (std::optional<std::string> value = platform::ReadMachineSetting("Language")) {
+        name = *value;
+        found = 1;
+    }
+    languageId = LanguageIdFromName(name);
+    return found;
+}
+
+int GetInstallPath(std::string& path) {
+    std::optional<std::string> value = platform::ReadMachineSetting("InstallPath");
+    if (!value) {
+        return 0;
+    }
+    path = *value;
+    return 1;
+}
