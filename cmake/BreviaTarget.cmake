@@ -9,6 +9,12 @@ function(brevia_target_options target)
             -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
         target_link_options(${target} PRIVATE -fsanitize=address,undefined)
     endif()
+    # Coverage for libFuzzer on everything of ours; only the fuzz targets link the fuzzer's main.
+    if(BREVIA_FUZZ)
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+            -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
 endfunction()
 
 # A layer's library: its sources, the project root as the include root (headers are included as

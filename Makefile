@@ -1,0 +1,45 @@
+# Entry points for a fresh machine: `make run` and `make test`. The other targets are helpers.
+# BUILD_DIR may be set on the command line to keep several configurations apart.
+
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS := $(shell nproc)
+DEMO_BOOK ?= demo/address.dat
+
+# Our own sources, without build folders.
+SOURCES = $(shell bash scripts/source-files.sh)
+
+.PHONY: run test deps configure build bench format format-check clean
+
+run: build
+	$(BUILD_DIR)/cli/brevia-book dump $(DEMO_BOOK)
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
+
+deps:
+	bash scripts/install-deps.sh
+
+# Configured once; afterwards the build itself notices changed CMake files.
+configure: deps
+	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
+	    cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE); \
+	fi
+
+build: configure
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+
+bench: configure
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target book_bench
+	$(BUILD_DIR)/bench/book_bench
+
+format:
+	@echo "clang-format -i on $(words $(SOURCES)) files"
+	@clang-format -i $(SOURCES)
+
+format-check:
+	@echo "clang-format --dry-run -Werror on $(words $(SOURCES)) files"
+	@clang-format --dry-run -Werror $(SOURCES)
+
+clean:
+	rm -rf build build-asan build-fuzz

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "book/AddressEntry.h"
+#include "book/DataFile.h"
+#include "book/GroupTable.h"
+
+namespace bench {
+
+// A full book, made once: 100 entries on each side (half destinations, half groups), every one of
+// the 100 groups with 30 members, written to a file in a private temp folder that the shared
+// folders are pointed at as well. The folder goes when the fixture does.
+class BookFixture {
+public:
+    BookFixture();
+    ~BookFixture();
+    BookFixture(const BookFixture&) = delete;
+    BookFixture& operator=(const BookFixture&) = delete;
+
+    const std::vector<book::AddressEntry>& Entries() const { return m_entries; }
+    const book::DataFile& File() const { return m_file; }
+    // The bytes of the book file and the same bytes cut into lines without their line ends.
+    const std::string& Bytes() const { return m_bytes; }
+    const std::vector<std::string>& Lines() const { return m_lines; }
+    int MemberLineCount() const { return m_memberLines; }
+
+    const std::string& BookPath() const { return m_bookPath; }
+    // A file of its own for each writer, made before the first write: the book writer replaces
+    // only files that exist.
+    std::string ScratchPath(const std::string& name) const;
+
+private:
+    void AddMailSide();
+    void AddPcSide();
+
+    std::string m_folder;
+    std::string m_bookPath;
+    book::GroupTable m_groups;
+    book::DataFile m_file{m_groups};
+    std::vector<book::AddressEntry> m_entries;
+    std::string m_bytes;
+    std::vector<std::string> m_lines;
+    int m_memberLines = 0;
+};
+
+}  // namespace bench
