@@ -109,7 +109,7 @@ void ReadMemberLine(std::string_view key, std::string_view value, SecondName rul
     }
     member.name2 = ReadSecondName(fields, rule, member.name);
     // A group made by a member line before its entry line has no password yet.
-    groups.AddGroupMember(groupRegNo, kind, std::string(), member);
+    groups.AddGroupMember(groupRegNo, kind, std::string(), std::move(member));
 }
 
 bool WantsSide(std::string_view key, int side) {

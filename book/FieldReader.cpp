@@ -6,13 +6,16 @@
 namespace book {
 
 std::string_view TrimSpaces(std::string_view text) {
-    constexpr std::string_view kSpaces = " \t\r\n\v\f";
-    const std::size_t first = text.find_first_not_of(kSpaces);
-    if (first == std::string_view::npos) {
-        return {};
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && isSpace(text[first])) {
+        ++first;
     }
-    const std::size_t last = text.find_last_not_of(kSpaces);
-    return text.substr(first, last - first + 1);
+    while (last > first && isSpace(text[last - 1])) {
+        --last;
+    }
+    return text.substr(first, last - first);
 }
 
 std::int32_t FieldReader::ReadNumber() {
@@ -35,8 +38,14 @@ std::string FieldReader::ReadText() {
         field = m_rest.substr(0, comma);
         m_rest.remove_prefix(comma + 1);
     }
-    const std::string normalized = CInputCheck().NormalizeSpaces(field);
-    return std::string(TrimSpaces(normalized));
+    // White space around the field is ASCII, so trimming first saves copying it; a full-width
+    // space made ASCII at either end goes with the second trim.
+    std::string text = CInputCheck().NormalizeSpaces(TrimSpaces(field));
+    const std::string_view trimmed = TrimSpaces(text);
+    if (trimmed.size() != text.size()) {
+        text = std::string(trimmed);
+    }
+    return text;
 }
 
 }  // namespace book

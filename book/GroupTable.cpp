@@ -10,7 +10,12 @@ namespace {
 
 // An empty name is no member's key: it must never match the empty slots.
 bool SameMember(const GroupMember& slot, const std::string& name) {
-    return slot.InUse() && !name.empty() && platform::MbsICmp(slot.name, name) == 0;
+    if (slot.name.size() != name.size() || name.empty()) {
+        return false;
+    }
+    // The last bytes tell most names of a group apart before any character is walked.
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    return fold(slot.name.back()) == fold(name.back()) && platform::MbsIEqual(slot.name, name);
 }
 
 void ClearSlot(GroupMember& slot) {
@@ -25,18 +30,33 @@ GroupTable::GroupTable() {
 
 void GroupTable::Free(GroupRecord& record) {
     record = GroupRecord{};
+    m_regNos[IndexOf(record)] = 0;
+}
+
+void GroupTable::SetRegNo(GroupRecord& record, std::int32_t regNo) {
+    record.regNo = regNo;
+    m_regNos[IndexOf(record)] = regNo;
 }
 
 void GroupTable::ResetGroups() {
     for (GroupRecord& record : m_records) {
-        Free(record);
+        // A record in use, or one a caller left members in, is cleared; the rest already are.
+        if (record.regNo != 0 || record.memberCount != 0 || record.kind != 0 ||
+            !record.password.empty() ||
+            std::any_of(record.members.begin(), record.members.end(), [](const GroupMember& m) {
+                return !m.name.empty() || !m.address.empty() || !m.folderNo.empty() ||
+                       !m.name2.empty();
+            })) {
+            Free(record);
+        }
     }
 }
 
 GroupRecord* GroupTable::Find(std::int32_t regNo) {
-    auto it = std::find_if(m_records.begin(), m_records.end(),
-                           [&](const GroupRecord& r) { return r.regNo == regNo; });
-    return it == m_records.end() ? nullptr : &*it;
+    // The numbers are mirrored in one small array: the records themselves are kilobytes apart.
+    auto it = std::find(m_regNos.begin(), m_regNos.end(), regNo);
+    return it == m_regNos.end() ? nullptr
+                                : &m_records[static_cast<std::size_t>(it - m_regNos.begin())];
 }
 
 const GroupRecord* GroupTable::Find(std::int32_t regNo) const {
@@ -48,7 +68,7 @@ bool GroupTable::AddGroupRecord(const GroupRecord& record) {
     if (target == nullptr) {
         return false;
     }
-    target->regNo = record.regNo;
+    SetRegNo(*target, record.regNo);
     target->memberCount = record.memberCount;
     target->kind = record.kind;
     target->password = record.password;
@@ -70,7 +90,7 @@ bool GroupTable::AddGroupRecord(const GroupRecord& record) {
 }
 
 bool GroupTable::AddGroupMember(std::int32_t groupRegNo, std::int32_t kind,
-                                const std::string& password, const GroupMember& member) {
+                                const std::string& password, GroupMember member) {
     // Number 0 marks a free record; a member line naming it would fill a record nobody owns.
     if (groupRegNo == 0) {
         return false;
@@ -83,18 +103,19 @@ bool GroupTable::AddGroupMember(std::int32_t groupRegNo, std::int32_t kind,
         if (!member.InUse()) {
             return false;
         }
-        const auto& slots = record->members;
-        if (std::any_of(slots.begin(), slots.end(),
-                        [&](const GroupMember& s) { return SameMember(s, member.name); })) {
-            return false;
+        GroupMember* free = nullptr;
+        for (GroupMember& slot : record->members) {
+            if (!slot.InUse()) {
+                free = free != nullptr ? free : &slot;
+            } else if (SameMember(slot, member.name)) {
+                return false;
+            }
         }
-        auto free = std::find_if(record->members.begin(), record->members.end(),
-                                 [](const GroupMember& s) { return !s.InUse(); });
-        if (free == record->members.end()) {
+        if (free == nullptr) {
             return false;
         }
         ++record->memberCount;
-        *free = member;
+        *free = std::move(member);
         return true;
     }
     GroupRecord fresh;
@@ -103,7 +124,7 @@ bool GroupTable::AddGroupMember(std::int32_t groupRegNo, std::int32_t kind,
     fresh.password = password;
     if (member.InUse()) {
         fresh.memberCount = 1;
-        fresh.members[0] = member;
+        fresh.members[0] = std::move(member);
     }
     return AddGroupRecord(fresh);
 }
@@ -163,7 +184,7 @@ bool GroupTable::RemoveMemberEverywhere(const std::string& name) {
                 if (m_deleteRow) {
                     m_deleteRow(record.regNo);
                 }
-                record.regNo = 0;
+                SetRegNo(record, 0);
                 record.kind = 0;
                 record.password.clear();
                 freed = true;

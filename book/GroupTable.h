@@ -26,7 +26,7 @@ public:
     bool AddGroupRecord(const GroupRecord& record);
     // Adds one member to the group, making the group's record when it has none.
     bool AddGroupMember(std::int32_t groupRegNo, std::int32_t kind, const std::string& password,
-                        const GroupMember& member);
+                        GroupMember member);
     // Copies the in-use slots in slot order, at most `max` and at most out.size().
     int GetGroupMembers(std::int32_t groupRegNo, int max, std::span<GroupMember> out) const;
     bool GetGroupPassword(std::int32_t groupRegNo, std::string& password) const;
@@ -44,9 +44,14 @@ public:
 private:
     GroupRecord* Find(std::int32_t regNo);
     const GroupRecord* Find(std::int32_t regNo) const;
-    static void Free(GroupRecord& record);
+    void Free(GroupRecord& record);
+    void SetRegNo(GroupRecord& record, std::int32_t regNo);
+    std::size_t IndexOf(const GroupRecord& record) const {
+        return static_cast<std::size_t>(&record - m_records.data());
+    }
 
     std::array<GroupRecord, kMaxGroups> m_records;
+    std::array<std::int32_t, kMaxGroups> m_regNos{};  // m_records[i].regNo, for quick lookups
     DeleteRowCallback m_deleteRow;
 };
 

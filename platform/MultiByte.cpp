@@ -30,8 +30,20 @@ int Compare(std::string_view a, std::string_view b, std::uint32_t codePage, bool
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
-        const unsigned ca = NextChar(a, i, codePage, fold);
-        const unsigned cb = NextChar(b, j, codePage, fold);
+        unsigned ca = static_cast<unsigned char>(a[i]);
+        unsigned cb = static_cast<unsigned char>(b[j]);
+        // Bytes below 0x80 are never lead bytes, so names in ASCII take this quick path.
+        if (ca < 0x80 && cb < 0x80) {
+            if (fold) {
+                ca = ca >= 'A' && ca <= 'Z' ? ca + ('a' - 'A') : ca;
+                cb = cb >= 'A' && cb <= 'Z' ? cb + ('a' - 'A') : cb;
+            }
+            ++i;
+            ++j;
+        } else {
+            ca = NextChar(a, i, codePage, fold);
+            cb = NextChar(b, j, codePage, fold);
+        }
         if (ca != cb) {
             return ca < cb ? -1 : 1;
         }
@@ -98,6 +110,27 @@ int MbsICmp(std::string_view a, std::string_view b, std::uint32_t codePage) {
 }
 int MbsICmp(std::string_view a, std::string_view b) {
     return MbsICmp(a, b, CodePage());
+}
+
+bool MbsIEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    // Equal texts are equal byte for byte once ASCII letters are folded; the converse does not
+    // hold (a trail byte may be a letter), so a match is confirmed character by character.
+    // Names in one group tend to share their beginnings, so the check runs from the end.
+    for (std::size_t i = a.size(); i-- > 0;) {
+        unsigned ca = static_cast<unsigned char>(a[i]);
+        unsigned cb = static_cast<unsigned char>(b[i]);
+        if (ca != cb) {
+            ca = ca >= 'A' && ca <= 'Z' ? ca + ('a' - 'A') : ca;
+            cb = cb >= 'A' && cb <= 'Z' ? cb + ('a' - 'A') : cb;
+            if (ca != cb) {
+                return false;
+            }
+        }
+    }
+    return a == b || MbsICmp(a, b) == 0;
 }
 
 }  // namespace platform

@@ -29,4 +29,7 @@ int MbsCmp(std::string_view a, std::string_view b, std::uint32_t codePage);
 int MbsICmp(std::string_view a, std::string_view b);
 int MbsICmp(std::string_view a, std::string_view b, std::uint32_t codePage);
 
+// MbsICmp(a, b) == 0, quicker: most unequal names are told apart without walking characters.
+bool MbsIEqual(std::string_view a, std::string_view b);
+
 }  // namespace platform

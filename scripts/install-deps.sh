@@ -8,6 +8,8 @@ packages=(
     # build
     make cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # SVG icons: the module to build with and the image plugin the program loads them with
+    qt6-svg-dev libqt6svg6
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # fuzzing: clang with libFuzzer and the sanitizer runtimes of clang 14
@@ -16,6 +18,8 @@ packages=(
     clang-format
     # a real window and Japanese glyphs for looking at the program by hand
     xvfb xauth fonts-noto-cjk
+    # screenshots of the window under Xvfb
+    x11-apps imagemagick
 )
 
 is_installed() {

@@ -90,6 +90,10 @@ int SpansWhole(std::string_view text, const ByteSet& set) {
 }  // namespace
 
 std::string CInputCheck::NormalizeSpaces(std::string_view text) const {
+    // Without the lead byte of a full-width space there is nothing to replace.
+    if (text.find('\x81') == std::string_view::npos) {
+        return std::string(text);
+    }
     std::string out;
     out.reserve(text.size());
     ForEachChar(text, [&](std::size_t pos, std::size_t len) {
