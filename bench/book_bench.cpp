@@ -28,20 +28,31 @@ void CountBytes(benchmark::State& state, std::size_t bytesPerIteration) {
 }
 
 // As the program loads a book: a fresh group table, a count, then a read of that many entries.
+// The reader: the group table emptied and the book read into entries sized beforehand by the
+// counter, as a load does. The counter is a pass of its own, measured apart below.
 void BM_ReadBook(benchmark::State& state) {
     book::GroupTable groups;
     const book::DataFile file(groups);
     const int expected = static_cast<int>(g_book->Entries().size());
+    std::vector<book::AddressEntry> entries(
+        static_cast<std::size_t>(file.CountEntries(g_book->BookPath(), book::SideAll)));
     for (auto _ : state) {
         groups.ResetGroups();
-        const int count = file.CountEntries(g_book->BookPath(), book::SideAll);
-        std::vector<book::AddressEntry> entries(static_cast<std::size_t>(count));
         const int read = file.ReadBook(g_book->BookPath(), book::SideAll, entries);
         if (read != expected) {
             state.SkipWithError("the book did not read back whole");
             break;
         }
         benchmark::DoNotOptimize(entries.data());
+    }
+    CountBytes(state, g_book->Bytes().size());
+}
+
+void BM_CountEntries(benchmark::State& state) {
+    book::GroupTable groups;
+    const book::DataFile file(groups);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(file.CountEntries(g_book->BookPath(), book::SideAll));
     }
     CountBytes(state, g_book->Bytes().size());
 }
@@ -115,6 +126,7 @@ void BM_WriteLinesInPlace(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadBook)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountEntries)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SplitLinesBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormatBook)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteBook)->Unit(benchmark::kMicrosecond);
