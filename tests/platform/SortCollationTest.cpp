@@ -1,0 +1,285 @@
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/SortCollation.h"
+
+namespace {
+
+constexpr std::uint32_t kEnglish = 0x0409;
+constexpr std::uint32_t kGerman = 0x0407;
+constexpr std::uint32_t kSpanish = 0x0C0A;
+constexpr std::uint32_t kSwedish = 0x041D;
+constexpr std::uint32_t kJapanese = 0x0411;
+
+std::string Byte(unsigned value) {
+    return std::string(1, static_cast<char>(value));
+}
+
+std::string Hex(unsigned value) {
+    static const char digits[] = "0123456789ABCDEF";
+    return std::string("0x") + digits[(value >> 4) & 0xF] + digits[value & 0xF];
+}
+
+}  // namespace
+
+TEST(MapSortByteTest, AsciiKeepsLettersDigitsAndControlsAndDropsSymbolsAndSpace) {
+    // ASCII reads alike in every code page here (932's 0x5C and 0x7E are symbols too).
+    for (const std::uint32_t codePage : {1252u, 1250u, 932u}) {
+        for (unsigned byte = 1; byte < 0x80; ++byte) {
+            const std::string mapped =
+                platform::MapSortByte(static_cast<unsigned char>(byte), kEnglish, codePage);
+            const bool dropped = std::ispunct(static_cast<int>(byte)) != 0 ||
+                                 std::isspace(static_cast<int>(byte)) != 0;
+            EXPECT_EQ(mapped, dropped ? std::string() : Byte(byte))
+                << "byte " << Hex(byte) << " in code page " << codePage;
+        }
+        EXPECT_EQ(platform::MapSortByte(0, kEnglish, codePage), "");
+    }
+}
+
+TEST(MapSortByteTest, Windows1252UpperHalfLosesAccentsAndSymbols) {
+    // 0xC0-0xFF: '.' keeps the byte itself (a letter with no base letter), '_' maps to nothing.
+    const char expected[] =
+        "AAAAAA.C"
+        "EEEEIIII"
+        ".NOOOOO_"
+        ".UUUUY.."
+        "aaaaaa.c"
+        "eeeeiiii"
+        ".nooooo_"
+        ".uuuuy.y";
+    for (unsigned byte = 0xC0; byte <= 0xFF; ++byte) {
+        const char want = expected[byte - 0xC0];
+        const std::string wanted =
+            want == '.' ? Byte(byte) : (want == '_' ? std::string() : std::string(1, want));
+        EXPECT_EQ(platform::MapSortByte(static_cast<unsigned char>(byte), kEnglish, 1252), wanted)
+            << "byte " << Hex(byte);
+    }
+
+    struct Case {
+        unsigned byte;
+        std::string mapped;
+    };
+    const Case cases[] =
+        {
+            {0x8A, "S"},        {0x9A, "s"},        {0x8E, "Z"},
+            {0x9E, "z"},        {0x9F, "Y"},        {0x8C, Byte(0x8C)},
+            {0x9C, Byte(0x9C)}, {0x83, Byte(0x83)}, {0xB5, Byte(0xB5)},  // micro sign, a letter
+            {0x80, ""},         {0x85, ""},         {0x93, ""},
+            {0x96, ""},  // euro, ellipsis, quote, dash
+            {0xA0, ""},         {0xA3, ""},         {0xA7, ""},
+            {0xA9, ""},  // no-break space, pound
+            {0xAD, ""},         {0xB4, ""},         {0xA8, ""},
+            {0x98, ""},  // soft hyphen, bare accents
+        };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::MapSortByte(static_cast<unsigned char>(c.byte), kEnglish, 1252),
+                  c.mapped)
+            << "byte " << Hex(c.byte);
+    }
+}
+
+TEST(MapSortByteTest, OtherSingleByteCodePagesWriteTheBaseLetterInTheirOwnBytes) {
+    struct Case {
+        std::uint32_t codePage;
+        unsigned byte;
+        std::string mapped;
+    };
+    const Case cases[] = {
+        {1250, 0xB9, "a"},                           // a with ogonek
+        {1250, 0xE8, "c"},                           // c with caron
+        {1250, 0xF8, "r"},                           // r with caron
+        {1250, 0xFB, "u"},                           // u with double acute
+        {1250, 0xA3, Byte(0xA3)},                    // L with stroke has no base letter
+        {1251, 0xB8, Byte(0xE5)},                    // Cyrillic io becomes ie, itself above 0x7F
+        {1251, 0xC0, Byte(0xC0)}, {1251, 0xB9, ""},  // numero sign
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::MapSortByte(static_cast<unsigned char>(c.byte), kEnglish, c.codePage),
+                  c.mapped)
+            << "byte " << Hex(c.byte) << " in code page " << c.codePage;
+    }
+}
+
+TEST(MapSortByteTest, ShiftJisKatakanaStayAboveAsciiAndLeadBytesMapToNothing) {
+    for (unsigned byte = 0xA6; byte <= 0xDF; ++byte) {
+        EXPECT_EQ(platform::MapSortByte(static_cast<unsigned char>(byte), kJapanese, 932),
+                  Byte(byte))
+            << "half-width katakana " << Hex(byte);
+    }
+    // Half-width full stop, brackets, comma and middle dot are punctuation.
+    for (unsigned byte = 0xA1; byte <= 0xA5; ++byte) {
+        EXPECT_EQ(platform::MapSortByte(static_cast<unsigned char>(byte), kJapanese, 932), "")
+            << "byte " << Hex(byte);
+    }
+    for (const unsigned lead : {0x81u, 0x82u, 0x9Fu, 0xE0u, 0xEAu, 0xFCu}) {
+        EXPECT_EQ(platform::MapSortByte(static_cast<unsigned char>(lead), kJapanese, 932), "")
+            << "lead byte " << Hex(lead);
+    }
+    EXPECT_EQ(platform::MapSortByte(0xA4, kJapanese, 950), "") << "a Big5 lead byte";
+}
+
+TEST(MapSortByteTest, TablesOfDifferentCodePagesDoNotMix) {
+    // 0xE9 is e-acute in 1252 and a lead byte in 932: alternating must not reuse the last table.
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(platform::MapSortByte(0xE9, kEnglish, 1252), "e");
+        EXPECT_EQ(platform::MapSortByte(0xE9, kJapanese, 932), "");
+        EXPECT_EQ(platform::MapSortByte(0xE9, kEnglish, 932), "");
+    }
+    const platform::SortByteTable& latin = platform::SortByteTableFor(kEnglish, 1252);
+    const platform::SortByteTable& japanese = platform::SortByteTableFor(kJapanese, 932);
+    EXPECT_NE(&latin, &japanese);
+    EXPECT_EQ(&latin, &platform::SortByteTableFor(kEnglish, 1252));
+    EXPECT_EQ(latin[0xC9], "E");
+    EXPECT_EQ(japanese[0xB1], Byte(0xB1));
+}
+
+TEST(MapSortByteTest, ThreadsBuildingTheSameTableSeeOneResult) {
+    // A table not built before: the threads race to build it.
+    constexpr std::uint32_t kRussian = 0x0419;
+    std::vector<const platform::SortByteTable*> seen(4, nullptr);
+    std::vector<std::string> mapped(seen.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        threads.emplace_back([&seen, &mapped, i] {
+            seen[i] = &platform::SortByteTableFor(kRussian, 1251);
+            mapped[i] = platform::MapSortByte(0xB8, kRussian, 1251);
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i], seen[0]);
+        EXPECT_EQ(mapped[i], Byte(0xE5));
+    }
+}
+
+TEST(MbsICollateTest, IgnoresCaseAndOrdersByTheLocalesLetters) {
+    struct Case {
+        std::string a;
+        std::string b;
+        std::uint32_t sortLocale;
+        std::uint32_t codePage;
+        int sign;
+    };
+    const Case cases[] = {
+        {"abc", "ABC", kEnglish, 1252, 0},
+        {"a", "B", kEnglish, 1252, -1},
+        {"B", "a", kEnglish, 1252, 1},
+        {"Zeta", "alpha", kEnglish, 1252, 1},
+        {"", "a", kEnglish, 1252, -1},
+        {"", "", kEnglish, 1252, 0},
+        {"abc", "ab", kEnglish, 1252, 1},
+        // The accent counts, but less than any letter after it.
+        {"Muller", "M\xFCller", kGerman, 1252, -1},
+        {"M\xFCller", "MULLER", kGerman, 1252, 1},
+        {"M\xFCller", "M\xDCLLER", kGerman, 1252, 0},
+        {"M\xFCller", "Mullerb", kGerman, 1252, -1},
+        // German puts a-umlaut with a, Swedish after z.
+        {"\xE4rlig", "zebra", kGerman, 1252, -1},
+        {"\xE4rlig", "zebra", kSwedish, 1252, 1},
+        // Spanish n-tilde is a letter after n; in English it is n with an accent.
+        {"\xF1"
+         "a",
+         "nz", kSpanish, 1252, 1},
+        {"\xF1"
+         "a",
+         "nz", kEnglish, 1252, -1},
+        {"\xD1"
+         "A",
+         "\xF1"
+         "a",
+         kSpanish, 1252, 0},
+        // Japanese orders kana by sound: katakana a before hiragana i, whatever their bytes.
+        {"\x83\x41", "\x82\xA2", kJapanese, 932, -1},
+        {"\x82\xA0", "\x82\xA2", kJapanese, 932, -1},
+        // Full-width and half-width letters alike in case: full-width A and a.
+        {"\x82\x60", "\x82\x81", kJapanese, 932, 0},
+    };
+    for (const Case& c : cases) {
+        const int result = platform::MbsICollate(c.a, c.b, c.sortLocale, c.codePage);
+        EXPECT_EQ((result > 0) - (result < 0), c.sign)
+            << '"' << c.a << "\" vs \"" << c.b << "\" in locale " << c.sortLocale;
+        const int reverse = platform::MbsICollate(c.b, c.a, c.sortLocale, c.codePage);
+        EXPECT_EQ((reverse > 0) - (reverse < 0), -c.sign) << "reversed";
+    }
+}
+
+TEST(MbsICollateTest, UndecodableBytesAndUnknownLocalesStillCompare) {
+    // A lone lead byte does not decode in 932; it takes part as U+FFFD.
+    EXPECT_EQ(platform::MbsICollate("\x81", "\x81", kJapanese, 932), 0);
+    EXPECT_LT(platform::MbsICollate("a\x81", "b", kJapanese, 932), 0);
+    const std::string binary("\0\xFF\x80\x81\xFD", 5);
+    EXPECT_EQ(platform::MbsICollate(binary, binary, kJapanese, 932), 0);
+    EXPECT_EQ(platform::MbsICollate(binary, binary, kEnglish, 1252), 0);
+    // No such language: collates as English.
+    EXPECT_LT(platform::MbsICollate("a", "B", 0x04FF, 1252), 0);
+    EXPECT_EQ(platform::MbsICollate("a", "A", 0x04FF, 1252), 0);
+    // An unknown code page decodes nothing; equal texts remain equal.
+    EXPECT_EQ(platform::MbsICollate("abc", "abc", kEnglish, 99999), 0);
+}
+
+namespace {
+
+// Restores the locale environment that the user's language is read from.
+class SortLocaleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (std::size_t i = 0; i < kVariables.size(); ++i) {
+            const char* value = std::getenv(kVariables[i]);
+            m_saved[i] = value ? std::optional<std::string>(value) : std::nullopt;
+        }
+    }
+    void TearDown() override {
+        for (std::size_t i = 0; i < kVariables.size(); ++i) {
+            if (m_saved[i]) {
+                setenv(kVariables[i], m_saved[i]->c_str(), 1);
+            } else {
+                unsetenv(kVariables[i]);
+            }
+        }
+    }
+    void SetUserLocale(const char* locale) {
+        setenv("LC_ALL", locale, 1);
+        unsetenv("LC_MESSAGES");
+        unsetenv("LANG");
+    }
+
+private:
+    static constexpr std::array<const char*, 3> kVariables = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::array<std::optional<std::string>, 3> m_saved;
+};
+
+}  // namespace
+
+TEST_F(SortLocaleTest, InterfaceLanguageWithDefaultSublanguageOrTheUsersOwnOn1250) {
+    SetUserLocale("pl_PL.UTF-8");
+    struct Case {
+        std::uint32_t languageId;
+        std::uint32_t codePage;
+        std::uint32_t sortLocale;
+    };
+    const Case cases[] = {
+        {1041, 932, 0x0411},    {1033, 1252, 0x0409}, {1031, 1252, 0x0407}, {1036, 1252, 0x040C},
+        {1040, 1252, 0x0410},   {1034, 1252, 0x040A}, {1028, 950, 0x0404},  {0x0C0A, 1252, 0x040A},
+        {0x0809, 1252, 0x0409}, {1041, 1252, 0x0411},  // the code page alone does not choose
+        {1033, 1250, 0x0415},   {1041, 1250, 0x0415},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::SortLocaleFor(c.languageId, c.codePage), c.sortLocale)
+            << "language " << c.languageId << ", code page " << c.codePage;
+    }
+    SetUserLocale("hu_HU");
+    EXPECT_EQ(platform::SortLocaleFor(1033, 1250), 0x040Eu);
+    SetUserLocale("C");
+    EXPECT_EQ(platform::SortLocaleFor(1031, 1250), 0x0409u);
+}
