@@ -8,6 +8,7 @@
 #include "book/AddressEntry.h"
 #include "book/DataFile.h"
 #include "book/GroupTable.h"
+#include "book/WorkingCopy.h"
 
 // The one document of the program: it owns the group table of the side shown and hands each
 // operation to the part that holds it. The list of destinations belongs to the view.
@@ -58,6 +59,9 @@ public:
     }
     bool WriteBook(const std::string& path, std::span<const book::AddressEntry> entries) const {
         return m_dataFile.WriteBook(path, entries);
+    }
+    book::WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side) const {
+        return book::PrepareWorkingCopy(sourcePath, side);
     }
 
     const book::GroupTable& GroupTable() const { return m_groupTable; }

@@ -14,6 +14,9 @@ constexpr std::array kCommands{
             &RunRewrite},
     Command{"check", "RULE TEXT | RULE --hex HEX",
             "apply one input rule (name, second, mail, host, katakana, ip, normalize)", &RunCheck},
+    Command{"split", "FILE MAILOUT PCOUT",
+            "write the mail and the PC working copies of a data file, as the editor makes them",
+            &RunSplit},
 };
 
 constexpr std::string_view kProgram = "brevia-book: ";

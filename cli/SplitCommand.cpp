@@ -1,0 +1,133 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+#include "book/CAddrConfigDoc.h"
+#include "cli/BookFiles.h"
+#include "cli/Command.h"
+#include "cli/ExitCode.h"
+#include "platform/TempFile.h"
+
+namespace cli {
+namespace {
+
+bool ReadAll(const std::string& path, std::string& bytes, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) {
+            break;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return true;
+}
+
+// A rename cannot cross file systems: the bytes are then written into a fresh file beside the
+// target, owner-only like the copy itself, and renamed over it, so the target is never half made.
+bool CopyOver(const std::string& from, const std::string& target, std::string& error) {
+    std::string bytes;
+    if (!ReadAll(from, bytes, error)) {
+        return false;
+    }
+    std::string folder = std::filesystem::path(target).parent_path().string();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::optional<platform::TempFile> file =
+        platform::TempFile::CreateIn(folder, ".brevia-split-", ".tmp", &error);
+    if (!file) {
+        return false;
+    }
+    if (!file->Write(bytes, &error) || !file->Close(&error)) {
+        file->Remove();
+        return false;
+    }
+    if (std::rename(file->Path().c_str(), target.c_str()) != 0) {
+        error = std::strerror(errno);
+        file->Remove();
+        return false;
+    }
+    ::unlink(from.c_str());
+    return true;
+}
+
+// Moves the working copy onto `target`, replacing what is there. The copy is gone afterwards
+// whether or not the move succeeded.
+bool MoveCopy(const std::string& from, const std::string& target, std::string& error) {
+    if (std::rename(from.c_str(), target.c_str()) == 0) {
+        return true;
+    }
+    bool moved = false;
+    if (errno == EXDEV) {
+        moved = CopyOver(from, target, error);
+    } else {
+        error = std::strerror(errno);
+    }
+    if (!moved) {
+        ::unlink(from.c_str());
+    }
+    return moved;
+}
+
+}  // namespace
+
+int RunSplit(const CommandContext& context, const std::vector<std::string>& args) {
+    CommandArgs parsed;
+    std::string error;
+    if (!ParseCommandArgs(args, {}, parsed, error)) {
+        return context.UsageError("split: " + error);
+    }
+    if (parsed.positional.size() != 3) {
+        return context.UsageError("split needs FILE, MAILOUT and PCOUT");
+    }
+    const std::string& in = parsed.positional[0];
+    const std::string& mailOut = parsed.positional[1];
+    const std::string& pcOut = parsed.positional[2];
+    // Asked first: making a working copy of a missing file would create it.
+    if (!IsReadableInput(in)) {
+        return context.UsageError("cannot read \"" + in + "\"");
+    }
+
+    CAddrConfigDoc doc;
+    const book::WorkingCopyResult mail = doc.PrepareWorkingCopy(in, book::SideMail);
+    if (!mail.Ok()) {
+        return context.Failure(mail.error);
+    }
+    const book::WorkingCopyResult pc = doc.PrepareWorkingCopy(in, book::SidePc);
+    if (!pc.Ok()) {
+        ::unlink(mail.path->c_str());
+        return context.Failure(pc.error);
+    }
+    // Both copies exist before either target is touched.
+    if (!MoveCopy(*mail.path, mailOut, error)) {
+        ::unlink(pc.path->c_str());
+        return context.Failure("cannot write \"" + mailOut + "\": " + error);
+    }
+    if (!MoveCopy(*pc.path, pcOut, error)) {
+        return context.Failure("cannot write \"" + pcOut + "\": " + error);
+    }
+    return kExitOk;
+}
+
+}  // namespace cli

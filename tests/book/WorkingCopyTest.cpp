@@ -1,0 +1,298 @@
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BookTestSupport.h"
+#include "book/CAddrConfigDoc.h"
+#include "book/SharedDataFile.h"
+#include "book/WorkingCopy.h"
+#include "platform/FileTestSupport.h"
+#include "platform/ProcessLocale.h"
+#include "platform/SystemFacts.h"
+
+namespace {
+
+using booktest::CrLf;
+using booktest::Exists;
+using booktest::PermissionsOf;
+using booktest::ReadBytes;
+using booktest::WriteBytes;
+
+// Every kind of line a data file can hold, with some line ends missing and some keys in another
+// letter case.
+constexpr std::string_view kMixedBook =
+    "// This is Halvorn Brevia Utility Data.(v103)\r\n"
+    "[VERSION]=103\r\n"
+    "[MAIL_ADDR]=1,7,Front Desk,desk@example.com,Lobby\r\n"
+    "\r\n"
+    "[MAIL_ADDR]=3,12,Sales Team,Weekly list\r\n"
+    "[MAIL_ADDR_GM]=4,12,Front Desk,desk@example.com,\r\n"
+    "[PC_ADDR]=2,21,Scan Share,scanpc01,3,Second floor\r\n"
+    "\r\n"
+    "[PC_ADDR]=5,30,Archive Group,1234,Nightly\r\n"
+    "[PC_ADDR_GM]=6,30,Scan Share,scanpc01,3\r\n"
+    "[pc_addr]=2,22,Lower Share,scanpc02,4,x\n"
+    "[Mail_Addr]=1,8,Lower Mail,low@example.com,y\n"
+    "// a comment\r\n"
+    "[OTHER]=kept\r\n"
+    "[PC_ADD\r\n"
+    "[MAIL_ADDRESS]=z\r\n"
+    "\n"
+    "last line without end";
+
+class WorkingCopyTest : public booktest::BookTest {
+protected:
+    void SetUp() override {
+        BookTest::SetUp();
+        if (const char* tmp = std::getenv("TMP")) {
+            m_savedTmp = tmp;
+        }
+        ClearTmp();
+    }
+    void TearDown() override {
+        if (m_savedTmp) {
+            UseTmp(*m_savedTmp);
+        } else {
+            ClearTmp();
+        }
+        BookTest::TearDown();
+    }
+
+    // A folder of the test for TMP to name.
+    std::string TmpFolder() const {
+        const std::string folder = TempPath("tmp");
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+    static void UseTmp(const std::string& folder) { ::setenv("TMP", folder.c_str(), 1); }
+    static void ClearTmp() { ::unsetenv("TMP"); }
+    // TMP naming a folder of the test, and so the folder every copy goes to.
+    std::string UseTmpFolder() const {
+        const std::string folder = TmpFolder();
+        UseTmp(folder);
+        return folder;
+    }
+
+    // The copy's path; fails the test when none was made.
+    static std::string Copy(const std::string& source, int side) {
+        const book::WorkingCopyResult result = book::PrepareWorkingCopy(source, side);
+        EXPECT_TRUE(result.Ok()) << result.error;
+        EXPECT_EQ(result.Ok(), result.error.empty()) << result.error;
+        return result.path.value_or(std::string());
+    }
+
+    static std::vector<std::string> Names(const std::string& folder) {
+        std::vector<std::string> names = testsupport::ListFolder(folder);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static void ExpectCopyName(const std::string& path, const std::string& folder,
+                               const std::string& prefix) {
+        const std::filesystem::path copy(path);
+        EXPECT_EQ(copy.parent_path(), folder) << path;
+        const std::string name = copy.filename().string();
+        EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
+        EXPECT_GT(name.size(), prefix.size() + 4) << name;
+        EXPECT_EQ(copy.extension(), ".tmp") << name;
+        EXPECT_EQ(PermissionsOf(path), 0600) << path;
+    }
+
+    std::optional<std::string> m_savedTmp;
+};
+
+TEST_F(WorkingCopyTest, EachSideKeepsAllButTheOtherSidesLines) {
+    const std::string shared = MakeProductFolder(AppDataRoot());
+    const std::string source = TempPath("book.dat");
+    WriteBytes(source, kMixedBook);
+
+    CAddrConfigDoc doc;
+    const book::WorkingCopyResult mail = doc.PrepareWorkingCopy(source, book::SideMail);
+    const book::WorkingCopyResult pc = doc.PrepareWorkingCopy(source, book::SidePc);
+    ASSERT_TRUE(mail.Ok()) << mail.error;
+    ASSERT_TRUE(pc.Ok()) << pc.error;
+    ExpectCopyName(*mail.path, shared, "~UAM");
+    ExpectCopyName(*pc.path, shared, "~UAP");
+
+    // The tags are compared without regard to case and only over eight bytes: "[pc_addr]" goes
+    // with the PC lines, "[MAIL_ADDRESS]" with the mail lines, "[PC_ADD" with neither.
+    EXPECT_EQ(ReadBytes(*mail.path),
+              CrLf({"// This is Halvorn Brevia Utility Data.(v103)", "[VERSION]=103",
+                    "[MAIL_ADDR]=1,7,Front Desk,desk@example.com,Lobby",
+                    "[MAIL_ADDR]=3,12,Sales Team,Weekly list",
+                    "[MAIL_ADDR_GM]=4,12,Front Desk,desk@example.com,",
+                    "[Mail_Addr]=1,8,Lower Mail,low@example.com,y", "// a comment", "[OTHER]=kept",
+                    "[PC_ADD", "[MAIL_ADDRESS]=z", "last line without end"}));
+    EXPECT_EQ(
+        ReadBytes(*pc.path),
+        CrLf({"// This is Halvorn Brevia Utility Data.(v103)", "[VERSION]=103",
+              "[PC_ADDR]=2,21,Scan Share,scanpc01,3,Second floor",
+              "[PC_ADDR]=5,30,Archive Group,1234,Nightly",
+              "[PC_ADDR_GM]=6,30,Scan Share,scanpc01,3", "[pc_addr]=2,22,Lower Share,scanpc02,4,x",
+              "// a comment", "[OTHER]=kept", "[PC_ADD", "last line without end"}));
+    EXPECT_EQ(ReadBytes(source), kMixedBook);
+
+    // Read back, each copy holds its side's entries only: keys are exact for the reader.
+    std::vector<std::int32_t> numbers;
+    for (const book::AddressEntry& entry : Read(*pc.path)) {
+        numbers.push_back(entry.regNo);
+    }
+    EXPECT_EQ(numbers, (std::vector<std::int32_t>{21, 30}));
+    numbers.clear();
+    for (const book::AddressEntry& entry : Read(*mail.path)) {
+        numbers.push_back(entry.regNo);
+    }
+    EXPECT_EQ(numbers, (std::vector<std::int32_t>{7, 12}));
+}
+
+TEST_F(WorkingCopyTest, AnySideButMailMakesAPcCopy) {
+    const std::string folder = UseTmpFolder();
+    const std::string source = TempPath("book.dat");
+    WriteBytes(source, kMixedBook);
+    const std::string pc = ReadBytes(Copy(source, book::SidePc));
+    for (int side : {static_cast<int>(book::SideAll), 3, -1}) {
+        SCOPED_TRACE(side);
+        const std::string path = Copy(source, side);
+        ExpectCopyName(path, folder, "~UAP");
+        EXPECT_EQ(ReadBytes(path), pc);
+    }
+}
+
+TEST_F(WorkingCopyTest, EveryCallMakesANewFile) {
+    UseTmpFolder();
+    const std::string source = TempPath("book.dat");
+    WriteBytes(source, kMixedBook);
+    const std::string first = Copy(source, book::SideMail);
+    const std::string second = Copy(source, book::SideMail);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(Exists(first));
+    EXPECT_EQ(ReadBytes(first), ReadBytes(second));
+}
+
+TEST_F(WorkingCopyTest, AMissingBookIsCreatedWithOnlyItsHeader) {
+    struct Case {
+        const char* what;
+        int major;
+        std::uint32_t language;
+        std::string_view header;
+    } const cases[] = {
+        {"kind 2", 6, platform::kLanguageEnglish, booktest::kHeader},
+        {"kind 2, Japanese", 6, platform::kLanguageJapanese, booktest::kHeaderJa},
+        {"kind 1", 5, platform::kLanguageEnglish, booktest::kHeader},
+        {"kind 0", 10, platform::kLanguageEnglish, booktest::kHeader},
+        {"kind 3, Japanese", 4, platform::kLanguageJapanese, booktest::kHeaderJa},
+    };
+    const std::string tmp = TmpFolder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseOsVersion(c.major);
+        UseLanguage(c.language);
+        const std::optional<std::string> shared = book::GetSharedProductFolder();
+        std::string source;
+        if (shared) {
+            std::filesystem::remove_all(*shared);
+            std::filesystem::create_directories(*shared);
+            source = *shared + "/address.dat";
+        } else {
+            // The system temp folder is the copies' own; TMP keeps them inside the test.
+            UseTmp(tmp);
+            source = TempPath("address.dat");
+            std::filesystem::remove(source);
+        }
+        const std::string mail = Copy(source, book::SideMail);
+        const std::string pc = Copy(source, book::SidePc);
+        ClearTmp();
+        EXPECT_EQ(ReadBytes(source), c.header);
+        EXPECT_EQ(ReadBytes(mail), c.header);
+        EXPECT_EQ(ReadBytes(pc), c.header);
+        ExpectCopyName(mail, shared.value_or(tmp), "~UAM");
+        ExpectCopyName(pc, shared.value_or(tmp), "~UAP");
+        if (shared) {
+            EXPECT_EQ(Names(*shared).size(), 3u);
+        }
+        std::filesystem::remove(mail);
+        std::filesystem::remove(pc);
+    }
+}
+
+TEST_F(WorkingCopyTest, CopiesElsewhereLeaveNothingInTheSharedFolder) {
+    const std::string shared = MakeProductFolder(AppDataRoot());
+    const std::string tmp = UseTmpFolder();
+    const std::string source = shared + "/address.dat";
+    const std::string mail = Copy(source, book::SideMail);
+    const std::string pc = Copy(source, book::SidePc);
+    ExpectCopyName(mail, tmp, "~UAM");
+    ExpectCopyName(pc, tmp, "~UAP");
+    EXPECT_EQ(Names(shared), std::vector<std::string>{"address.dat"});
+    EXPECT_EQ(Names(tmp).size(), 2u);
+}
+
+TEST_F(WorkingCopyTest, FileErrorsComeBackAsAResult) {
+    std::filesystem::create_directories(TempPath("folder"));
+    WriteBytes(TempPath("book.dat"), kMixedBook);
+    const std::string tmp = TmpFolder();
+    struct Case {
+        const char* what;
+        int major;
+        bool sharedRoot;
+        bool productFolder;
+        std::string source;
+    } const cases[] = {
+        {"no product folder for the copy", 6, true, false, TempPath("book.dat")},
+        {"no shared root at all", 6, false, false, TempPath("book.dat")},
+        {"missing source outside the shared folder", 6, true, true, TempPath("missing.dat")},
+        {"source in a missing folder", 10, true, false, TempPath("none/address.dat")},
+        {"source is a folder", 10, true, false, TempPath("folder")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseOsVersion(c.major);
+        std::filesystem::remove_all(AppDataRoot());
+        std::filesystem::create_directories(AppDataRoot());
+        platform::SetSharedFolderPath(platform::SharedFolder::CommonAppData,
+                                      c.sharedRoot ? AppDataRoot() : "");
+        if (c.productFolder) {
+            MakeProductFolder(AppDataRoot());
+        }
+        // Copies of kind 2 go to the shared folder or nowhere; TMP catches any of kind 0.
+        if (c.major == 10) {
+            UseTmp(tmp);
+        } else {
+            ClearTmp();
+        }
+        book::WorkingCopyResult result;
+        ASSERT_NO_THROW(result = book::PrepareWorkingCopy(c.source, book::SideMail));
+        EXPECT_FALSE(result.Ok());
+        EXPECT_FALSE(result.error.empty());
+        EXPECT_EQ(result.error.find('\n'), std::string::npos) << result.error;
+        EXPECT_TRUE(Names(tmp).empty());
+        EXPECT_EQ(ReadBytes(TempPath("book.dat")), kMixedBook);
+    }
+    EXPECT_FALSE(Exists(TempPath("missing.dat")));
+    EXPECT_FALSE(Exists(TempPath("none")));
+}
+
+TEST_F(WorkingCopyTest, ACopyThatCannotBeCompletedIsRemoved) {
+    const std::string tmp = UseTmpFolder();
+    const std::string source = TempPath("big.dat");
+    std::string book(booktest::kHeader);
+    for (int i = 0; i < 4000; ++i) {
+        book += "[MAIL_ADDR]=1," + std::to_string(i) + ",Name,mail@example.com,Comment\r\n";
+    }
+    WriteBytes(source, book);
+    // The limit makes the copy's writes fail partway, as a full disk would.
+    const int code = testsupport::RunInChild([&] {
+        testsupport::LimitFileSize(100000);
+        const book::WorkingCopyResult result = book::PrepareWorkingCopy(source, book::SideMail);
+        if (result.Ok() || result.error.empty()) {
+            return 1;
+        }
+        return testsupport::ListFolder(tmp).empty() ? 0 : 2;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+}  // namespace
