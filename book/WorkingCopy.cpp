@@ -108,6 +108,10 @@ WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side) {
             block.clear();
         }
     }
+    if (written && source.HadReadError()) {
+        error = "the data file could not be read to its end";
+        written = false;
+    }
     if (!written || !copy->Write(block, &error) || !copy->Close(&error)) {
         copy->Remove();
         return Failed(error);

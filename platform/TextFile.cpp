@@ -14,6 +14,7 @@ TextFile::TextFile(TextFile&& other) noexcept
     : m_file(std::exchange(other.m_file, nullptr)),
       m_writing(other.m_writing),
       m_failed(other.m_failed),
+      m_readError(other.m_readError),
       m_buffer(std::exchange(other.m_buffer, nullptr)),
       m_bufferSize(std::exchange(other.m_bufferSize, 0)) {}
 
@@ -23,6 +24,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
         m_file = std::exchange(other.m_file, nullptr);
         m_writing = other.m_writing;
         m_failed = other.m_failed;
+        m_readError = other.m_readError;
         std::swap(m_buffer, other.m_buffer);
         std::swap(m_bufferSize, other.m_bufferSize);
     }
@@ -71,6 +73,7 @@ bool TextFile::Open(const std::string& path, Mode mode) {
     }
     m_writing = false;
     m_failed = false;
+    m_readError = false;
     return true;
 }
 
@@ -90,6 +93,7 @@ bool TextFile::ReadLine(std::string& line) {
     SwitchTo(false);
     const ssize_t got = ::getline(&m_buffer, &m_bufferSize, m_file);
     if (got <= 0) {
+        m_readError = m_readError || std::ferror(m_file) != 0;
         return false;
     }
     std::size_t len = static_cast<std::size_t>(got);

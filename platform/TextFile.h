@@ -27,8 +27,9 @@ public:
     bool Open(const std::string& path, Mode mode);
     bool IsOpen() const { return m_file != nullptr; }
 
-    // False at the end of the file or on a read error; `line` then holds what was read, if any.
+    // False at the end of the file or on a read error; HadReadError() tells the two apart.
     bool ReadLine(std::string& line);
+    bool HadReadError() const { return m_readError; }
     bool WriteLine(std::string_view line);
     // Flushes and closes; false when a write could not reach the file.
     bool Close();
@@ -39,6 +40,7 @@ private:
     std::FILE* m_file = nullptr;
     bool m_writing = false;
     bool m_failed = false;
+    bool m_readError = false;
     char* m_buffer = nullptr;
     std::size_t m_bufferSize = 0;
 };
