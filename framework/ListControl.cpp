@@ -1,0 +1,400 @@
+#include "framework/ListControl.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+#include "framework/ListModel.h"
+
+namespace framework {
+namespace {
+
+constexpr int kIconSize = 16;
+// Room above and below the taller of a line of text and an icon.
+constexpr int kRowPadding = 2;
+
+}  // namespace
+
+// Without full-row selection the selection and the focus mark show on column 0 alone.
+class ListControl::ItemDelegate : public QStyledItemDelegate {
+public:
+    explicit ItemDelegate(ListControl* list) : QStyledItemDelegate(list), m_list(*list) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!m_list.IsFullRowSelect() && index.column() != 0) {
+            option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        }
+    }
+
+private:
+    const ListControl& m_list;
+};
+
+ListControl::ListControl(QWidget* parent)
+    : QTreeView(parent), m_model(new ListModel(this)), m_delegate(new ItemDelegate(this)) {
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setIndentation(0);
+    setUniformRowHeights(true);  // 100,000 rows lay out without asking each for its height
+    setSortingEnabled(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setIconSize(QSize(kIconSize, kIconSize));
+    setAllColumnsShowFocus(m_fullRowSelect);
+
+    QHeaderView* titles = header();
+    titles->setStretchLastSection(false);
+    titles->setSectionsMovable(false);
+    titles->setSectionsClickable(true);
+    titles->setHighlightSections(false);
+    titles->setMinimumSectionSize(0);
+    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+
+    connect(titles, &QHeaderView::sectionClicked, this, [this](int column) {
+        if (m_onHeaderClick) {
+            m_onHeaderClick(column);
+        }
+    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        m_selectedStale = true;
+        if (m_onSelectionChanged) {
+            m_onSelectionChanged();
+        }
+    });
+    // Rows that move carry their selection with them.
+    const auto rowsMoved = [this] { m_selectedStale = true; };
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, rowsMoved);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, rowsMoved);
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, rowsMoved);
+    connect(m_model, &QAbstractItemModel::columnsRemoved, this, rowsMoved);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, rowsMoved);
+    connect(m_model, &QAbstractItemModel::modelReset, this, rowsMoved);
+
+    UpdateRowHeight();
+}
+
+ListControl::~ListControl() {
+    // The model and the selection model outlive this part of the object; nothing they signal
+    // while they are taken down may reach the handlers.
+    QObject::disconnect(m_model, nullptr, this, nullptr);
+    QObject::disconnect(selectionModel(), nullptr, this, nullptr);
+    QObject::disconnect(header(), nullptr, this, nullptr);
+}
+
+int ListControl::InsertColumn(int index, const QString& title, int width) {
+    const int column = m_model->InsertColumn(index, title);
+    if (column >= 0) {
+        header()->resizeSection(column, std::max(width, 0));
+    }
+    return column;
+}
+
+bool ListControl::DeleteColumn(int index) {
+    return m_model->DeleteColumn(index);
+}
+
+int ListControl::GetColumnCount() const {
+    return m_model->ColumnCount();
+}
+
+QString ListControl::GetColumnTitle(int column) const {
+    return m_model->ColumnTitle(column);
+}
+
+bool ListControl::SetColumnWidth(int column, int width) {
+    if (column < 0 || column >= GetColumnCount()) {
+        return false;
+    }
+    header()->resizeSection(column, std::max(width, 0));
+    return true;
+}
+
+int ListControl::GetColumnWidth(int column) const {
+    if (column < 0 || column >= GetColumnCount()) {
+        return 0;
+    }
+    return header()->sectionSize(column);
+}
+
+int ListControl::InsertItem(int index, std::string_view text, int iconIndex, std::uint32_t key) {
+    return m_model->InsertRow(index, text, iconIndex, key);
+}
+
+bool ListControl::SetItemText(int row, int column, std::string_view bytes) {
+    return m_model->SetText(row, column, bytes);
+}
+
+const std::string& ListControl::GetItemText(int row, int column) const {
+    return m_model->Text(row, column);
+}
+
+int ListControl::GetItemCount() const {
+    return m_model->RowCount();
+}
+
+bool ListControl::DeleteItem(int row) {
+    return m_model->DeleteRow(row);
+}
+
+void ListControl::DeleteAllItems() {
+    m_model->DeleteAllRows();
+}
+
+int ListControl::GetIconIndex(int row) const {
+    return m_model->IconIndex(row);
+}
+
+std::uint32_t ListControl::GetItemData(int row) const {
+    return m_model->Key(row);
+}
+
+void ListControl::SetImageList(const QList<QIcon>& icons) {
+    m_model->SetIcons(icons);
+}
+
+bool ListControl::SelectRow(int row, bool select) {
+    QItemSelectionModel* selection = selectionModel();
+    if (row == -1) {
+        if (!select) {
+            selection->clearSelection();
+        } else if (!IsSingleSelection() && GetItemCount() > 0 && GetColumnCount() > 0) {
+            selection->select(
+                QItemSelection(m_model->index(0, 0), m_model->index(GetItemCount() - 1, 0)),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        return true;
+    }
+    const QModelIndex index = m_model->index(row, 0);
+    if (!index.isValid()) {
+        return false;
+    }
+    if (!select) {
+        selection->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    } else if (IsSingleSelection()) {
+        selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    return true;
+}
+
+bool ListControl::FocusRow(int row, bool focus) {
+    QItemSelectionModel* selection = selectionModel();
+    if (row == -1) {
+        if (!focus) {
+            selection->clearCurrentIndex();
+        }
+        return true;
+    }
+    const QModelIndex index = m_model->index(row, 0);
+    if (!index.isValid()) {
+        return false;
+    }
+    if (focus) {
+        // Moving the focus mark does not scroll; EnsureVisible does that when asked.
+        const bool autoScroll = hasAutoScroll();
+        setAutoScroll(false);
+        selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        setAutoScroll(autoScroll);
+    } else if (selection->currentIndex().isValid() && selection->currentIndex().row() == row) {
+        selection->clearCurrentIndex();
+    }
+    return true;
+}
+
+bool ListControl::SetItemState(int row, unsigned state, unsigned mask) {
+    if (row < -1 || row >= GetItemCount()) {
+        return false;
+    }
+    bool done = true;
+    if ((mask & LVIS_SELECTED) != 0) {
+        done = SelectRow(row, (state & LVIS_SELECTED) != 0) && done;
+    }
+    if ((mask & LVIS_FOCUSED) != 0) {
+        done = FocusRow(row, (state & LVIS_FOCUSED) != 0) && done;
+    }
+    return done;
+}
+
+unsigned ListControl::GetItemState(int row, unsigned mask) const {
+    const QModelIndex index = m_model->index(row, 0);
+    if (!index.isValid()) {
+        return 0;
+    }
+    unsigned state = 0;
+    if (selectionModel()->isSelected(index)) {
+        state |= LVIS_SELECTED;
+    }
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (current.isValid() && current.row() == row) {
+        state |= LVIS_FOCUSED;
+    }
+    return state & mask;
+}
+
+const std::vector<int>& ListControl::SelectedRows() const {
+    if (m_selectedStale) {
+        m_selectedRows.clear();
+        for (const QItemSelectionRange& range : selectionModel()->selection()) {
+            if (range.left() > 0 || range.parent().isValid()) {
+                continue;  // the selection of a row is that of its column 0
+            }
+            for (int row = range.top(); row <= range.bottom(); ++row) {
+                m_selectedRows.push_back(row);
+            }
+        }
+        std::sort(m_selectedRows.begin(), m_selectedRows.end());
+        m_selectedRows.erase(std::unique(m_selectedRows.begin(), m_selectedRows.end()),
+                             m_selectedRows.end());
+        m_selectedStale = false;
+    }
+    return m_selectedRows;
+}
+
+int ListControl::GetNextItem(int start, unsigned flags) const {
+    const int from = start < 0 ? 0 : std::min(start, GetItemCount() - 1) + 1;
+    const QModelIndex current = selectionModel()->currentIndex();
+    const int focused = current.isValid() ? current.row() : -1;
+    if ((flags & LVNI_SELECTED) != 0) {
+        const std::vector<int>& rows = SelectedRows();
+        for (auto it = std::lower_bound(rows.begin(), rows.end(), from); it != rows.end(); ++it) {
+            if ((flags & LVNI_FOCUSED) == 0 || *it == focused) {
+                return *it;
+            }
+        }
+        return -1;
+    }
+    if ((flags & LVNI_FOCUSED) != 0) {
+        return focused >= from ? focused : -1;
+    }
+    return from < GetItemCount() ? from : -1;
+}
+
+std::vector<int> ListControl::GetSelectedRows() const {
+    return SelectedRows();
+}
+
+int ListControl::GetSelectedCount() const {
+    return static_cast<int>(SelectedRows().size());
+}
+
+void ListControl::SetSingleSelection(bool single) {
+    setSelectionMode(single ? QAbstractItemView::SingleSelection
+                            : QAbstractItemView::ExtendedSelection);
+}
+
+bool ListControl::IsSingleSelection() const {
+    return selectionMode() == QAbstractItemView::SingleSelection;
+}
+
+void ListControl::SetFullRowSelect(bool fullRow) {
+    m_fullRowSelect = fullRow;
+    setAllColumnsShowFocus(fullRow);
+    viewport()->update();
+}
+
+bool ListControl::EnsureVisible(int row) {
+    const QModelIndex index = m_model->index(row, 0);
+    if (!index.isValid()) {
+        return false;
+    }
+    scrollTo(index, QAbstractItemView::EnsureVisible);
+    return true;
+}
+
+void ListControl::SortItems(const std::function<int(std::uint32_t, std::uint32_t)>& compare) {
+    m_model->SortRows(compare);
+}
+
+int ListControl::FindItemByKey(std::uint32_t key) const {
+    return m_model->FindRowByKey(key);
+}
+
+int ListControl::FindItemString(std::string_view text, int start) const {
+    return m_model->FindRowByText(text, start);
+}
+
+int ListControl::GetRowHeight() const {
+    return m_rowHeight;
+}
+
+int ListControl::GetCountPerPage() const {
+    return m_rowHeight > 0 ? viewport()->height() / m_rowHeight : 0;
+}
+
+bool ListControl::HasVerticalScrollBar() const {
+    return GetItemCount() > GetCountPerPage();
+}
+
+int ListControl::GetVerticalScrollMax() const {
+    return HasVerticalScrollBar() ? GetItemCount() - 1 : 0;
+}
+
+void ListControl::SetListFont(const QFont& font) {
+    setFont(font);  // reaches the column titles too; the row height follows in changeEvent
+}
+
+void ListControl::UpdateRowHeight() {
+    m_rowHeight = std::max(QFontMetrics(font()).height(), kIconSize) + kRowPadding;
+    m_model->SetRowHeight(m_rowHeight);
+    scheduleDelayedItemsLayout();
+}
+
+void ListControl::SetOnHeaderClick(std::function<void(int column)> handler) {
+    m_onHeaderClick = std::move(handler);
+}
+
+void ListControl::SetOnDoubleClick(std::function<void(int row)> handler) {
+    m_onDoubleClick = std::move(handler);
+}
+
+void ListControl::SetOnSelectionChanged(std::function<void()> handler) {
+    m_onSelectionChanged = std::move(handler);
+}
+
+void ListControl::SetKeyPressHook(std::function<bool(QKeyEvent& event)> hook) {
+    m_keyPressHook = std::move(hook);
+}
+
+void ListControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex at = indexAt(event->position().toPoint());
+    const int row = at.isValid() ? at.row() : -1;
+    QTreeView::mouseDoubleClickEvent(event);
+    if (m_onDoubleClick) {
+        m_onDoubleClick(row);
+    }
+}
+
+void ListControl::keyPressEvent(QKeyEvent* event) {
+    if (m_keyPressHook && m_keyPressHook(*event)) {
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void ListControl::changeEvent(QEvent* event) {
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        UpdateRowHeight();
+    }
+}
+
+}  // namespace framework

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QFont>
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QTreeView>
+
+class QKeyEvent;
+
+// The report-view list control: titled columns of fixed pixel widths, rows of code-page texts
+// with an icon and a 32-bit key, selection and focus states, sorting by a callback on row keys.
+// Row texts are bytes of the process code page (the book's data), decoded only for display;
+// column titles are interface texts.
+namespace framework {
+
+class ListModel;
+
+// Item state bits (GetItemState, SetItemState) and search flags (GetNextItem).
+constexpr unsigned LVIS_FOCUSED = 0x1;
+constexpr unsigned LVIS_SELECTED = 0x2;
+constexpr unsigned LVNI_ALL = 0x0;
+constexpr unsigned LVNI_FOCUSED = 0x1;
+constexpr unsigned LVNI_SELECTED = 0x2;
+
+class ListControl : public QTreeView {
+public:
+    explicit ListControl(QWidget* parent = nullptr);
+    ~ListControl() override;
+
+    // Columns, left-aligned. An index past the end appends; the index used is returned, -1 on
+    // failure.
+    int InsertColumn(int index, const QString& title, int width);
+    bool DeleteColumn(int index);
+    int GetColumnCount() const;
+    QString GetColumnTitle(int column) const;
+    bool SetColumnWidth(int column, int width);
+    int GetColumnWidth(int column) const;  // 0 for a column that does not exist
+
+    // Rows. An index past the end appends; a negative one fails (-1).
+    int InsertItem(int index, std::string_view text, int iconIndex, std::uint32_t key);
+    bool SetItemText(int row, int column, std::string_view bytes);
+    // The stored bytes, empty for a cell that does not exist; the reference holds until the rows
+    // change, so copy it to keep it.
+    const std::string& GetItemText(int row, int column) const;
+    int GetItemCount() const;
+    bool DeleteItem(int row);
+    void DeleteAllItems();
+    int GetIconIndex(int row) const;           // -1 for a row that does not exist
+    std::uint32_t GetItemData(int row) const;  // the row's key; 0 for a row that does not exist
+    // 16 x 16 icons shown in column 0; a row's icon index is the position in this list.
+    void SetImageList(const QList<QIcon>& icons);
+
+    // States. Row -1 stands for every row: it clears the selection or the focus, and selects every
+    // row with multiple selection only. With single selection, selecting a row deselects the
+    // others; there is one focused row at most.
+    bool SetItemState(int row, unsigned state, unsigned mask);
+    unsigned GetItemState(int row, unsigned mask) const;
+    // The first row after `start` (-1: from the top) with every state that `flags` names, or -1.
+    int GetNextItem(int start, unsigned flags) const;
+    std::vector<int> GetSelectedRows() const;  // ascending
+    int GetSelectedCount() const;
+    void SetSingleSelection(bool single);
+    bool IsSingleSelection() const;
+    // Off: the selection is shown on column 0 only.
+    void SetFullRowSelect(bool fullRow);
+    bool IsFullRowSelect() const { return m_fullRowSelect; }
+    // Scrolls the row fully into view.
+    bool EnsureVisible(int row);
+    void SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+    // Stable sort by a comparison of two row keys (< 0: the first row belongs before the second).
+    // The callback may find rows with FindItemByKey and read their texts, at O(1) a lookup; it
+    // must not change the list. Selection and focus stay with their rows.
+    void SortItems(const std::function<int(std::uint32_t, std::uint32_t)>& compare);
+    // The first row with the key, or -1.
+    int FindItemByKey(std::uint32_t key) const;
+    // The first row after `start` (-1: from the top) whose column-0 text is `text`, letter case
+    // ignored, compared character by character in the process code page; -1 when none.
+    int FindItemString(std::string_view text, int start = -1) const;
+
+    // Layout facts, measured on the laid-out control (once it has been shown). Rows that fit fully
+    // in the viewport, counted whether or not there are that many rows.
+    int GetCountPerPage() const;
+    // The upper end of the vertical scroll range in rows: rows - 1 when they do not all fit, else
+    // 0.
+    int GetVerticalScrollMax() const;
+    bool HasVerticalScrollBar() const;
+    int GetWindowWidth() const { return width(); }
+    int GetRowHeight() const;
+
+    // The font of rows and column titles; the row height follows it.
+    void SetListFont(const QFont& font);
+
+    // Notifications. The row of a double click is -1 off the rows. A key press hook that returns
+    // true takes the key; otherwise the list handles it.
+    void SetOnHeaderClick(std::function<void(int column)> handler);
+    void SetOnDoubleClick(std::function<void(int row)> handler);
+    void SetOnSelectionChanged(std::function<void()> handler);
+    void SetKeyPressHook(std::function<bool(QKeyEvent& event)> hook);
+
+    const ListModel& Model() const { return *m_model; }
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    class ItemDelegate;
+
+    void UpdateRowHeight();
+    const std::vector<int>& SelectedRows() const;
+    bool SelectRow(int row, bool select);
+    bool FocusRow(int row, bool focus);
+
+    ListModel* m_model;
+    ItemDelegate* m_delegate;
+    bool m_fullRowSelect = false;
+    int m_rowHeight = 0;
+
+    // Rows ascending, rebuilt on the first query after the selection or the rows changed.
+    mutable std::vector<int> m_selectedRows;
+    mutable bool m_selectedStale = true;
+
+    std::function<void(int)> m_onHeaderClick;
+    std::function<void(int)> m_onDoubleClick;
+    std::function<void()> m_onSelectionChanged;
+    std::function<bool(QKeyEvent&)> m_keyPressHook;
+};
+
+}  // namespace framework
