@@ -1,0 +1,39 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "book/AddressEntry.h"
+
+// What the editors may ask the main list while they are open. The view answers; the editors never
+// change the list themselves, so none of these changes it either. Texts are bytes of the process
+// code page. A dialog given no list (a null pointer) finds nothing taken.
+class AddressListQueries {
+public:
+    virtual ~AddressListQueries() = default;
+
+    // 1 when some row holds exactly `text` (byte for byte, letter case counting) in the column:
+    // 0 the display names, 1 the registration numbers as three-digit text.
+    virtual int IsTextInListColumn(std::string_view text, int column) const = 0;
+
+    // 1 when some row's display name equals `text` with letter case ignored (the list's own
+    // search).
+    virtual int IsNameInList(std::string_view text) const = 0;
+
+    // Japanese edition: 1 when some name pair holds exactly `text` as its first name (selector 1)
+    // or as its second name (selector 0).
+    virtual int IsNameInNamePairs(std::string_view text, int selector) const = 0;
+
+    // Japanese edition: the first name of the first pair whose second name is exactly `name2`, or
+    // the empty text.
+    virtual std::string FindNameByName2(std::string_view name2) const = 0;
+
+    // The destinations (not the groups) the list holds, for the group editors' candidates.
+    virtual int CountAddressRows() const = 0;
+
+    // Fills `members` in row order from the destinations: `name` as column 0 shows it (the second
+    // name in the Japanese edition), `address`, and `folderNo` on the PC side; `name2` is left as
+    // it is. The caller passes CountAddressRows() of them. 0 when the list has no rows, else 1.
+    virtual int GetMemberCandidates(std::span<book::GroupMember> members) const = 0;
+};

@@ -1,0 +1,215 @@
+#include "editors/CMailAddressDlg.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+
+#include "editors/AddressListQueries.h"
+#include "editors/CAddrEdit.h"
+#include "editors/EditorSupport.h"
+#include "framework/ControlColors.h"
+#include "framework/DataExchange.h"
+#include "platform/MultiByte.h"
+#include "validate/CInputCheck.h"
+
+using namespace editors;
+
+namespace {
+
+constexpr std::uint32_t kTitleNew = 201;
+constexpr std::uint32_t kTitleEdit = 202;
+
+// COLORREFs of the marks.
+constexpr std::uint32_t kTooLongColor = 0x00FF0000;  // blue
+constexpr std::uint32_t kInvalidColor = 0x000000FF;  // red
+constexpr std::uint32_t kNormalColor = 0;
+
+}  // namespace
+
+CMailAddressDlg::CMailAddressDlg(const AddressListQueries* list, QWidget* parent)
+    : ModalDialog(parent),
+      m_list(list),
+      m_nameJaEdit(new CAddrEdit(this)),
+      m_mailEdit(new CAddrEdit(this)),
+      m_nameEdit(new CAddrEdit(this)) {
+    setObjectName(QStringLiteral("dialog%1").arg(kDialogId));
+    RegisterControl(kNameJaField, m_nameJaEdit);
+    RegisterControl(kMailField, m_mailEdit);
+    RegisterControl(kNameField, m_nameEdit);
+    BuildLayout();
+    LoadTemplateTexts(*this, kDialogId);
+}
+
+CMailAddressDlg::~CMailAddressDlg() = default;
+
+void CMailAddressDlg::BuildLayout() {
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(AddLabel(kNameLabel), 0, 0);
+    grid->addWidget(AddLabel(kNameMarkLabel), 0, 1);
+    grid->addWidget(m_nameEdit, 0, 2);
+    grid->addWidget(AddLabel(kNameJaMarkLabel), 1, 1);
+    grid->addWidget(m_nameJaEdit, 1, 2);
+    grid->addWidget(AddLabel(kNumberLabel), 2, 0);
+    grid->addWidget(AddEdit(kNumberField), 2, 2);
+    grid->addWidget(AddLabel(kMailLabel), 3, 0);
+    grid->addWidget(m_mailEdit, 3, 2);
+    grid->addWidget(AddLabel(kCommentLabel), 4, 0);
+    grid->addWidget(AddEdit(kCommentField), 4, 2);
+    grid->addWidget(AddOkCancelButtons(), 5, 0, 1, 3);
+    grid->setColumnStretch(2, 1);
+}
+
+void CMailAddressDlg::DoDataExchange(framework::DataExchange& dx) {
+    dx.LimitedText(kNameField, m_nameText, kNameMaxBytes);
+    dx.LimitedText(kMailField, m_mailText, kMailMaxBytes);
+    dx.LimitedText(kNumberField, m_number, kNumberMaxBytes);
+    dx.LimitedText(kCommentField, m_commentText, kCommentMaxBytes);
+    dx.LimitedText(kNameJaField, m_nameJaText, kNameMaxBytes);
+}
+
+bool CMailAddressDlg::OnInitDialog() {
+    // The exchange sets the typing limits; the texts below go in afterwards so that a longer value
+    // handed in is shown whole.
+    ModalDialog::OnInitDialog();
+    ApplyListFont(*this, {kNameField, kCommentField});
+    SetCatalogueTexts(
+        *this, m_mode == 1 ? kTitleNew : kTitleEdit,
+        {{kNameLabel, 302}, {kNumberLabel, 303}, {kMailLabel, 304}, {kCommentLabel, 307}});
+
+    SetDlgItemText(kNumberField, std::string_view(m_number));
+    if (m_mode == 0 && m_number.empty()) {
+        // An unnumbered destination that is being edited keeps its number empty.
+        GetEdit(kNumberField)->setReadOnly(true);
+    }
+
+    SetUpColorStates();
+
+    SetDlgItemText(kNameField, std::string_view(m_name));
+    if (IsJapaneseEdition()) {
+        SetDlgItemText(kNameJaField, std::string_view(m_nameJa.empty() ? m_name : m_nameJa));
+    }
+    SetDlgItemText(kMailField, std::string_view(m_mailAddress));
+    SetDlgItemText(kCommentField, std::string_view(m_comment));
+    return true;
+}
+
+void CMailAddressDlg::SetUpColorStates() {
+    const CInputCheck check;
+    if (check.IsValidDisplayName(m_name) == 0) {
+        m_nameState = 2;
+    } else {
+        m_nameState = m_name.size() <= kNameMaxBytes ? 0 : 1;
+    }
+    m_mailState =
+        check.IsValidMailChars(m_mailAddress) != 0 && m_mailAddress.size() <= kMailMaxBytes ? 0 : 2;
+
+    for (int id : {kNameField, kNameJaField, kNumberField, kMailField, kCommentField}) {
+        SetControlColors(id, OnCtlColor(GetDlgItem(id)));
+    }
+}
+
+QColor CMailAddressDlg::OnCtlColor(const QWidget* control) const {
+    std::int32_t state = 0;
+    if (control == m_nameEdit) {
+        state = m_nameState;
+    } else if (control == m_mailEdit) {
+        state = m_mailState;
+    } else {
+        return QColor();
+    }
+    switch (state) {
+        case 1:
+            return framework::ColorFromColorRef(kTooLongColor);
+        case 2:
+            return framework::ColorFromColorRef(kInvalidColor);
+        default:
+            return framework::ColorFromColorRef(kNormalColor);
+    }
+}
+
+void CMailAddressDlg::OnOK() {
+    if (!CheckNumber() || !CheckName() || !CheckNameJa() || !CheckMailAddress() ||
+        !CheckComment()) {
+        return;
+    }
+    StoreChanges();
+    // The exchange gives m_number the field's text, and refuses a value handed in longer than its
+    // field that was left as it was.
+    ModalDialog::OnOK();
+}
+
+bool CMailAddressDlg::CheckNumber() {
+    if (GetEdit(kNumberField)->isReadOnly()) {
+        return true;
+    }
+    const std::uint32_t refused = CheckRegistrationNumber(*this, kNumberField, m_number, m_list);
+    if (refused != 0) {
+        RefuseEntry(*this, refused, kNumberField);
+        return false;
+    }
+    return true;
+}
+
+bool CMailAddressDlg::CheckName() {
+    std::string name;
+    if (const std::uint32_t refused =
+            CleanAndCheckName(*this, kNameField, NameRule::Display, name)) {
+        RefuseEntry(*this, refused, kNameField);
+        return false;
+    }
+    // A change of letter case alone is the same destination's name.
+    if (platform::MbsICmp(name, m_name) != 0 && IsNameTaken(m_list, name, NameRule::Display)) {
+        // This report never had a built-in text: the catalogue's serves in every language.
+        RefuseEntryFromCatalogue(*this, 1012, kNameField);
+        return false;
+    }
+    return true;
+}
+
+bool CMailAddressDlg::CheckNameJa() {
+    if (!IsJapaneseEdition()) {
+        return true;
+    }
+    std::string name;
+    if (const std::uint32_t refused =
+            CleanAndCheckName(*this, kNameJaField, NameRule::Second, name)) {
+        RefuseEntry(*this, refused, kNameJaField);
+        return false;
+    }
+    if (platform::MbsICmp(name, m_nameJa) != 0 && IsNameTaken(m_list, name, NameRule::Second)) {
+        RefuseEntry(*this, 1012, kNameJaField);
+        return false;
+    }
+    return true;
+}
+
+bool CMailAddressDlg::CheckMailAddress() {
+    const std::string address = GetDlgItemText(kMailField);
+    if (address.empty()) {
+        RefuseEntry(*this, 1010, kMailField);
+        return false;
+    }
+    if (CInputCheck().IsValidMailChars(address) == 0) {
+        RefuseEntry(*this, 1007, kMailField);
+        return false;
+    }
+    return true;
+}
+
+bool CMailAddressDlg::CheckComment() {
+    if (HoldsFieldSeparator(GetDlgItemText(kCommentField))) {
+        RefuseEntry(*this, 1007, kCommentField);
+        return false;
+    }
+    return true;
+}
+
+void CMailAddressDlg::StoreChanges() {
+    bool changed = TakeChangedText(*this, kNameField, m_name);
+    changed = TakeChangedText(*this, kMailField, m_mailAddress) || changed;
+    changed = TakeChangedText(*this, kCommentField, m_comment) || changed;
+    if (IsJapaneseEdition()) {
+        changed = TakeChangedText(*this, kNameJaField, m_nameJa) || changed;
+    }
+    m_modified = changed ? 1 : 0;
+}

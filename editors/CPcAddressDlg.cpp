@@ -1,0 +1,189 @@
+#include "editors/CPcAddressDlg.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+
+#include "editors/AddressListQueries.h"
+#include "editors/EditorSupport.h"
+#include "framework/CodePageLineEdit.h"
+#include "framework/DataExchange.h"
+#include "platform/CRuntime.h"
+#include "platform/MultiByte.h"
+#include "validate/CInputCheck.h"
+
+using namespace editors;
+
+namespace {
+
+constexpr std::uint32_t kTitleNew = 203;
+constexpr std::uint32_t kTitleEdit = 204;
+constexpr std::int32_t kLowestFolder = 1;
+constexpr std::int32_t kHighestFolder = 100;
+
+// CheckIpAddress: a dotted address with a part outside 0 to 255.
+constexpr int kPartOutOfRange = 2;
+
+}  // namespace
+
+CPcAddressDlg::CPcAddressDlg(const AddressListQueries* list, QWidget* parent)
+    : ModalDialog(parent), m_list(list) {
+    setObjectName(QStringLiteral("dialog%1").arg(kDialogId));
+    BuildLayout();
+    LoadTemplateTexts(*this, kDialogId);
+}
+
+CPcAddressDlg::~CPcAddressDlg() = default;
+
+void CPcAddressDlg::BuildLayout() {
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(AddLabel(kNameLabel), 0, 0);
+    grid->addWidget(AddLabel(kNameMarkLabel), 0, 1);
+    grid->addWidget(AddEdit(kNameField), 0, 2);
+    grid->addWidget(AddLabel(kNameJaMarkLabel), 1, 1);
+    grid->addWidget(AddEdit(kNameJaField), 1, 2);
+    grid->addWidget(AddLabel(kNumberLabel), 2, 0);
+    grid->addWidget(AddEdit(kNumberField), 2, 2);
+    grid->addWidget(AddLabel(kPcAddressLabel), 3, 0);
+    grid->addWidget(AddEdit(kPcAddressField), 3, 2);
+    grid->addWidget(AddLabel(kFolderLabel), 4, 0);
+    grid->addWidget(AddEdit(kFolderField), 4, 2);
+    grid->addWidget(AddLabel(kCommentLabel), 5, 0);
+    grid->addWidget(AddEdit(kCommentField), 5, 2);
+    grid->addWidget(AddOkCancelButtons(), 6, 0, 1, 3);
+    grid->setColumnStretch(2, 1);
+}
+
+void CPcAddressDlg::DoDataExchange(framework::DataExchange& dx) {
+    dx.LimitedText(kNumberField, m_number, kNumberMaxBytes);
+    dx.LimitedText(kCommentField, m_comment, kCommentMaxBytes);
+    dx.LimitedText(kNameField, m_name, kNameMaxBytes);
+    dx.LimitedText(kFolderField, m_folderNumber, kFolderMaxBytes);
+    dx.LimitedText(kPcAddressField, m_pcAddress, kPcAddressMaxBytes);
+    dx.LimitedText(kNameJaField, m_nameJa, kNameMaxBytes);
+}
+
+bool CPcAddressDlg::OnInitDialog() {
+    ModalDialog::OnInitDialog();
+    ApplyListFont(*this, {kNameField, kCommentField});
+    SetCatalogueTexts(*this, m_mode == 1 ? kTitleNew : kTitleEdit,
+                      {{kNameLabel, 302},
+                       {kNumberLabel, 303},
+                       {kPcAddressLabel, 305},
+                       {kFolderLabel, 306},
+                       {kCommentLabel, 307}});
+
+    SetDlgItemText(kNumberField, std::string_view(m_number));
+    SetDlgItemText(kNameField, std::string_view(m_name));
+    SetDlgItemText(kPcAddressField, std::string_view(m_pcAddress));
+    SetDlgItemText(kFolderField, std::string_view(m_folderNumber));
+    SetDlgItemText(kCommentField, std::string_view(m_comment));
+    if (IsJapaneseEdition()) {
+        SetDlgItemText(kNameJaField, std::string_view(m_nameJa));
+    }
+    return true;
+}
+
+void CPcAddressDlg::OnOK() {
+    if (!CheckNumber() || !CheckName() || !CheckNameJa() || !CheckPcAddress() ||
+        !CheckFolderNumber() || !CheckComment()) {
+        return;
+    }
+    StoreChanges();
+    ModalDialog::OnOK();
+}
+
+bool CPcAddressDlg::CheckNumber() {
+    const std::uint32_t refused = CheckRegistrationNumber(*this, kNumberField, m_number, m_list);
+    if (refused != 0) {
+        RefuseEntry(*this, refused, kNumberField);
+        return false;
+    }
+    return true;
+}
+
+bool CPcAddressDlg::CheckName() {
+    std::string name;
+    if (const std::uint32_t refused =
+            CleanAndCheckName(*this, kNameField, NameRule::Display, name)) {
+        RefuseEntry(*this, refused, kNameField);
+        return false;
+    }
+    if (platform::MbsICmp(name, m_name) != 0 && IsNameTaken(m_list, name, NameRule::Display)) {
+        RefuseEntry(*this, 1012, kNameField);
+        return false;
+    }
+    return true;
+}
+
+bool CPcAddressDlg::CheckNameJa() {
+    if (!IsJapaneseEdition()) {
+        return true;
+    }
+    std::string name;
+    if (const std::uint32_t refused =
+            CleanAndCheckName(*this, kNameJaField, NameRule::Second, name)) {
+        RefuseEntry(*this, refused, kNameJaField);
+        return false;
+    }
+    if (platform::MbsICmp(name, m_nameJa) != 0 && IsNameTaken(m_list, name, NameRule::Second)) {
+        RefuseEntry(*this, 1012, kNameJaField);
+        return false;
+    }
+    return true;
+}
+
+bool CPcAddressDlg::CheckPcAddress() {
+    const std::string address = GetDlgItemText(kPcAddressField);
+    if (address.empty()) {
+        RefuseEntry(*this, 1010, 0);
+        return false;
+    }
+    const CInputCheck check;
+    if (check.CheckIpAddress(address) == kPartOutOfRange) {
+        RefuseEntry(*this, 1008, kPcAddressField);
+        return false;
+    }
+    // The dotted-address reading stops at the first character that is no digit, so "1.2.3.4!"
+    // reads as a valid address: the host set is checked for dotted addresses too, or such a text
+    // would reach the scanner.
+    if (check.IsValidHostChars(address) == 0) {
+        RefuseEntry(*this, 1009, kPcAddressField);
+        return false;
+    }
+    return true;
+}
+
+bool CPcAddressDlg::CheckFolderNumber() {
+    const std::string folder = GetDlgItemText(kFolderField);
+    if (folder.empty()) {
+        RefuseEntry(*this, 1016, 0);
+        return false;
+    }
+    const std::int32_t number = platform::Atol(folder);
+    if (number < kLowestFolder || number > kHighestFolder) {
+        RefuseEntry(*this, 1018, 0);
+        return false;
+    }
+    return true;
+}
+
+bool CPcAddressDlg::CheckComment() {
+    if (HoldsFieldSeparator(GetDlgItemText(kCommentField))) {
+        RefuseEntry(*this, 1007, kCommentField);
+        return false;
+    }
+    return true;
+}
+
+void CPcAddressDlg::StoreChanges() {
+    bool changed = TakeChangedText(*this, kNameField, m_name);
+    changed = TakeChangedText(*this, kNumberField, m_number) || changed;
+    changed = TakeChangedText(*this, kPcAddressField, m_pcAddress) || changed;
+    changed = TakeChangedText(*this, kFolderField, m_folderNumber) || changed;
+    changed = TakeChangedText(*this, kCommentField, m_comment) || changed;
+    if (IsJapaneseEdition()) {
+        changed = TakeChangedText(*this, kNameJaField, m_nameJa) || changed;
+    }
+    m_modified = changed ? 1 : 0;
+}

@@ -1,0 +1,160 @@
+#include "editors/EditorSupport.h"
+
+#include <cstdio>
+#include <utility>
+
+#include <QWidget>
+
+#include "app/AppMessageBox.h"
+#include "app/CMainFrame.h"
+#include "editors/AddressListQueries.h"
+#include "framework/MessageBox.h"
+#include "framework/ModalDialog.h"
+#include "platform/LanguageResources.h"
+#include "platform/ProcessLocale.h"
+#include "validate/CInputCheck.h"
+
+namespace editors {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r\n\v\f";
+constexpr int kLowestNumber = 1;
+constexpr int kHighestNumber = 100;
+
+std::string FormatNumber(int number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d", number);
+    return text;
+}
+
+}  // namespace
+
+std::uint32_t EditorLanguageId() {
+    return theFrame != nullptr ? theFrame->languageId : platform::LanguageId();
+}
+
+bool IsJapaneseEdition() {
+    return EditorLanguageId() == platform::kLanguageJapanese;
+}
+
+std::string TrimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t last = text.find_last_not_of(kBlanks);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+void RefuseEntry(framework::ModalDialog& dialog, std::uint32_t message, int focusId) {
+    ShowAppMessage(message, MessageKind::Error, framework::MB_OK, &dialog);
+    if (focusId != 0) {
+        dialog.GotoDlgCtrl(focusId);
+    }
+}
+
+void RefuseEntryFromCatalogue(framework::ModalDialog& dialog, std::uint32_t message, int focusId) {
+    ShowCatalogueMessage(message, MessageKind::Error, framework::MB_OK, &dialog);
+    if (focusId != 0) {
+        dialog.GotoDlgCtrl(focusId);
+    }
+}
+
+std::uint32_t CheckRegistrationNumber(const framework::ModalDialog& dialog, int id,
+                                      const std::string& handedIn, const AddressListQueries* list) {
+    bool read = false;
+    const int number = dialog.GetDlgItemInt(id, &read, true);
+    if (!read) {
+        return 1015;
+    }
+    if (number < kLowestNumber || number > kHighestNumber) {
+        return 1017;
+    }
+    // The entry's own number, however it was typed, is not "taken".
+    const std::string formatted = FormatNumber(number);
+    if (formatted != handedIn && list != nullptr && list->IsTextInListColumn(formatted, 1) != 0) {
+        return 1013;
+    }
+    return 0;
+}
+
+std::uint32_t CleanAndCheckName(framework::ModalDialog& dialog, int id, NameRule rule,
+                                std::string& cleaned) {
+    const CInputCheck check;
+    cleaned = TrimBlanks(check.NormalizeSpaces(dialog.GetDlgItemText(id)));
+    dialog.SetDlgItemText(id, std::string_view(cleaned));
+    if (cleaned.empty()) {
+        return 1005;
+    }
+    if (cleaned.size() > kNameMaxBytes) {
+        return 1006;
+    }
+    const int valid = rule == NameRule::Display ? check.IsValidDisplayName(cleaned)
+                                                : check.IsValidSecondName(cleaned);
+    return valid != 0 ? 0 : 1007;
+}
+
+bool IsNameTaken(const AddressListQueries* list, std::string_view name, NameRule rule) {
+    if (list == nullptr) {
+        return false;
+    }
+    if (rule == NameRule::Second) {
+        return list->IsNameInNamePairs(name, 0) != 0;
+    }
+    if (IsJapaneseEdition()) {
+        return list->IsNameInNamePairs(name, 1) != 0;
+    }
+    return list->IsTextInListColumn(name, 0) != 0;
+}
+
+bool HoldsFieldSeparator(std::string_view text) {
+    // No trail byte of a double-byte code page is a comma, so a byte search is exact.
+    return text.find(',') != std::string_view::npos;
+}
+
+bool TakeChangedText(const framework::ModalDialog& dialog, int id, std::string& member) {
+    std::string text = dialog.GetDlgItemText(id);
+    if (text == member) {
+        return false;
+    }
+    member = std::move(text);
+    return true;
+}
+
+void LoadTemplateTexts(framework::ModalDialog& dialog, int dialogId) {
+    if (theFrame == nullptr) {
+        return;
+    }
+    const platform::LanguageResources& resources = theFrame->Resources();
+    dialog.SetWindowText(resources.DialogTitle(dialogId));
+    for (int controlId : resources.ControlIds(dialogId)) {
+        if (dialog.GetDlgItem(controlId) != nullptr) {
+            dialog.SetDlgItemText(controlId, resources.ControlText(dialogId, controlId));
+        }
+    }
+}
+
+void SetCatalogueTexts(framework::ModalDialog& dialog, std::uint32_t titleMessage,
+                       std::initializer_list<CatalogueLabel> labels) {
+    if (theFrame == nullptr || EditorLanguageId() == platform::kLanguageTChinese) {
+        return;
+    }
+    dialog.SetWindowText(theFrame->GetMessageText(titleMessage));
+    for (const CatalogueLabel& label : labels) {
+        dialog.SetDlgItemText(label.controlId, theFrame->GetMessageText(label.message));
+    }
+}
+
+void ApplyListFont(framework::ModalDialog& dialog, std::initializer_list<int> controlIds) {
+    if (theFrame == nullptr || !theFrame->m_listFont) {
+        return;
+    }
+    for (int id : controlIds) {
+        if (QWidget* control = dialog.GetDlgItem(id)) {
+            control->setFont(*theFrame->m_listFont);
+            control->update();
+        }
+    }
+}
+
+}  // namespace editors

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+class AddressListQueries;
+
+namespace framework {
+class ModalDialog;
+}
+
+// What the destination editors share: their language, the checks of OK that every editor runs the
+// same way, and the texts and font they open with.
+namespace editors {
+
+inline constexpr std::size_t kNameMaxBytes = 16;
+inline constexpr std::size_t kNumberMaxBytes = 3;
+inline constexpr std::size_t kCommentMaxBytes = 64;
+
+// The main window's interface language, or the process one before the window exists.
+std::uint32_t EditorLanguageId();
+bool IsJapaneseEdition();
+
+// Space, tab, CR, LF, VT and FF cut from both ends.
+std::string TrimBlanks(std::string_view text);
+
+// An error box of the message-box convention (caption 214, MB_OK) owned by the dialog; the focus
+// then moves to `focusId` unless it is 0.
+void RefuseEntry(framework::ModalDialog& dialog, std::uint32_t message, int focusId);
+// The same with the catalogue's text in every language.
+void RefuseEntryFromCatalogue(framework::ModalDialog& dialog, std::uint32_t message, int focusId);
+
+// The registration number in field `id`: 0 when it reads as 1 to 100 and is either unchanged from
+// `handedIn` (compared as three-digit text) or free in the list; else 1015 (no number), 1017 (out
+// of range) or 1013 (taken).
+std::uint32_t CheckRegistrationNumber(const framework::ModalDialog& dialog, int id,
+                                      const std::string& handedIn, const AddressListQueries* list);
+
+enum class NameRule {
+    Display,  // the first display name
+    Second,   // the Japanese edition's second name
+};
+
+// Name field `id`: full-width spaces made ASCII, blanks trimmed, and the result written back into
+// the field whatever follows. `cleaned` receives it. 0 when it passes the rule, else 1005 (empty),
+// 1006 (over 16 bytes) or 1007 (a character the rule refuses).
+std::uint32_t CleanAndCheckName(framework::ModalDialog& dialog, int id, NameRule rule,
+                                std::string& cleaned);
+
+// Whether another destination already has the name: in the Japanese edition among the name pairs,
+// elsewhere among the list's display names (exact comparison either way).
+bool IsNameTaken(const AddressListQueries* list, std::string_view name, NameRule rule);
+
+// The data file separates its fields by commas and has no quoting, so a comma in a comment would
+// cut the comment short when the book is read back.
+bool HoldsFieldSeparator(std::string_view text);
+
+// Moves field `id`'s text into `member` when they differ (byte for byte); true when they did.
+bool TakeChangedText(const framework::ModalDialog& dialog, int id, std::string& member);
+
+// Title and control texts of dialog template `dialogId` from the loaded resources.
+void LoadTemplateTexts(framework::ModalDialog& dialog, int dialogId);
+
+struct CatalogueLabel {
+    int controlId;
+    std::uint32_t message;
+};
+
+// Title and labels from the catalogue, except in Traditional Chinese, where the resource texts
+// stay.
+void SetCatalogueTexts(framework::ModalDialog& dialog, std::uint32_t titleMessage,
+                       std::initializer_list<CatalogueLabel> labels);
+
+// The main window's list font, which exists only under code page 1250, on the fields named.
+void ApplyListFont(framework::ModalDialog& dialog, std::initializer_list<int> controlIds);
+
+}  // namespace editors

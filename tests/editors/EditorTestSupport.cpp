@@ -1,0 +1,193 @@
+#include "EditorTestSupport.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "app/BuiltInTexts.h"
+#include "framework/MessageBox.h"
+#include "framework/ModalDialog.h"
+#include "framework/ModalDialogHook.h"
+#include "platform/MachineSettings.h"
+#include "platform/ProcessLocale.h"
+#include "platform/SharedMemoryBlock.h"
+
+namespace editortest {
+namespace {
+
+struct TaggedLanguage {
+    const char* tag;
+    std::uint32_t id;
+};
+
+constexpr TaggedLanguage kTaggedLanguages[] = {
+    {"en", 1033}, {"ja", 1041}, {"tw", 1028}, {"de", 1031}};
+
+QByteArray TaggedCatalogue() {
+    QByteArray text;
+    for (const TaggedLanguage& language : kTaggedLanguages) {
+        text += "[" + QByteArray::number(language.id) + "]\n";
+        const std::pair<int, int> ranges[] = {{200, 215}, {300, 322}, {1000, 1021}};
+        for (const auto& [first, last] : ranges) {
+            for (int number = first; number <= last; ++number) {
+                text += QByteArray::number(number) + "=" + language.tag + "-" +
+                        QByteArray::number(number) + "\n";
+            }
+        }
+    }
+    return text;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+int FakeAddressList::IsTextInListColumn(std::string_view text, int column) const {
+    asked.push_back("column " + std::to_string(column) + ": " + std::string(text));
+    const std::vector<std::string>& cells = column == 0 ? names : numbers;
+    for (const std::string& cell : cells) {
+        if (cell == text) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int FakeAddressList::IsNameInList(std::string_view text) const {
+    asked.push_back("list: " + std::string(text));
+    for (const std::string& name : names) {
+        if (QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))
+                .compare(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())),
+                         Qt::CaseInsensitive) == 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int FakeAddressList::IsNameInNamePairs(std::string_view text, int selector) const {
+    asked.push_back("pairs " + std::to_string(selector) + ": " + std::string(text));
+    for (const auto& [name, name2] : pairs) {
+        if ((selector == 1 ? name : name2) == text) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+std::string FakeAddressList::FindNameByName2(std::string_view name2) const {
+    for (const auto& pair : pairs) {
+        if (pair.second == name2) {
+            return pair.first;
+        }
+    }
+    return {};
+}
+
+int FakeAddressList::CountAddressRows() const {
+    return static_cast<int>(candidates.size());
+}
+
+int FakeAddressList::GetMemberCandidates(std::span<book::GroupMember> members) const {
+    for (std::size_t i = 0; i < members.size() && i < candidates.size(); ++i) {
+        members[i].name = candidates[i].name;
+        members[i].address = candidates[i].address;
+        members[i].folderNo = candidates[i].folderNo;
+    }
+    return candidates.empty() ? 0 : 1;
+}
+
+void EditorTest::SetUp() {
+    m_savedLanguage = platform::LanguageId();
+    m_savedCodePage = platform::CodePage();
+    ASSERT_TRUE(m_root.isValid());
+    const QDir root(m_root.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("program")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("settings/Halvorn")));
+    ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("program/BrevMsg")), TaggedCatalogue()));
+    platform::SetMachineSettingsFolder(root.filePath(QStringLiteral("settings")).toStdString());
+    m_shmPrefix = "brevia-editors-test-" + std::to_string(::getpid()) + "-";
+    platform::SetSharedMemoryPrefix(m_shmPrefix);
+    ASSERT_TRUE(m_resources.LoadBaseFile(QString::fromLatin1(platform::kBaseTextsResource)));
+}
+
+void EditorTest::TearDown() {
+    GuiTest::TearDown();
+    m_frame.reset();
+    platform::RemoveSharedMemoryBlock(kSharedMemoryName);
+    platform::SetSharedMemoryPrefix(std::nullopt);
+    platform::SetMachineSettingsFolder(std::nullopt);
+    platform::SetCodePage(m_savedCodePage);
+    platform::SetLanguageId(m_savedLanguage);
+}
+
+void EditorTest::UseLanguage(const QString& name) {
+    m_frame.reset();
+    const QDir root(m_root.path());
+    ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("settings/Halvorn/Brevia.conf")),
+                          "[General]\nLanguage=" + name.toUtf8() + "\n"));
+    m_frame = std::make_unique<CMainFrame>(m_resources, root.filePath(QStringLiteral("program")));
+    ASSERT_EQ(m_frame->OnCreate(), 0);
+    ASSERT_EQ(theFrame, m_frame.get());
+}
+
+OkOutcome EditorTest::PressOkWith(framework::ModalDialog& dialog, const Fields& fields,
+                                  int focusBefore) {
+    OkOutcome outcome;
+    m_dialogs.QueueStep([&](framework::ModalDialog& shown) {
+        for (const auto& [id, text] : fields) {
+            shown.SetDlgItemText(id, std::string_view(text));
+        }
+        if (focusBefore != 0) {
+            shown.GotoDlgCtrl(focusBefore);
+        }
+        framework::MessageBoxHook boxes;
+        boxes.QueueAnswer(framework::IDOK);
+        framework::PressOk(shown);
+        guitest::ExpectNoHookProblems(boxes);
+        outcome.boxes = boxes.Shown();
+        for (const framework::ShownMessageBox& box : outcome.boxes) {
+            outcome.messages.push_back(MessageNumberOf(box.text));
+        }
+        outcome.focus = shown.GetFocusedControlId();
+        if (shown.IsOpen()) {
+            framework::PressCancel(shown);
+        }
+    });
+    outcome.result = dialog.DoModal();
+    return outcome;
+}
+
+void EditorTest::OpenAndInspect(framework::ModalDialog& dialog,
+                                const std::function<void(framework::ModalDialog&)>& inspect) {
+    m_dialogs.QueueStep([&](framework::ModalDialog& shown) {
+        inspect(shown);
+        framework::PressCancel(shown);
+    });
+    EXPECT_EQ(dialog.DoModal(), framework::IDCANCEL);
+}
+
+int EditorTest::MessageNumberOf(const QString& text) {
+    static const QRegularExpression tagged(QStringLiteral("^[a-z]{2}-(\\d+)$"));
+    if (const QRegularExpressionMatch match = tagged.match(text); match.hasMatch()) {
+        return match.captured(1).toInt();
+    }
+    for (int number = 1000; number <= 1021; ++number) {
+        if (app::BuiltInText(static_cast<std::uint32_t>(number)) == text) {
+            return number;
+        }
+    }
+    return 0;
+}
+
+QString EditorTest::Tagged(const char* language, int number) {
+    return QString::fromLatin1(language) + QLatin1Char('-') + QString::number(number);
+}
+
+}  // namespace editortest

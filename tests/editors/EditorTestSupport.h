@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include "app/CMainFrame.h"
+#include "editors/AddressListQueries.h"
+#include "framework/GuiTestSupport.h"
+#include "framework/MessageBoxHook.h"
+#include "platform/LanguageResources.h"
+
+namespace framework {
+class ModalDialog;
+}
+
+namespace editortest {
+
+// The main list as the editors see it: display names, numbers and the Japanese edition's name
+// pairs, compared exactly as the view compares them. Every question is recorded.
+class FakeAddressList : public AddressListQueries {
+public:
+    std::vector<std::string> names;                          // column 0
+    std::vector<std::string> numbers;                        // column 1, three-digit text
+    std::vector<std::pair<std::string, std::string>> pairs;  // first name, second name
+    std::vector<book::GroupMember> candidates;
+
+    // "column 0: Alice", "pairs 1: Bob"
+    mutable std::vector<std::string> asked;
+
+    int IsTextInListColumn(std::string_view text, int column) const override;
+    int IsNameInList(std::string_view text) const override;
+    int IsNameInNamePairs(std::string_view text, int selector) const override;
+    std::string FindNameByName2(std::string_view name2) const override;
+    int CountAddressRows() const override;
+    int GetMemberCandidates(std::span<book::GroupMember> members) const override;
+};
+
+using Fields = std::vector<std::pair<int, std::string>>;
+
+// What one press of OK did.
+struct OkOutcome {
+    int result = 0;                                 // IDOK, or IDCANCEL when it stayed open
+    std::vector<framework::ShownMessageBox> boxes;  // shown by that press
+    std::vector<int> messages;                      // their message numbers
+    int focus = 0;                                  // focused control after the press
+};
+
+// A main window made as start-up makes it, in a program folder of its own whose catalogue tags
+// every text with its language and number ("en-1007"), so that a box tells which message it is.
+class EditorTest : public guitest::GuiTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the main window in a language of the settings ("English", "Japanese", "TChinese",
+    // "German"); it sets the process language and code page as start-up does.
+    void UseLanguage(const QString& name);
+
+    // Opens the dialog, sets the fields, optionally focuses a control, presses OK once; a dialog
+    // that stays open is then cancelled.
+    OkOutcome PressOkWith(framework::ModalDialog& dialog, const Fields& fields,
+                          int focusBefore = 0);
+
+    // Opens the dialog, hands it to `inspect` and cancels it.
+    void OpenAndInspect(framework::ModalDialog& dialog,
+                        const std::function<void(framework::ModalDialog&)>& inspect);
+
+    // The message a box showed: from a tagged catalogue text or, in Traditional Chinese, from the
+    // built-in texts (where 1007 and 1009 share one text and read as 1007); 0 when unknown.
+    static int MessageNumberOf(const QString& text);
+
+    // The catalogue's tag of a text: "en-201".
+    static QString Tagged(const char* language, int number);
+
+    std::unique_ptr<CMainFrame> m_frame;
+    platform::LanguageResources m_resources;
+    FakeAddressList m_list;
+
+private:
+    QTemporaryDir m_root;
+    std::string m_shmPrefix;
+    std::uint32_t m_savedLanguage = 0;
+    std::uint32_t m_savedCodePage = 0;
+};
+
+}  // namespace editortest
