@@ -15,7 +15,8 @@
 
 using framework::ID_APP_ABOUT;
 
-CAddrConfigApp::CAddrConfigApp(QString programFolder) : m_programFolder(std::move(programFolder)) {}
+CAddrConfigApp::CAddrConfigApp(QString programFolder, ViewFactory viewFactory)
+    : m_programFolder(std::move(programFolder)), m_viewFactory(std::move(viewFactory)) {}
 
 CAddrConfigApp::~CAddrConfigApp() {
     // The window goes before the document it reaches through theDoc.
@@ -58,13 +59,17 @@ bool CAddrConfigApp::InitInstance() {
         return false;
     }
     m_frame->Commands().SetHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    // The view lays out its list from the window's size, so the size comes first.
+    m_frame->resize(720, 480);
+    if (m_viewFactory) {
+        m_viewFactory(*m_doc, *m_frame);
+    }
     m_frame->setWindowIcon(QIcon(platform::IconPath(platform::kProgramIconId)));
     QGuiApplication::setWindowIcon(m_frame->windowIcon());
 
     const std::uint32_t languageId = m_frame->languageId;
     m_frame->setWindowTitle(MainWindowTitle(languageId));
     m_frame->RegisterWindowTitle(InstanceWindowTitle(languageId));
-    m_frame->resize(720, 480);
     m_frame->show();
     return true;
 }

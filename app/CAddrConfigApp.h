@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -16,7 +17,11 @@ class CAddrConfigApp {
 public:
     // `programFolder` is where the language file, the catalogue and the help lie (the executable's
     // folder, unless a test says otherwise).
-    explicit CAddrConfigApp(QString programFolder);
+    // Makes the view of the document in the main window and runs its start-up; the layer above
+    // supplies it, since the view is built on this one.
+    using ViewFactory = std::function<void(CAddrConfigDoc& document, CMainFrame& frame)>;
+
+    explicit CAddrConfigApp(QString programFolder, ViewFactory viewFactory = {});
     ~CAddrConfigApp();
 
     // False when another copy runs (its window is raised) or the lock cannot be had.
@@ -41,6 +46,7 @@ public:
 
 private:
     QString m_programFolder;
+    ViewFactory m_viewFactory;
     platform::SingleInstanceLock m_hMutex;
     platform::LanguageResources m_resources;
     std::unique_ptr<CAddrConfigDoc> m_doc;

@@ -66,7 +66,6 @@ QString PopupKey(const std::vector<int>& positions) {
 CMainFrame::CMainFrame(const platform::LanguageResources& resources, QString programFolder)
     : m_resources(resources), m_programFolder(std::move(programFolder)) {
     setObjectName(QStringLiteral("mainFrame"));
-    m_texts.SetCatalogue(&messageModule);
 }
 
 CMainFrame::~CMainFrame() {
@@ -92,7 +91,6 @@ int CMainFrame::OnCreate() {
     OpenSharedMemory();
     messageModule.Load(m_programFolder + QStringLiteral("/BrevMsg"));
     GetLanguageSetting(languageId);
-    m_texts.SetLanguageId(languageId);
     platform::SetLanguageId(languageId);
     SetUpCodePageAndFont();
     SetUpHelpPath();
@@ -182,7 +180,14 @@ bool CMainFrame::BuildStatusBar() {
     m_rowCountPane->setMinimumWidth(
         metrics.horizontalAdvance(m_resources.StringText(kRowCountPaneString)) + 8);
     m_wndStatusBar->addPermanentWidget(m_rowCountPane);
-    m_wndStatusBar->showMessage(m_resources.StringText(kIdleMessageString));
+    // The idle text comes back whenever a menu or button tip goes away, as the framework's does.
+    const QString idle = m_resources.StringText(kIdleMessageString);
+    connect(m_wndStatusBar, &QStatusBar::messageChanged, this, [this, idle](const QString& text) {
+        if (text.isEmpty()) {
+            m_wndStatusBar->showMessage(idle);
+        }
+    });
+    m_wndStatusBar->showMessage(idle);
     return true;
 }
 
@@ -198,6 +203,13 @@ void CMainFrame::WireFrameworkCommands() {
     m_commands.CheckMenuItem(ID_VIEW_TOOLBAR, true);
     m_commands.CheckMenuItem(ID_VIEW_STATUS_BAR, true);
     m_commands.SetHandler(ID_APP_EXIT, [this] { close(); });
+    m_commands.SetHandler(ID_VIEW_MAIL_SIDE, [this] { ShowMailSide(); });
+    m_commands.SetHandler(ID_VIEW_PC_SIDE, [this] { ShowPcSide(); });
+    m_commands.SetHandler(ID_VIEW_ALL, [this] {
+        if (m_view != nullptr) {
+            m_view->SetDisplayMode(kModeAll);
+        }
+    });
     m_commands.SetHandler(ID_CONTEXT_HELP, [] { QWhatsThis::enterWhatsThisMode(); });
 }
 
@@ -225,11 +237,16 @@ void CMainFrame::OpenSharedMemory() {
 void CMainFrame::SetUpCodePageAndFont() {
     m_codePage = platform::DefaultCodePageFor(languageId);
     platform::SetCodePage(m_codePage);
-    if (m_codePage == 1250) {
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(11);
-        m_listFont = font;
+    m_listFont = ListFontFor(m_codePage);
+}
+
+std::optional<QFont> CMainFrame::ListFontFor(std::uint32_t codePage) {
+    if (codePage != 1250) {
+        return std::nullopt;
     }
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    return font;
 }
 
 void CMainFrame::SetUpHelpPath() {
@@ -251,11 +268,19 @@ void CMainFrame::ReplaceMenuTexts() {
 }
 
 QString CMainFrame::GetMessageText(std::uint32_t number) const {
-    return m_texts.GetMessageText(number);
+    return Texts().GetMessageText(number);
 }
 
 QString CMainFrame::FormatMessageText(std::uint32_t number, std::int32_t argument) const {
-    return m_texts.FormatMessageText(number, argument);
+    return Texts().FormatMessageText(number, argument);
+}
+
+MessageTexts CMainFrame::Texts() const {
+    // Looked up in the language as it stands now: tests and later steps may change it.
+    MessageTexts texts;
+    texts.SetCatalogue(&messageModule);
+    texts.SetLanguageId(languageId);
+    return texts;
 }
 
 void CMainFrame::SelectSideButton(int commandId) {
@@ -266,6 +291,32 @@ void CMainFrame::SelectSideButton(int commandId) {
     } else if (commandId == ID_VIEW_PC_SIDE) {
         m_commands.PressButton(ID_VIEW_MAIL_SIDE, false);
         m_commands.PressButton(ID_VIEW_PC_SIDE, true);
+    }
+}
+
+void CMainFrame::ShowMailSide() {
+    ShowSide(ID_VIEW_MAIL_SIDE);
+}
+
+void CMainFrame::ShowPcSide() {
+    ShowSide(ID_VIEW_PC_SIDE);
+}
+
+void CMainFrame::ShowSide(int commandId) {
+    SelectSideButton(commandId);
+    if (m_view == nullptr) {
+        return;
+    }
+    m_view->StoreList();
+    const bool mail = commandId == ID_VIEW_MAIL_SIDE;
+    const int mode = mail ? kModeMail : kModePc;
+    if (m_view->SetDisplayMode(mode) == 1) {
+        m_commands.EnableMenuItem(ID_VIEW_MAIL_SIDE, !mail);
+        m_commands.EnableMenuItem(ID_VIEW_PC_SIDE, mail);
+        // CSV import exists on the mail side only.
+        m_commands.EnableMenuItem(ID_FILE_CSV_IMPORT, mail);
+        m_view->ReloadSide(mode);
+        m_view->SetDisplayModeShown(mode);
     }
 }
 
@@ -309,7 +360,9 @@ void CMainFrame::NotifyCompanionAndClearSharedMemory() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (m_confirmClose && !m_confirmClose()) {
+    const bool stay =
+        m_confirmClose ? !m_confirmClose() : (m_view != nullptr && !m_view->ConfirmSaveOnClose());
+    if (stay) {
         event->ignore();
         return;
     }

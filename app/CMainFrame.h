@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "app/MainView.h"
 #include "app/MessageTexts.h"
 #include "framework/CommandSet.h"
 #include "platform/MessageCatalogue.h"
@@ -45,9 +46,15 @@ public:
     QString GetMessageText(std::uint32_t number) const;
     QString FormatMessageText(std::uint32_t number, std::int32_t argument) const;
 
+    // The entry font made for a code page: only the Central European one (1250) gets its own.
+    static std::optional<QFont> ListFontFor(std::uint32_t codePage);
+
     // Presses the toolbar button of a side and grays its menu item (32771 or 32772).
     void SelectSideButton(int commandId);
     void EnableApply(bool enable);
+    // Commands 32771 and 32772: store the rows shown, then show the other side.
+    void ShowMailSide();
+    void ShowPcSide();
 
     framework::CommandSet& Commands() { return m_commands; }
     QToolBar* ToolBar() const { return m_wndToolBar; }
@@ -60,6 +67,10 @@ public:
     // Asked before the window closes (the view's question about unapplied changes); the window
     // stays open when it returns false.
     void SetCloseQuestion(std::function<bool()> question) { m_confirmClose = std::move(question); }
+
+    // The view the side commands and the closing question go to.
+    void SetView(MainView* view) { m_view = view; }
+    MainView* View() const { return m_view; }
 
     // Registers the window under the title that other programs and a second start look for.
     void RegisterWindowTitle(const QString& title);
@@ -82,10 +93,11 @@ private:
     void ReplaceMenuTexts();
     void WireFrameworkCommands();
     void NotifyCompanionAndClearSharedMemory();
+    MessageTexts Texts() const;
+    void ShowSide(int commandId);
 
     const platform::LanguageResources& m_resources;
     QString m_programFolder;
-    MessageTexts m_texts;
     framework::CommandSet m_commands;
     QToolBar* m_wndToolBar = nullptr;
     QStatusBar* m_wndStatusBar = nullptr;
@@ -94,6 +106,7 @@ private:
     platform::WindowRegistration m_registration;
     platform::WindowRegistration m_instanceRegistration;
     std::function<bool()> m_confirmClose;
+    MainView* m_view = nullptr;
 };
 
 // The one main window, set while it is created.

@@ -1,6 +1,7 @@
 #include "app/LanguageSetting.h"
 
-#include <QString>
+#include <algorithm>
+#include <string_view>
 
 #include "platform/MachineSettings.h"
 #include "platform/ProcessLocale.h"
@@ -21,12 +22,20 @@ constexpr LanguageName kLanguages[] = {
     {"TChinese", platform::kLanguageTChinese},
 };
 
+// ASCII letters only: Unicode folding would take "Japaneſe" (long s) for "Japanese".
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 }  // namespace
 
 std::uint32_t LanguageIdFromName(const std::string& name) {
-    const QString wanted = QString::fromStdString(name);
     for (const LanguageName& language : kLanguages) {
-        if (wanted.compare(QLatin1String(language.name), Qt::CaseInsensitive) == 0) {
+        if (SameNameIgnoringCase(name, language.name)) {
             return language.id;
         }
     }

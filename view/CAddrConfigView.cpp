@@ -1,0 +1,449 @@
+#include "view/CAddrConfigView.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <QApplication>
+#include <QLayout>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "app/AppMessageBox.h"
+#include "app/BuiltInTexts.h"
+#include "app/CMainFrame.h"
+#include "book/CAddrConfigDoc.h"
+#include "book/SharedDataFile.h"
+#include "framework/ListControl.h"
+#include "framework/MessageBox.h"
+#include "platform/CRuntime.h"
+#include "platform/LanguageResources.h"
+#include "platform/MultiByte.h"
+#include "platform/ProcessLocale.h"
+#include "platform/SortCollation.h"
+#include "platform/SystemFacts.h"
+#include "platform/UserLanguage.h"
+#include "view/TextOrder.h"
+
+CAddrConfigView* theView = nullptr;
+std::uint32_t sortLocale = 0x0409;
+
+namespace {
+
+constexpr std::array<int, 5> kHiddenButtons = {1007, 1011, 1013, 1015, 1029};
+constexpr std::uint32_t kWorkingCopyFailed = 1100;
+
+std::uint32_t LanguageId() {
+    return theFrame != nullptr ? theFrame->languageId : platform::LanguageId();
+}
+
+bool IsJapanese() {
+    return LanguageId() == platform::kLanguageJapanese;
+}
+
+std::string ThreeDigits(long value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%03ld", value);
+    return text;
+}
+
+QString TitleText(std::uint32_t number) {
+    return theFrame != nullptr ? theFrame->GetMessageText(number) : QString();
+}
+
+bool IsGroupImage(int image) {
+    return image == ImgMailGroup || image == ImgPcGroup;
+}
+
+}  // namespace
+
+CAddrConfigView::CAddrConfigView(CAddrConfigDoc& document, QWidget* parent)
+    : QWidget(parent), m_document(document) {
+    setObjectName(QStringLiteral("view101"));
+    m_list = new framework::ListControl(this);
+    m_list->setObjectName(QStringLiteral("id%1").arg(kListId));
+    m_list->setProperty("controlId", kListId);
+    for (std::size_t i = 0; i < kHiddenButtons.size(); ++i) {
+        // The commands reach the view through the main window; the buttons stay as the form's.
+        const int id = kHiddenButtons[i];
+        QString caption;
+        if (theFrame != nullptr) {
+            caption = theFrame->Resources().ControlText(101, id);
+        }
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(QStringLiteral("id%1").arg(id));
+        button->setProperty("controlId", id);
+        button->setEnabled(false);
+        button->hide();
+        m_buttons[i] = button;
+    }
+    m_list->SetOnHeaderClick([this](int column) { OnColumnClick(column); });
+}
+
+CAddrConfigView::~CAddrConfigView() {
+    DeleteWorkingCopies();
+    if (theView == this) {
+        theView = nullptr;
+    }
+}
+
+void CAddrConfigView::DeleteWorkingCopies() {
+    // A copy that is already gone, or was never made, is no reason to stop the exit.
+    for (const std::string& path : {m_mailWorkPath, m_pcWorkPath}) {
+        if (!path.empty()) {
+            std::remove(path.c_str());
+        }
+    }
+}
+
+void CAddrConfigView::OnInitialUpdate() {
+    // The window lays the view out before the view sizes its columns by the list's width.
+    if (QWidget* frame = parentWidget(); frame != nullptr && frame->layout() != nullptr) {
+        frame->layout()->activate();
+    }
+    OnSize();
+    theView = this;
+    const std::uint32_t codePage =
+        theFrame != nullptr ? theFrame->m_codePage : platform::CodePage();
+    sortLocale = platform::SortLocaleFor(LanguageId(), codePage);
+    m_fullRowSelect = 0;
+    m_displayMode = ModeNone;
+    m_sortColumn = 0;
+    m_nextRowKey = 0;
+    m_list->SetImageList({CMainFrame::RowIcon(ImgMailAddress), CMainFrame::RowIcon(ImgMailGroup),
+                          CMainFrame::RowIcon(ImgPcAddress), CMainFrame::RowIcon(ImgPcGroup)});
+
+    if (std::optional<std::string> path = book::GetDataFilePath()) {
+        m_dataPath = *path;
+    } else if (std::optional<std::string> appData =
+                   platform::GetSharedFolderPath(platform::SharedFolder::CommonAppData)) {
+        // Without a known location the book still has a home: the all-users folder.
+        m_dataPath = *appData + "/" + platform::kProductSubfolder + "/address.dat";
+    }
+
+    BuildColumnTitles();
+    SetDisplayMode(ModeMail);
+    MakeWorkingCopies();
+    LoadSide(m_mailWorkPath, book::SideMail);
+    m_dirty = 0;
+    SetFullRowSelect(1);
+    m_list->SetSingleSelection(true);
+}
+
+void CAddrConfigView::MakeWorkingCopies() {
+    const book::WorkingCopyResult mail = m_document.PrepareWorkingCopy(m_dataPath, book::SideMail);
+    const book::WorkingCopyResult pc = m_document.PrepareWorkingCopy(m_dataPath, book::SidePc);
+    m_mailWorkPath = mail.path.value_or(std::string());
+    m_pcWorkPath = pc.path.value_or(std::string());
+    if (!mail.path || !pc.path) {
+        // Without its working copies the program can show and keep nothing: say so.
+        ShowCatalogueMessage(kWorkingCopyFailed, MessageKind::Error, framework::MB_OK, this);
+    }
+}
+
+void CAddrConfigView::BuildColumnTitles() {
+    if (LanguageId() == platform::kLanguageTChinese) {
+        m_nameTitle = app::BuiltInText(400).value_or(QString());
+        m_numberTitle = app::BuiltInText(401).value_or(QString());
+        m_mailTitle = app::BuiltInText(402).value_or(QString());
+        m_commentTitle = theFrame != nullptr ? theFrame->Resources().StringText(2000) : QString();
+        m_folderTitle = app::BuiltInText(405).value_or(QString());
+        m_pcTitle = app::BuiltInText(403).value_or(QString());
+        return;
+    }
+    m_nameTitle = TitleText(400);
+    m_numberTitle = TitleText(401);
+    m_mailTitle = TitleText(402);
+    m_commentTitle = TitleText(404);
+    m_folderTitle = TitleText(405);
+    m_pcTitle = TitleText(403);
+}
+
+void CAddrConfigView::InsertColumns(const std::vector<QString>& titles) {
+    const bool mailColumns = titles.size() == 4;
+    int used = 0;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        int width = 75;
+        if (i == 0) {
+            width = IsJapanese() ? 230 : 120;
+        } else if (i == 1) {
+            width = 60;
+        } else if (i == 2) {
+            width = mailColumns ? 200 : 150;
+        } else if (i + 1 == titles.size()) {
+            width = m_list->GetWindowWidth() - used - 4;
+        }
+        m_list->InsertColumn(static_cast<int>(i), titles[i], width);
+        used += width;
+    }
+}
+
+int CAddrConfigView::SetDisplayMode(int mode) {
+    if (m_displayMode == ModeNone) {
+        InsertColumns({m_nameTitle, m_numberTitle, m_mailTitle, m_commentTitle});
+        m_displayMode = ModeMail;
+        return 1;
+    }
+    if (mode == m_displayMode) {
+        return 0;
+    }
+    m_displayMode = mode;
+    m_list->DeleteAllItems();
+    m_namePairs.ClearNamePairs();
+    while (m_list->GetColumnCount() > 0) {
+        m_list->DeleteColumn(0);
+    }
+    if (mode == ModeMail) {
+        InsertColumns({m_nameTitle, m_numberTitle, m_mailTitle, m_commentTitle});
+    } else if (mode == ModePc) {
+        InsertColumns({m_nameTitle, m_numberTitle, m_pcTitle, m_folderTitle, m_commentTitle});
+    } else {
+        framework::ShowMessageBox(this, QStringLiteral("Sorry! not supported Yet!"),
+                                  QApplication::applicationDisplayName(), framework::MB_OK);
+    }
+    return 1;
+}
+
+void CAddrConfigView::ReloadSide(int mode) {
+    if (mode == ModeMail) {
+        LoadSide(m_mailWorkPath, book::SideMail);
+    } else if (mode == ModePc) {
+        LoadSide(m_pcWorkPath, book::SidePc);
+    }
+}
+
+int CAddrConfigView::LoadSide(const std::string& path, int side) {
+    m_document.ResetGroups();
+    m_nextRowKey = 0;
+    const int count = path.empty() ? 0 : m_document.CountEntries(path, side);
+    if (count <= 0) {
+        return 1;
+    }
+    std::vector<book::AddressEntry> records(static_cast<std::size_t>(count));
+    const int filled = m_document.ReadBook(path, side, records);
+    const bool japanese = IsJapanese();
+    for (int i = 0; i < filled; ++i) {
+        const book::AddressEntry& entry = records[static_cast<std::size_t>(i)];
+        const bool group =
+            side == book::SideMail ? entry.kind == book::MailGroup : entry.kind == book::PcGroup;
+        const bool ownKind = side == book::SideMail ? entry.kind == book::MailAddress
+                                                    : entry.kind == book::PcAddress;
+        const std::string marker = group ? "G" : (ownKind ? "" : "--");
+        std::vector<std::string> texts{japanese ? entry.name2 : entry.name,
+                                       ThreeDigits(entry.regNo)};
+        if (side == book::SidePc) {
+            const bool pcGroup = entry.kind == book::PcGroup;
+            texts.push_back(pcGroup ? std::string() : entry.address);
+            texts.push_back(pcGroup ? std::string() : ThreeDigits(entry.folderNo));
+        } else {
+            texts.push_back(entry.address);
+        }
+        texts.push_back(entry.comment);
+        if (japanese) {
+            AddRowJa(0, marker, texts, entry.name);
+        } else {
+            AddRow(0, marker, texts);
+        }
+    }
+    Resort();
+    return 1;
+}
+
+int CAddrConfigView::AddRow(int index, std::string_view marker,
+                            const std::vector<std::string>& texts) {
+    const std::uint32_t key = m_nextRowKey;
+    m_nextRowKey = m_nextRowKey + 1 == 0xFFFFFFFFu ? 0 : m_nextRowKey + 1;
+    const bool mail = m_displayMode == ModeMail;
+    const int image =
+        marker == "G" ? (mail ? ImgMailGroup : ImgPcGroup) : (mail ? ImgMailAddress : ImgPcAddress);
+    const int row =
+        m_list->InsertItem(index, texts.empty() ? std::string() : texts.front(), image, key);
+    for (std::size_t column = 1; column < texts.size(); ++column) {
+        m_list->SetItemText(row, static_cast<int>(column), texts[column]);
+    }
+    FitLastColumn();
+    ShowRowCount();
+    return row;
+}
+
+int CAddrConfigView::AddRowJa(int index, std::string_view marker,
+                              const std::vector<std::string>& texts, const std::string& name) {
+    const int row = AddRow(index, marker, texts);
+    const std::string name2 = texts.empty() ? std::string() : texts.front();
+    std::uint32_t key = 0;
+    GetRowKey(row, key);
+    m_namePairs.AddNamePair(key, name, name2);
+    m_list->SetItemText(row, 0, name2 + " <" + name + ">");
+    return row;
+}
+
+void CAddrConfigView::FitLastColumn() {
+    if (m_displayMode != m_lastColumnMode) {
+        m_lastColumnFull = 1;
+    }
+    const int last = LastColumn();
+    if (m_list->GetCountPerPage() <= m_list->GetVerticalScrollMax()) {
+        m_list->SetColumnWidth(last, m_list->GetColumnWidth(last) - 16 * m_lastColumnFull);
+        m_lastColumnFull = 0;
+    } else if (m_lastColumnFull == 0) {
+        m_lastColumnFull = 1;
+        m_list->SetColumnWidth(last, m_list->GetColumnWidth(last) + 16);
+    }
+    m_lastColumnMode = m_displayMode;
+}
+
+void CAddrConfigView::OnColumnClick(int column) {
+    if (m_sortDescending == 0 && column == m_sortColumn) {
+        m_sortDescending = 1;
+    } else {
+        m_sortDescending = 0;
+        m_sortColumn = column;
+    }
+    m_list->SortItems([this](std::uint32_t a, std::uint32_t b) { return CompareRows(a, b); });
+    ShowFirstSelected();
+}
+
+void CAddrConfigView::Resort() {
+    m_sortDescending = 1;
+    OnColumnClick(m_sortColumn);
+    ShowRowCount();
+}
+
+int CAddrConfigView::CompareRows(std::uint32_t key1, std::uint32_t key2) const {
+    const int row1 = m_list->FindItemByKey(key1);
+    const int row2 = m_list->FindItemByKey(key2);
+    if (row2 < 0) {
+        return 0;
+    }
+    const std::uint32_t codePage = platform::CodePage();
+    int result = 0;
+    if (IsJapanese() && m_sortColumn == 0) {
+        const NamePair* pair1 = m_namePairs.Find(key1);
+        const NamePair* pair2 = m_namePairs.Find(key2);
+        result = platform::MbsICollate(pair1 != nullptr ? pair1->name : std::string(),
+                                       pair2 != nullptr ? pair2->name : std::string(), sortLocale,
+                                       codePage);
+    } else {
+        static const std::string empty;
+        const std::string& a = row1 >= 0 ? m_list->GetItemText(row1, m_sortColumn) : empty;
+        result = CompareTexts(a, m_list->GetItemText(row2, m_sortColumn), sortLocale, codePage);
+    }
+    result = result < 0 ? -1 : (result > 0 ? 1 : 0);
+    return m_sortDescending == 1 ? -result : result;
+}
+
+void CAddrConfigView::SelectRow(int index) {
+    m_list->SetItemState(index, framework::LVIS_SELECTED | framework::LVIS_FOCUSED,
+                         framework::LVIS_SELECTED | framework::LVIS_FOCUSED);
+    m_list->SetFocus();
+}
+
+int CAddrConfigView::GetRowKey(int index, std::uint32_t& key) const {
+    if (index < 0 || index >= m_list->GetItemCount()) {
+        return 0;
+    }
+    key = m_list->GetItemData(index);
+    return 1;
+}
+
+void CAddrConfigView::ShowFirstSelected() {
+    const int row = m_list->GetNextItem(-1, framework::LVNI_SELECTED);
+    if (row >= 0) {
+        m_list->EnsureVisible(row);
+    }
+}
+
+void CAddrConfigView::ShowRowCount() {
+    if (theFrame != nullptr) {
+        theFrame->SetRowCountText(QString::number(m_list->GetItemCount()));
+    }
+}
+
+void CAddrConfigView::SetFullRowSelect(int flag) {
+    m_fullRowSelect = flag;
+    m_list->SetFullRowSelect(flag == 1);
+}
+
+void CAddrConfigView::SetDirty(int flag) {
+    m_dirty = flag == 1 ? 1 : 0;
+    if (theFrame != nullptr) {
+        theFrame->EnableApply(flag != 0);
+    }
+}
+
+int CAddrConfigView::GetRowCount() const {
+    return m_list->GetItemCount();
+}
+
+int CAddrConfigView::CountAddressRows() const {
+    int count = 0;
+    for (int row = 0; row < m_list->GetItemCount(); ++row) {
+        if (!IsGroupImage(m_list->GetIconIndex(row))) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+int CAddrConfigView::IsTextInListColumn(std::string_view text, int column) const {
+    for (int row = 0; row < m_list->GetItemCount(); ++row) {
+        if (platform::MbsCmp(m_list->GetItemText(row, column), text) == 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CAddrConfigView::IsNameInList(std::string_view text) const {
+    return m_list->FindItemString(text) >= 0 ? 1 : 0;
+}
+
+int CAddrConfigView::IsNameInNamePairs(std::string_view text, int selector) const {
+    return m_namePairs.IsNameInNamePairs(text, selector);
+}
+
+std::string CAddrConfigView::FindNameByName2(std::string_view name2) const {
+    return m_namePairs.FindNameByName2(name2);
+}
+
+int CAddrConfigView::GetMemberCandidates(std::span<book::GroupMember> members) const {
+    if (m_list->GetItemCount() == 0) {
+        return 0;
+    }
+    const bool japanese = IsJapanese();
+    std::size_t next = 0;
+    for (int row = 0; row < m_list->GetItemCount() && next < members.size(); ++row) {
+        if (IsGroupImage(m_list->GetIconIndex(row))) {
+            continue;
+        }
+        book::GroupMember& member = members[next++];
+        member.name = japanese ? m_namePairs.FindNamePair(m_list->GetItemData(row), 0)
+                               : m_list->GetItemText(row, 0);
+        member.address = m_list->GetItemText(row, 2);
+        member.folderNo = m_displayMode == ModePc ? m_list->GetItemText(row, 3) : std::string();
+    }
+    return 1;
+}
+
+int CAddrConfigView::DeleteRowByNumber(std::int32_t regNo) {
+    for (int row = 0; row < m_list->GetItemCount(); ++row) {
+        if (platform::Atol(m_list->GetItemText(row, 1)) == regNo) {
+            m_list->DeleteItem(row);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void CAddrConfigView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    OnSize();
+}
+
+void CAddrConfigView::OnSize() {
+    const QRect view = rect();
+    if (view.isEmpty()) {
+        m_list->setGeometry(QRect(QPoint(10, 20), QPoint(515, 50)));
+        return;
+    }
+    m_list->setGeometry(QRect(QPoint(10, 20), QPoint(view.right() - 10, view.bottom() - 10)));
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QString>
+#include <QWidget>
+
+#include "app/MainView.h"
+#include "book/AddressEntry.h"
+#include "editors/AddressListQueries.h"
+#include "view/NamePairs.h"
+
+class CAddrConfigDoc;
+class QPushButton;
+
+namespace framework {
+class ListControl;
+}
+
+// Display modes of the view.
+enum DisplayMode : int {
+    ModeAll = 0,
+    ModeMail = 1,
+    ModePc = 2,
+    ModeNone = 10,
+};
+
+// Icon indexes of the rows, the only record of a row's kind.
+enum RowImage : int {
+    ImgMailAddress = 0,
+    ImgMailGroup = 1,
+    ImgPcAddress = 2,
+    ImgPcGroup = 3,
+};
+
+// The main window's view: the list of one side of the book, whose rows are that side's working
+// data until they are stored back into its working copy.
+class CAddrConfigView : public QWidget, public AddressListQueries, public MainView {
+public:
+    static constexpr int kListId = 1000;
+
+    explicit CAddrConfigView(CAddrConfigDoc& document, QWidget* parent = nullptr);
+    ~CAddrConfigView() override;
+
+    // Start-up: finds the book, builds the mail columns, makes the working copies and loads the
+    // mail side.
+    void OnInitialUpdate();
+
+    void BuildColumnTitles();
+    void InsertColumns(const std::vector<QString>& titles);
+    int SetDisplayMode(int mode) override;
+    void ReloadSide(int mode) override;
+    int LoadSide(const std::string& path, int side);
+    // Insert one row and return its index; `texts` are the column texts in order.
+    int AddRow(int index, std::string_view marker, const std::vector<std::string>& texts);
+    int AddRowJa(int index, std::string_view marker, const std::vector<std::string>& texts,
+                 const std::string& name);
+    void Resort();
+    void OnColumnClick(int column);
+    int CompareRows(std::uint32_t key1, std::uint32_t key2) const;
+    void FitLastColumn();
+    void SelectRow(int index);
+    int GetRowKey(int index, std::uint32_t& key) const;
+    void ShowFirstSelected();
+    void ShowRowCount();
+    void SetFullRowSelect(int flag);
+    void SetDirty(int flag);
+    int IsDirty() const { return m_dirty; }
+
+    // Queries of the editors and of the other commands; none changes the list.
+    int GetRowCount() const;
+    int CountAddressRows() const override;
+    int IsTextInListColumn(std::string_view text, int column) const override;
+    int IsNameInList(std::string_view text) const override;
+    int IsNameInNamePairs(std::string_view text, int selector) const override;
+    std::string FindNameByName2(std::string_view name2) const override;
+    int GetMemberCandidates(std::span<book::GroupMember> members) const override;
+    int DeleteRowByNumber(std::int32_t regNo);
+
+    // The Update command: the rows back into the side's working copy. False when the copy could
+    // not be written.
+    bool StoreList() override;
+
+    // The commands of the main window that act on the book, each concern in a file of its own
+    // (FileCommands.cpp, EditCommands.cpp); ConnectCommands routes them to the window's commands.
+    void ConnectCommands();
+    bool OnFileApply();
+    void OnFileSaveAs();
+    void OnFileImport();
+    bool ConfirmSaveOnClose() override;
+    void NewAddress();
+    void EditSelected();
+    void DeleteSelected();
+    int FindFreeNumber() const;
+
+    NamePairs& Pairs() { return m_namePairs; }
+    const NamePairs& Pairs() const { return m_namePairs; }
+    framework::ListControl& List() const { return *m_list; }
+    int DisplayModeShown() const { return m_displayMode; }
+    void SetDisplayModeShown(int mode) override { m_displayMode = mode; }
+    int SortColumn() const { return m_sortColumn; }
+    bool SortDescending() const { return m_sortDescending != 0; }
+    const std::string& DataPath() const { return m_dataPath; }
+    const std::string& MailWorkPath() const { return m_mailWorkPath; }
+    const std::string& PcWorkPath() const { return m_pcWorkPath; }
+    CAddrConfigDoc& Document() const { return m_document; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void OnSize();
+    void MakeWorkingCopies();
+    void DeleteWorkingCopies();
+    int LastColumn() const { return m_displayMode == ModeMail ? 3 : 4; }
+
+    CAddrConfigDoc& m_document;
+    framework::ListControl* m_list = nullptr;
+    std::array<QPushButton*, 5> m_buttons{};
+
+    NamePairs m_namePairs;
+    int m_dirty = 0;
+    std::string m_dataPath;
+    std::string m_pcWorkPath;
+    std::string m_mailWorkPath;
+    int m_displayMode = ModeNone;
+    QString m_nameTitle;
+    QString m_numberTitle;
+    QString m_mailTitle;
+    QString m_pcTitle;
+    QString m_commentTitle;
+    QString m_folderTitle;
+    std::uint32_t m_nextRowKey = 0;
+    int m_sortColumn = 0;
+    int m_sortDescending = 0;
+    int m_fullRowSelect = 0;
+    // Kept for the last column's width: whether it has its full width, and the mode last seen.
+    int m_lastColumnFull = 1;
+    int m_lastColumnMode = ModeMail;
+};
+
+// The one view, set by its start-up.
+extern CAddrConfigView* theView;
+// The locale the list's texts sort by.
+extern std::uint32_t sortLocale;

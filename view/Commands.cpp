@@ -1,0 +1,15 @@
+// Routes the main window's commands to the view.
+#include "app/CMainFrame.h"
+#include "framework/CommandIds.h"
+#include "view/CAddrConfigView.h"
+
+void CAddrConfigView::ConnectCommands() {
+    if (theFrame == nullptr) {
+        return;
+    }
+    theFrame->SetView(this);
+    framework::CommandSet& commands = theFrame->Commands();
+    commands.SetHandler(framework::ID_FILE_APPLY, [this] { OnFileApply(); });
+    commands.SetHandler(framework::ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+    commands.SetHandler(framework::ID_FILE_IMPORT, [this] { OnFileImport(); });
+}

@@ -1,0 +1,140 @@
+// Apply, Save As and the import of a data file: whole books between the working copies and files.
+#include <cstdio>
+
+#include <QFile>
+
+#include "app/AppMessageBox.h"
+#include "app/CMainFrame.h"
+#include "book/CAddrConfigDoc.h"
+#include "framework/FileDialog.h"
+#include "framework/ListControl.h"
+#include "framework/MessageBox.h"
+#include "platform/ProcessLocale.h"
+#include "view/CAddrConfigView.h"
+#include "view/JoinedBook.h"
+
+namespace {
+
+constexpr std::uint32_t kSaveAsQuestion = 1020;
+constexpr std::uint32_t kSaveOnCloseQuestion = 1021;
+constexpr std::uint32_t kWorkingCopiesFailed = 1100;
+constexpr std::uint32_t kBookNotWritten = 1101;
+constexpr std::uint32_t kStoreFailed = 1102;
+
+QString DataFileFilter() {
+    QString title;
+    if (theFrame != nullptr && theFrame->languageId != platform::kLanguageTChinese) {
+        title = theFrame->GetMessageText(321);
+    }
+    return title + QStringLiteral("(*.dat)|*.dat|");
+}
+
+constexpr unsigned kFileDialogFlags = framework::OFN_HIDEREADONLY | framework::OFN_OVERWRITEPROMPT;
+
+}  // namespace
+
+bool CAddrConfigView::OnFileApply() {
+    if (!StoreList()) {
+        // Joining a copy that does not hold the rows shown would apply a stale book.
+        ShowCatalogueMessage(kStoreFailed, MessageKind::Error, framework::MB_OK, this);
+        return false;
+    }
+    // One replacement instead of delete-then-copy: a crash or a full disk in between must never
+    // leave the scanner without its book.
+    if (m_dataPath.empty() || !WriteJoinedBook(m_mailWorkPath, m_pcWorkPath, m_dataPath)) {
+        ShowCatalogueMessage(kBookNotWritten, MessageKind::Error, framework::MB_OK, this);
+        return false;
+    }
+    SetDirty(0);
+    return true;
+}
+
+void CAddrConfigView::OnFileSaveAs() {
+    if (!StoreList()) {
+        ShowCatalogueMessage(kStoreFailed, MessageKind::Error, framework::MB_OK, this);
+        return;
+    }
+    const std::optional<QString> chosen = framework::ShowSaveFileDialog(
+        this, DataFileFilter(), QStringLiteral("*.dat"), kFileDialogFlags);
+    if (!chosen) {
+        return;
+    }
+    const std::string target = QFile::encodeName(*chosen).toStdString();
+    if (!WriteJoinedBook(m_mailWorkPath, m_pcWorkPath, target)) {
+        ShowCatalogueMessage(kBookNotWritten, MessageKind::Error, framework::MB_OK, this);
+    }
+}
+
+void CAddrConfigView::OnFileImport() {
+    if (m_dirty == 1) {
+        const int answer =
+            ShowAppMessage(kSaveAsQuestion, MessageKind::Notice, framework::MB_YESNOCANCEL, this);
+        if (answer == framework::IDCANCEL) {
+            return;
+        }
+        if (answer == framework::IDYES) {
+            OnFileSaveAs();
+        }
+    }
+    const std::optional<QString> chosen = framework::ShowOpenFileDialog(
+        this, DataFileFilter(), QStringLiteral("*.dat"), kFileDialogFlags);
+    if (!chosen) {
+        return;
+    }
+    m_nextRowKey = 0;
+    m_sortColumn = 0;
+    m_fullRowSelect = 0;
+
+    const std::string source = QFile::encodeName(*chosen).toStdString();
+    const book::WorkingCopyResult mail = m_document.PrepareWorkingCopy(source, book::SideMail);
+    const book::WorkingCopyResult pc = m_document.PrepareWorkingCopy(source, book::SidePc);
+    if (!mail.path || !pc.path) {
+        // The book shown stays as it was rather than half replaced.
+        for (const auto& made : {mail.path, pc.path}) {
+            if (made) {
+                std::remove(made->c_str());
+            }
+        }
+        ShowCatalogueMessage(kWorkingCopiesFailed, MessageKind::Error, framework::MB_OK, this);
+        return;
+    }
+    // The replaced copies hold the old book in the shared folder; nothing reads them again.
+    for (const std::string& old : {m_mailWorkPath, m_pcWorkPath}) {
+        if (!old.empty()) {
+            std::remove(old.c_str());
+        }
+    }
+    m_mailWorkPath = *mail.path;
+    m_pcWorkPath = *pc.path;
+
+    m_list->DeleteAllItems();
+    switch (m_displayMode) {
+        case ModeMail:
+            LoadSide(m_mailWorkPath, book::SideMail);
+            break;
+        case ModePc:
+            LoadSide(m_pcWorkPath, book::SidePc);
+            break;
+        case ModeAll:
+        case ModeNone:
+            LoadSide(m_mailWorkPath, m_displayMode);
+            break;
+        default:
+            LoadSide(m_mailWorkPath, book::SideMail);
+            break;
+    }
+    SetDirty(1);
+}
+
+bool CAddrConfigView::ConfirmSaveOnClose() {
+    if (m_dirty != 1) {
+        return true;
+    }
+    const int answer =
+        ShowAppMessage(kSaveOnCloseQuestion, MessageKind::Notice, framework::MB_YESNOCANCEL, this);
+    if (answer == framework::IDCANCEL) {
+        return false;
+    }
+    // A failed Apply keeps the window open: closing would lose the changes it could not write.
+    return answer == framework::IDNO || OnFileApply();
+}

@@ -1,0 +1,90 @@
+#include "view/JoinedBook.h"
+
+#include <sys/stat.h>
+
+#include <QFile>
+
+#include "book/SharedDataFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+// Every line of the file with CR LF, from line `first` (0-based) on.
+std::optional<std::string> ReadLines(const std::string& path, int first) {
+    platform::TextFile file;
+    if (!file.Open(path, platform::TextFile::Mode::Read)) {
+        return std::nullopt;
+    }
+    std::string text;
+    std::string line;
+    for (int index = 0; file.ReadLine(line); ++index) {
+        if (index >= first) {
+            text += line;
+            text += "\r\n";
+        }
+    }
+    if (file.HadReadError()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<std::string> ReadBytes(const std::string& path) {
+    QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    return bytes.toStdString();
+}
+
+// Group members may write the shared book; nobody else may.
+void MakeGroupWritable(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        ::chmod(path.c_str(),
+                (info.st_mode & 07777 & ~S_IWOTH) | S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> JoinWorkingCopies(const std::string& mailPath,
+                                             const std::string& pcPath) {
+    // On the all-users documents kind the mail copy is copied line by line, elsewhere as bytes.
+    std::optional<std::string> mail =
+        book::GetOsKind() == 1 ? ReadLines(mailPath, 0) : ReadBytes(mailPath);
+    if (!mail) {
+        return std::nullopt;
+    }
+    std::optional<std::string> pc = ReadLines(pcPath, 1);
+    if (!pc) {
+        return std::nullopt;
+    }
+    return *mail + *pc;
+}
+
+bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
+                     const std::string& target) {
+    std::optional<std::string> joined = JoinWorkingCopies(mailPath, pcPath);
+    if (!joined || !platform::ReplaceFileAtomically(target, *joined)) {
+        return false;
+    }
+    if (book::GetOsKind() == 1) {
+        MakeGroupWritable(target);
+    }
+    return true;
+}
+
+bool CopyTextFileForEveryone(const std::string& source, const std::string& target) {
+    std::optional<std::string> text = ReadLines(source, 0);
+    if (!text || !platform::ReplaceFileAtomically(target, *text)) {
+        return false;
+    }
+    MakeGroupWritable(target);
+    return true;
+}

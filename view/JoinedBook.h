@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The whole book from its two working copies: the mail copy as it is, then every line of the PC
+// copy but its first (both begin with the same header line). Nothing when either copy cannot be
+// read to its end.
+std::optional<std::string> JoinWorkingCopies(const std::string& mailPath,
+                                             const std::string& pcPath);
+
+// Writes the joined book to `target` as one replacement, so that a failure at any point leaves
+// the old file whole. A shared data file is group-writable and never world-writable. False, with
+// the target untouched, on any failure.
+bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
+                     const std::string& target);
+
+// The copy step of the all-users data file: the source's lines with line ends, written as one
+// replacement of the target, which ends group-writable and never world-writable.
+bool CopyTextFileForEveryone(const std::string& source, const std::string& target);
