@@ -9,9 +9,14 @@ DEMO_BOOK ?= demo/address.dat
 # Our own sources, without build folders.
 SOURCES = $(shell bash scripts/source-files.sh)
 
-.PHONY: run test deps configure build bench format format-check clean
+.PHONY: run dump-demo test deps configure build bench format format-check clean
 
+# The editor on a book and settings of its own (build/run), never the machine's.
 run: build
+	bash scripts/run-editor.sh $(BUILD_DIR) $(DEMO_BOOK)
+
+# What the command-line tool reads in the demo book.
+dump-demo: build
 	$(BUILD_DIR)/cli/brevia-book dump $(DEMO_BOOK)
 
 test: build
@@ -32,6 +37,8 @@ build: configure
 bench: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target book_bench
 	$(BUILD_DIR)/bench/book_bench
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target list_sort_bench
+	$(BUILD_DIR)/bench/list_sort_bench
 
 format:
 	@echo "clang-format -i on $(words $(SOURCES)) files"

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "app/CMainFrame.h"
+#include "framework/GuiTestSupport.h"
+#include "platform/LanguageResources.h"
+
+// Fixtures of the shell's tests: every test runs on folders and named objects of its own, so that
+// it never meets the machine's settings, the real lock, window directory or shared memory block,
+// nor another test.
+namespace apptest {
+
+// Sets or clears an environment variable of the test's own process for a scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::optional<std::string>& value);
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ~ScopedEnvironment();
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
+
+// Which catalogue the program folder gets.
+enum class Catalogue {
+    None,     // no BrevMsg at all
+    Tagged,   // TaggedCatalogue(): texts that name their language and number
+    Shipped,  // bin/BrevMsg as built
+};
+
+// A catalogue whose every text is "<tag>-<number>" ("en-200", "tw-1000"), with " %1" after the
+// two limit messages, for the languages en (1033), ja (1041), de (1031), fr (1036), it (1040)
+// and tw (1028). Spanish (1034) is left out on purpose: a language the catalogue lacks.
+QByteArray TaggedCatalogue();
+
+// A file built into bin/ ("BrevMsg", "lang/brevLC.zh_TW.txt", "brevia").
+QString BinFile(const QString& name);
+
+class AppTest : public guitest::GuiTest {
+protected:
+    AppTest();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes Halvorn/Brevia.conf with these lines under [General]; RemoveSettings takes it away
+    // (the counterpart of a registry key that does not open). Each call moves to a new settings
+    // folder: QSettings rereads a file only when its size or time changed, and a rewrite within
+    // the same millisecond might change neither.
+    void WriteSettings(const QStringList& lines);
+    void RemoveSettings() { UseNewSettingsFolder(); }
+    // Writes "Language=<name>".
+    void SetLanguage(const QString& name) { WriteSettings({QStringLiteral("Language=") + name}); }
+
+    void PutCatalogue(Catalogue catalogue);
+    // Copies bin/lang/brevLC.<code>.txt into the program folder as brevLC.
+    void PutLanguageFile(const QString& code);
+
+    // One locale variable set, the other two cleared (the fixture puts all three back).
+    void SetLocaleVariable(const char* variable, const char* value);
+
+    // A main window created as start-up creates it (base texts and the program folder's language
+    // file); null, with a failure recorded, when its creation fails.
+    std::unique_ptr<CMainFrame> CreateFrame();
+
+    // The language's frame in one call: settings, catalogue, creation.
+    std::unique_ptr<CMainFrame> CreateFrameIn(const QString& language, Catalogue catalogue);
+
+    QString ProgramFolder() const { return m_root.filePath(QStringLiteral("program")); }
+    // The folder that holds Halvorn/Brevia.conf now.
+    QString SettingsFolder() const { return m_settingsFolder; }
+    QString RuntimeFolder() const { return m_root.filePath(QStringLiteral("runtime")); }
+
+    // The environment for an editor process of this test: offscreen, and this test's folders and
+    // names in place of the machine's.
+    QProcessEnvironment ChildEnvironment() const;
+
+    platform::LanguageResources m_resources;
+
+private:
+    void UseNewSettingsFolder();
+
+    QTemporaryDir m_root;
+    QString m_settingsFolder;
+    int m_settingsRound = 0;
+    std::string m_shmPrefix;
+    ScopedEnvironment m_runtime;
+    ScopedEnvironment m_lcAll;
+    ScopedEnvironment m_lcMessages;
+    ScopedEnvironment m_lang;
+    std::uint32_t m_savedLanguage = 0;
+    std::uint32_t m_savedCodePage = 0;
+};
+
+}  // namespace apptest

@@ -1,0 +1,150 @@
+// The editor itself in separate processes: a second start while a copy runs, and a start after a
+// copy was killed.
+#include <sys/prctl.h>
+
+#include <csignal>
+#include <memory>
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "AppTestSupport.h"
+#include "app/CAddrConfigApp.h"
+#include "platform/SharedMemoryBlock.h"
+#include "platform/SingleInstanceLock.h"
+#include "platform/WindowDirectory.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using apptest::AppTest;
+using apptest::BinFile;
+using apptest::Catalogue;
+using platform::FindWindowByTitle;
+using platform::WindowRegistration;
+
+const QString kBookTitle = QStringLiteral("Address Book");
+const QString kScannerTitle = QStringLiteral("Brevia Scanner  ");
+
+// bin/brevia with the test's environment; killed when the test ends.
+class EditorProcess {
+public:
+    explicit EditorProcess(const QProcessEnvironment& environment) {
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        // A test that stops half way leaves no editor running.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_process.start(BinFile(QStringLiteral("brevia")), QStringList());
+        EXPECT_TRUE(m_process.waitForStarted(10000)) << m_process.errorString().toStdString();
+    }
+    EditorProcess(const EditorProcess&) = delete;
+    EditorProcess& operator=(const EditorProcess&) = delete;
+    ~EditorProcess() { Kill(); }
+
+    bool IsRunning() const { return m_process.state() == QProcess::Running; }
+
+    // Its exit code once it has ended by itself; -1 when it crashed or still runs. The test's
+    // event loop runs meanwhile, so that windows of the test can answer it.
+    int WaitForExit(int timeoutMs = 30000) {
+        if (!QTest::qWaitFor([this] { return m_process.state() == QProcess::NotRunning; },
+                             timeoutMs)) {
+            return -1;
+        }
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+
+    // SIGKILL, as a crash ends it.
+    void Kill() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+private:
+    QProcess m_process;
+};
+
+bool WaitUntilFound(const QString& title, int timeoutMs = 30000) {
+    return QTest::qWaitFor([&] { return FindWindowByTitle(title, 500ms); }, timeoutMs);
+}
+
+using SecondCopyTest = AppTest;
+
+TEST_F(SecondCopyTest, SecondStartRaisesTheTitleOfItsLanguageAndEnds) {
+    struct Case {
+        QStringList settings;  // empty: no settings file at all
+        const char* locale;
+        bool scanner;  // the Japanese title is raised, else "Address Book"
+    };
+    const Case cases[] = {
+        {{"Language=Japanese"}, "C", true},
+        {{"Language=japanese"}, "C", true},
+        {{"Language=English"}, "ja_JP.UTF-8", false},
+        {{"Language=TChinese"}, "C", false},
+        {{"Language=German"}, "C", false},
+        {{}, "ja_JP.UTF-8", true},
+        {{}, "zh_TW.UTF-8", false},
+        {{"InstallPath=/opt/brevia"}, "ja_JP.UTF-8", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.join(u',').toStdString() + " " + c.locale);
+        if (c.settings.isEmpty()) {
+            RemoveSettings();
+        } else {
+            WriteSettings(c.settings);
+        }
+        SetLocaleVariable("LC_ALL", c.locale);
+        // This process plays the running copy: it holds the lock and both titles.
+        platform::SingleInstanceLock lock;
+        ASSERT_TRUE(lock.Acquire(CAddrConfigApp::kMutexName));
+        WindowRegistration book;
+        WindowRegistration scanner;
+        ASSERT_TRUE(book.Register(kBookTitle));
+        ASSERT_TRUE(scanner.Register(kScannerTitle));
+        QSignalSpy bookRaised(&book, &WindowRegistration::raiseRequested);
+        QSignalSpy scannerRaised(&scanner, &WindowRegistration::raiseRequested);
+
+        EditorProcess second(ChildEnvironment());
+        EXPECT_EQ(second.WaitForExit(), 0);
+        EXPECT_EQ(scannerRaised.count(), c.scanner ? 1 : 0);
+        EXPECT_EQ(bookRaised.count(), c.scanner ? 0 : 1);
+    }
+}
+
+TEST_F(SecondCopyTest, SecondStartEndsAlsoWhenNoWindowAnswers) {
+    SetLanguage(QStringLiteral("English"));
+    platform::SingleInstanceLock lock;
+    ASSERT_TRUE(lock.Acquire(CAddrConfigApp::kMutexName));
+    EditorProcess second(ChildEnvironment());
+    EXPECT_EQ(second.WaitForExit(), 0);
+    EXPECT_FALSE(FindWindowByTitle(kBookTitle));
+}
+
+TEST_F(SecondCopyTest, RunningEditorKeepsASecondOutUntilItIsKilled) {
+    SetLanguage(QStringLiteral("English"));
+    EditorProcess first(ChildEnvironment());
+    ASSERT_TRUE(WaitUntilFound(kBookTitle));
+    platform::SingleInstanceLock probe;
+    EXPECT_FALSE(probe.Acquire(CAddrConfigApp::kMutexName));
+    EXPECT_TRUE(probe.AlreadyHeld());
+    platform::SharedMemoryBlock block;
+    ASSERT_TRUE(block.Open(kSharedMemoryName));
+    EXPECT_NE(block.ReadWord(1).value_or(0), 0u);
+
+    EditorProcess second(ChildEnvironment());
+    EXPECT_EQ(second.WaitForExit(), 0);
+    EXPECT_TRUE(first.IsRunning());
+    EXPECT_TRUE(FindWindowByTitle(kBookTitle));
+
+    // The kernel drops the lock of a killed copy: the next start runs.
+    first.Kill();
+    EXPECT_TRUE(probe.Acquire(CAddrConfigApp::kMutexName));
+    probe.Release();
+    EditorProcess next(ChildEnvironment());
+    EXPECT_TRUE(WaitUntilFound(kBookTitle));
+    EXPECT_TRUE(next.IsRunning());
+}
+
+}  // namespace

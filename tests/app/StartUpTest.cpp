@@ -1,0 +1,117 @@
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include "AppTestSupport.h"
+#include "app/CAddrConfigApp.h"
+#include "platform/WindowDirectory.h"
+
+namespace {
+
+using apptest::AppTest;
+using apptest::Catalogue;
+using platform::FindWindowByTitle;
+
+const QString kBookTitle = QStringLiteral("Address Book");
+const QString kScannerTitle = QStringLiteral("Brevia Scanner  ");
+
+using StartUpTest = AppTest;
+
+TEST_F(StartUpTest, MainWindowTitlePerLanguage) {
+    struct Case {
+        const char* language;
+        Catalogue catalogue;
+        QString title;
+    };
+    const Case cases[] = {
+        // The two languages with titles of their own never ask the catalogue.
+        {"TChinese", Catalogue::Tagged, kBookTitle},
+        {"TChinese", Catalogue::None, kBookTitle},
+        {"Japanese", Catalogue::Tagged, kScannerTitle},
+        {"Japanese", Catalogue::None, kScannerTitle},
+        {"English", Catalogue::Tagged, QStringLiteral("en-200")},
+        {"German", Catalogue::Tagged, QStringLiteral("de-200")},
+        {"Italian", Catalogue::Tagged, QStringLiteral("it-200")},
+        {"French", Catalogue::Shipped, QStringLiteral("Carnet d'adresses")},
+        {"French", Catalogue::None, QString()},
+        {"Spanish", Catalogue::Tagged, QString()},  // the catalogue lacks the language
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " catalogue " +
+                     std::to_string(static_cast<int>(c.catalogue)));
+        SetLanguage(QString::fromLatin1(c.language));
+        PutCatalogue(c.catalogue);
+        CAddrConfigApp app(ProgramFolder());
+        ASSERT_TRUE(app.InitApplication());
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.MainFrame()->windowTitle(), c.title);
+        EXPECT_TRUE(app.MainFrame()->isVisible());
+        app.ExitInstance();
+    }
+}
+
+TEST_F(StartUpTest, WindowIsFoundUnderTheTitleASecondCopyLooksFor) {
+    struct Case {
+        const char* language;
+        QString foundAs;
+        QString notFoundAs;
+    };
+    const Case cases[] = {
+        {"Japanese", kScannerTitle, kBookTitle},
+        {"English", kBookTitle, kScannerTitle},
+        {"TChinese", kBookTitle, kScannerTitle},
+        // Titled from the catalogue, and still found where a second copy looks.
+        {"German", kBookTitle, kScannerTitle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetLanguage(QString::fromLatin1(c.language));
+        PutCatalogue(Catalogue::Shipped);
+        CAddrConfigApp app(ProgramFolder());
+        ASSERT_TRUE(app.InitApplication());
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_TRUE(FindWindowByTitle(c.foundAs));
+        EXPECT_FALSE(FindWindowByTitle(c.notFoundAs));
+        EXPECT_TRUE(FindWindowByTitle(app.MainFrame()->windowTitle()));
+        app.ExitInstance();
+    }
+}
+
+TEST_F(StartUpTest, SecondCopyRaisesTheFirstAndEnds) {
+    for (const char* language : {"English", "Japanese", "German"}) {
+        SCOPED_TRACE(language);
+        SetLanguage(QString::fromLatin1(language));
+        PutCatalogue(Catalogue::Shipped);
+        CAddrConfigApp first(ProgramFolder());
+        ASSERT_TRUE(first.InitApplication());
+        ASSERT_TRUE(first.InitInstance());
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+        CAddrConfigApp second(ProgramFolder());
+        EXPECT_FALSE(second.InitApplication());
+        EXPECT_EQ(second.MainFrame(), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return first.MainFrame()->isActiveWindow(); }));
+        first.ExitInstance();
+    }
+}
+
+TEST_F(StartUpTest, StartsAgainOnceTheFirstCopyHasEnded) {
+    SetLanguage(QStringLiteral("English"));
+    PutCatalogue(Catalogue::Shipped);
+    {
+        CAddrConfigApp first(ProgramFolder());
+        ASSERT_TRUE(first.InitApplication());
+        ASSERT_TRUE(first.InitInstance());
+        first.ExitInstance();
+    }
+    CAddrConfigApp again(ProgramFolder());
+    EXPECT_TRUE(again.InitApplication());
+    ASSERT_TRUE(again.InitInstance());
+    EXPECT_TRUE(FindWindowByTitle(kBookTitle));
+    again.ExitInstance();
+}
+
+}  // namespace
