@@ -151,36 +151,13 @@ bool CMailAddressDlg::CheckNumber() {
 }
 
 bool CMailAddressDlg::CheckName() {
-    std::string name;
-    if (const std::uint32_t refused =
-            CleanAndCheckName(*this, kNameField, NameRule::Display, name)) {
-        RefuseEntry(*this, refused, kNameField);
-        return false;
-    }
-    // A change of letter case alone is the same destination's name.
-    if (platform::MbsICmp(name, m_name) != 0 && IsNameTaken(m_list, name, NameRule::Display)) {
-        // This report never had a built-in text: the catalogue's serves in every language.
-        RefuseEntryFromCatalogue(*this, 1012, kNameField);
-        return false;
-    }
-    return true;
+    // This report never had a built-in text in the mail editor: the catalogue's serves there.
+    return CheckNameField(*this, kNameField, NameRule::Display, m_name, m_list, true);
 }
 
 bool CMailAddressDlg::CheckNameJa() {
-    if (!IsJapaneseEdition()) {
-        return true;
-    }
-    std::string name;
-    if (const std::uint32_t refused =
-            CleanAndCheckName(*this, kNameJaField, NameRule::Second, name)) {
-        RefuseEntry(*this, refused, kNameJaField);
-        return false;
-    }
-    if (platform::MbsICmp(name, m_nameJa) != 0 && IsNameTaken(m_list, name, NameRule::Second)) {
-        RefuseEntry(*this, 1012, kNameJaField);
-        return false;
-    }
-    return true;
+    return !IsJapaneseEdition() ||
+           CheckNameField(*this, kNameJaField, NameRule::Second, m_nameJa, m_list, false);
 }
 
 bool CMailAddressDlg::CheckMailAddress() {

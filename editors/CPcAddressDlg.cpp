@@ -103,34 +103,12 @@ bool CPcAddressDlg::CheckNumber() {
 }
 
 bool CPcAddressDlg::CheckName() {
-    std::string name;
-    if (const std::uint32_t refused =
-            CleanAndCheckName(*this, kNameField, NameRule::Display, name)) {
-        RefuseEntry(*this, refused, kNameField);
-        return false;
-    }
-    if (platform::MbsICmp(name, m_name) != 0 && IsNameTaken(m_list, name, NameRule::Display)) {
-        RefuseEntry(*this, 1012, kNameField);
-        return false;
-    }
-    return true;
+    return CheckNameField(*this, kNameField, NameRule::Display, m_name, m_list, false);
 }
 
 bool CPcAddressDlg::CheckNameJa() {
-    if (!IsJapaneseEdition()) {
-        return true;
-    }
-    std::string name;
-    if (const std::uint32_t refused =
-            CleanAndCheckName(*this, kNameJaField, NameRule::Second, name)) {
-        RefuseEntry(*this, refused, kNameJaField);
-        return false;
-    }
-    if (platform::MbsICmp(name, m_nameJa) != 0 && IsNameTaken(m_list, name, NameRule::Second)) {
-        RefuseEntry(*this, 1012, kNameJaField);
-        return false;
-    }
-    return true;
+    return !IsJapaneseEdition() ||
+           CheckNameField(*this, kNameJaField, NameRule::Second, m_nameJa, m_list, false);
 }
 
 bool CPcAddressDlg::CheckPcAddress() {

@@ -11,6 +11,7 @@
 #include "framework/MessageBox.h"
 #include "framework/ModalDialog.h"
 #include "platform/LanguageResources.h"
+#include "platform/MultiByte.h"
 #include "platform/ProcessLocale.h"
 #include "validate/CInputCheck.h"
 
@@ -155,6 +156,25 @@ void ApplyListFont(framework::ModalDialog& dialog, std::initializer_list<int> co
             control->update();
         }
     }
+}
+
+bool CheckNameField(framework::ModalDialog& dialog, int id, NameRule rule,
+                    const std::string& ownName, const AddressListQueries* list,
+                    bool takenFromCatalogue) {
+    std::string name;
+    if (const std::uint32_t refused = CleanAndCheckName(dialog, id, rule, name)) {
+        RefuseEntry(dialog, refused, id);
+        return false;
+    }
+    if (platform::MbsICmp(name, ownName) != 0 && IsNameTaken(list, name, rule)) {
+        if (takenFromCatalogue) {
+            RefuseEntryFromCatalogue(dialog, 1012, id);
+        } else {
+            RefuseEntry(dialog, 1012, id);
+        }
+        return false;
+    }
+    return true;
 }
 
 }  // namespace editors

@@ -54,6 +54,14 @@ std::uint32_t CleanAndCheckName(framework::ModalDialog& dialog, int id, NameRule
 // elsewhere among the list's display names (exact comparison either way).
 bool IsNameTaken(const AddressListQueries* list, std::string_view name, NameRule rule);
 
+// The whole check of a name field: clean-up and rule (CleanAndCheckName), then whether another
+// destination holds it; a change of letter case alone is still the entry's own name (`ownName`).
+// Refuses the field (message and focus) and returns false at the first failure. The name-in-use
+// report comes from the catalogue in every language when `takenFromCatalogue` is set.
+bool CheckNameField(framework::ModalDialog& dialog, int id, NameRule rule,
+                    const std::string& ownName, const AddressListQueries* list,
+                    bool takenFromCatalogue);
+
 // The data file separates its fields by commas and has no quoting, so a comma in a comment would
 // cut the comment short when the book is read back.
 bool HoldsFieldSeparator(std::string_view text);
