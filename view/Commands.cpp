@@ -1,9 +1,11 @@
 // Routes the main window's commands to the view.
 #include "app/CMainFrame.h"
 #include "framework/CommandIds.h"
+#include "framework/ListControl.h"
 #include "view/CAddrConfigView.h"
 
 void CAddrConfigView::ConnectCommands() {
+    m_list->SetOnDoubleClick([this](int) { EditSelected(); });
     if (theFrame == nullptr) {
         return;
     }
@@ -12,4 +14,7 @@ void CAddrConfigView::ConnectCommands() {
     commands.SetHandler(framework::ID_FILE_APPLY, [this] { OnFileApply(); });
     commands.SetHandler(framework::ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
     commands.SetHandler(framework::ID_FILE_IMPORT, [this] { OnFileImport(); });
+    commands.SetHandler(framework::ID_EDIT_NEW_ADDRESS, [this] { NewAddress(); });
+    commands.SetHandler(framework::ID_EDIT_ENTRY, [this] { EditSelected(); });
+    commands.SetHandler(framework::ID_DELETE_ENTRY, [this] { DeleteSelected(); });
 }
