@@ -41,6 +41,7 @@ int RunDump(const CommandContext& context, const std::vector<std::string>& args)
 int RunRewrite(const CommandContext& context, const std::vector<std::string>& args);
 int RunCheck(const CommandContext& context, const std::vector<std::string>& args);
 int RunSplit(const CommandContext& context, const std::vector<std::string>& args);
+int RunJoin(const CommandContext& context, const std::vector<std::string>& args);
 
 // Replaces line breaks and other control characters, so that a message stays one line whatever
 // the arguments held.

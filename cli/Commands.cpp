@@ -17,6 +17,8 @@ constexpr std::array kCommands{
     Command{"split", "FILE MAILOUT PCOUT",
             "write the mail and the PC working copies of a data file, as the editor makes them",
             &RunSplit},
+    Command{"join", "MAIL PC OUT",
+            "write the data file that Apply makes of a mail and a PC working copy", &RunJoin},
 };
 
 constexpr std::string_view kProgram = "brevia-book: ";

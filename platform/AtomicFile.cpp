@@ -1,5 +1,10 @@
 #include "platform/AtomicFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -24,7 +29,16 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std:
     if (file.write(bytes.data(), size) != size || !file.flush()) {
         return fail(file.errorString());
     }
-    if (!existed) {
+    // Written by another user than the file's owner, the new file would otherwise take that
+    // user's group, and the group that shares the book could lose its write access.
+    if (existed) {
+        struct stat info {};
+        // Keeping it may not be allowed (a group the writer is not in); the write goes on.
+        if (::stat(QFile::encodeName(name).constData(), &info) == 0 &&
+            ::fchown(file.handle(), static_cast<uid_t>(-1), info.st_gid) != 0) {
+            errno = 0;
+        }
+    } else {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                             QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                             QFileDevice::ReadOther);

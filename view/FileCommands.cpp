@@ -6,12 +6,12 @@
 #include "app/AppMessageBox.h"
 #include "app/CMainFrame.h"
 #include "book/CAddrConfigDoc.h"
+#include "book/JoinedBook.h"
 #include "framework/FileDialog.h"
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
 #include "platform/ProcessLocale.h"
 #include "view/CAddrConfigView.h"
-#include "view/JoinedBook.h"
 
 namespace {
 
@@ -81,10 +81,6 @@ void CAddrConfigView::OnFileImport() {
     if (!chosen) {
         return;
     }
-    m_nextRowKey = 0;
-    m_sortColumn = 0;
-    m_fullRowSelect = 0;
-
     const std::string source = QFile::encodeName(*chosen).toStdString();
     const book::WorkingCopyResult mail = m_document.PrepareWorkingCopy(source, book::SideMail);
     const book::WorkingCopyResult pc = m_document.PrepareWorkingCopy(source, book::SidePc);
@@ -106,6 +102,11 @@ void CAddrConfigView::OnFileImport() {
     }
     m_mailWorkPath = *mail.path;
     m_pcWorkPath = *pc.path;
+    // Reset only once the new copies exist: the rows kept after a failure go on numbering their
+    // keys from where they were and keep their order.
+    m_nextRowKey = 0;
+    m_sortColumn = 0;
+    m_fullRowSelect = 0;
 
     m_list->DeleteAllItems();
     switch (m_displayMode) {

@@ -1,4 +1,4 @@
-#include "view/JoinedBook.h"
+#include "book/JoinedBook.h"
 
 #include <sys/stat.h>
 
@@ -53,38 +53,48 @@ void MakeGroupWritable(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> JoinWorkingCopies(const std::string& mailPath,
-                                             const std::string& pcPath) {
+std::optional<std::string> JoinWorkingCopies(const std::string& mailPath, const std::string& pcPath,
+                                             std::string* error) {
+    auto unreadable = [error](const std::string& path) {
+        if (error != nullptr) {
+            *error = "cannot read \"" + path + "\"";
+        }
+        return std::nullopt;
+    };
     // On the all-users documents kind the mail copy is copied line by line, elsewhere as bytes.
     std::optional<std::string> mail =
         book::GetOsKind() == 1 ? ReadLines(mailPath, 0) : ReadBytes(mailPath);
     if (!mail) {
-        return std::nullopt;
+        return unreadable(mailPath);
     }
     std::optional<std::string> pc = ReadLines(pcPath, 1);
     if (!pc) {
-        return std::nullopt;
+        return unreadable(pcPath);
+    }
+    // A mail file made by hand may lack its last line end; the PC lines must not run into it.
+    if (!mail->empty() && mail->back() != '\n') {
+        *mail += "\r\n";
     }
     return *mail + *pc;
 }
 
 bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
-                     const std::string& target) {
-    std::optional<std::string> joined = JoinWorkingCopies(mailPath, pcPath);
-    if (!joined || !platform::ReplaceFileAtomically(target, *joined)) {
+                     const std::string& target, std::string* error) {
+    std::optional<std::string> joined = JoinWorkingCopies(mailPath, pcPath, error);
+    if (!joined) {
         return false;
     }
+    std::string why;
+    if (!platform::ReplaceFileAtomically(target, *joined, &why)) {
+        if (error != nullptr) {
+            *error = "cannot write \"" + target + "\": " + why;
+        }
+        return false;
+    }
+    // The all-users documents kind shares the file with every user: group-writable is the most
+    // it is given, never world-writable.
     if (book::GetOsKind() == 1) {
         MakeGroupWritable(target);
     }
-    return true;
-}
-
-bool CopyTextFileForEveryone(const std::string& source, const std::string& target) {
-    std::optional<std::string> text = ReadLines(source, 0);
-    if (!text || !platform::ReplaceFileAtomically(target, *text)) {
-        return false;
-    }
-    MakeGroupWritable(target);
     return true;
 }

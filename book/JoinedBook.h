@@ -5,16 +5,12 @@
 
 // The whole book from its two working copies: the mail copy as it is, then every line of the PC
 // copy but its first (both begin with the same header line). Nothing when either copy cannot be
-// read to its end.
-std::optional<std::string> JoinWorkingCopies(const std::string& mailPath,
-                                             const std::string& pcPath);
+// read to its end; `error` then names the copy.
+std::optional<std::string> JoinWorkingCopies(const std::string& mailPath, const std::string& pcPath,
+                                             std::string* error = nullptr);
 
 // Writes the joined book to `target` as one replacement, so that a failure at any point leaves
 // the old file whole. A shared data file is group-writable and never world-writable. False, with
-// the target untouched, on any failure.
+// the target untouched and `error` saying why, on any failure.
 bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
-                     const std::string& target);
-
-// The copy step of the all-users data file: the source's lines with line ends, written as one
-// replacement of the target, which ends group-writable and never world-writable.
-bool CopyTextFileForEveryone(const std::string& source, const std::string& target);
+                     const std::string& target, std::string* error = nullptr);

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "app/CMainFrame.h"
+#include "book/CAddrConfigDoc.h"
+#include "framework/GuiTestSupport.h"
+#include "platform/LanguageResources.h"
+#include "view/CAddrConfigView.h"
+
+// The fixture of the whole-book commands: a main window, a document and a view made as the
+// editor's start-up makes them, over shared folders, settings, a runtime folder and a shared
+// memory name of the test's own.
+namespace filetest {
+
+// Sets or clears an environment variable of the test's own process for a scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::optional<std::string>& value);
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ~ScopedEnvironment();
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
+
+// The book every test starts from, in the writer's own form, and the two parts Apply joins.
+extern const QByteArray kBook;
+extern const QByteArray kMailCopy;  // the mail working copy after the list is stored
+extern const QByteArray kPcLines;   // the PC working copy's lines after its header
+// Another book, for the imports: two mail destinations and two PC destinations of its own.
+extern const QByteArray kOtherBook;
+
+QByteArray ReadBytes(const QString& path);
+void WriteBytes(const QString& path, const QByteArray& bytes);
+// The permission bits of a file, or -1.
+int ModeOf(const QString& path);
+
+class ViewFileTest : public guitest::GuiTest {
+protected:
+    ViewFileTest();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the editor on the book of the system version (5: the documents folder, 6: the
+    // application-data folder, others: the install folder of the settings) as its start-up does:
+    // window, size, view, initial update, commands. The window is not shown.
+    void StartEditor(int osVersion = 6);
+    void StopEditor();
+    void ShowWindow();
+
+    QString DataFile() const;
+    QString ProductFolder(int osVersion) const;
+    QString TempFolder() const { return m_root.filePath(QStringLiteral("work")); }
+    QString RuntimeFolder() const { return m_root.filePath(QStringLiteral("runtime")); }
+    QProcessEnvironment ChildEnvironment() const;
+
+    void Run(int command) { m_frame->Commands().Execute(command); }
+    // The menu state of Apply: 0 enabled, MF_GRAYED grayed.
+    unsigned ApplyState() const;
+    // An edit of the rows shown, as the editors make one.
+    void AddMailRow(const std::string& name, const std::string& number);
+    std::vector<std::string> Column(int column) const;
+
+    // The joined book of the view's working copies as they are now on disk.
+    QByteArray JoinedCopies() const;
+
+    // Checks the boxes shown since the last call: catalogue message numbers in order, with the
+    // error caption for the 11xx reports and the notice caption for questions. Then forgets them.
+    void ExpectBoxes(const std::vector<std::uint32_t>& numbers);
+
+    std::unique_ptr<CAddrConfigDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    CAddrConfigView* m_view = nullptr;  // owned by the window
+    platform::LanguageResources m_resources;
+
+private:
+    QTemporaryDir m_root;
+    std::string m_shmPrefix;
+    int m_osVersion = 6;
+    ScopedEnvironment m_tmp;
+    ScopedEnvironment m_runtime;
+    std::uint32_t m_savedLanguage = 0;
+    std::uint32_t m_savedCodePage = 0;
+};
+
+}  // namespace filetest
