@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 
 #include "app/AppMessageBox.h"
 #include "app/BuiltInTexts.h"
@@ -175,6 +176,9 @@ void CAddrConfigView::InsertColumns(const std::vector<QString>& titles) {
         m_list->InsertColumn(static_cast<int>(i), titles[i], width);
         used += width;
     }
+    // Columns come at full width. Resetting here rather than on a change of mode also covers a
+    // return through the list without columns, where no row ran the fitting.
+    m_lastColumnFull = 1;
 }
 
 int CAddrConfigView::SetDisplayMode(int mode) {
@@ -216,6 +220,7 @@ int CAddrConfigView::LoadSide(const std::string& path, int side) {
     m_nextRowKey = 0;
     const int count = path.empty() ? 0 : m_document.CountEntries(path, side);
     if (count <= 0) {
+        ShowRowCount();  // the pane must not keep the count of the side shown before
         return 1;
     }
     std::vector<book::AddressEntry> records(static_cast<std::size_t>(count));
@@ -277,9 +282,6 @@ int CAddrConfigView::AddRowJa(int index, std::string_view marker,
 }
 
 void CAddrConfigView::FitLastColumn() {
-    if (m_displayMode != m_lastColumnMode) {
-        m_lastColumnFull = 1;
-    }
     const int last = LastColumn();
     if (m_list->GetCountPerPage() <= m_list->GetVerticalScrollMax()) {
         m_list->SetColumnWidth(last, m_list->GetColumnWidth(last) - 16 * m_lastColumnFull);
@@ -288,7 +290,6 @@ void CAddrConfigView::FitLastColumn() {
         m_lastColumnFull = 1;
         m_list->SetColumnWidth(last, m_list->GetColumnWidth(last) + 16);
     }
-    m_lastColumnMode = m_displayMode;
 }
 
 void CAddrConfigView::OnColumnClick(int column) {
@@ -427,6 +428,8 @@ int CAddrConfigView::GetMemberCandidates(std::span<book::GroupMember> members) c
 int CAddrConfigView::DeleteRowByNumber(std::int32_t regNo) {
     for (int row = 0; row < m_list->GetItemCount(); ++row) {
         if (platform::Atol(m_list->GetItemText(row, 1)) == regNo) {
+            // The pair goes with its row, or its names would stay taken until the next load.
+            m_namePairs.RemoveNamePair(m_list->GetItemData(row));
             m_list->DeleteItem(row);
             return 1;
         }
@@ -439,11 +442,21 @@ void CAddrConfigView::resizeEvent(QResizeEvent* event) {
     OnSize();
 }
 
-void CAddrConfigView::OnSize() {
-    const QRect view = rect();
-    if (view.isEmpty()) {
-        m_list->setGeometry(QRect(QPoint(10, 20), QPoint(515, 50)));
-        return;
+void CAddrConfigView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_shownOnce) {
+        // The list measures its page only once it is laid out on the screen, and the first load
+        // comes before that: judge the scroll bar again now.
+        m_shownOnce = true;
+        FitLastColumn();
     }
-    m_list->setGeometry(QRect(QPoint(10, 20), QPoint(view.right() - 10, view.bottom() - 10)));
+}
+
+void CAddrConfigView::OnSize() {
+    // The right and bottom edges are the first pixels past the list; an empty view still gets a
+    // list of its own size.
+    const QRect view = rect();
+    const int right = view.isEmpty() ? 515 : view.width() - 10;
+    const int bottom = view.isEmpty() ? 50 : view.height() - 10;
+    m_list->setGeometry(10, 20, right - 10, bottom - 20);
 }

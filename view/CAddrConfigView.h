@@ -112,6 +112,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void OnSize();
@@ -139,9 +140,9 @@ private:
     int m_sortColumn = 0;
     int m_sortDescending = 0;
     int m_fullRowSelect = 0;
-    // Kept for the last column's width: whether it has its full width, and the mode last seen.
+    // Whether the last column has the full width it was inserted with.
     int m_lastColumnFull = 1;
-    int m_lastColumnMode = ModeMail;
+    bool m_shownOnce = false;
 };
 
 // The one view, set by its start-up.

@@ -1,0 +1,198 @@
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QHeaderView>
+#include <QTest>
+
+#include "ViewTestSupport.h"
+#include "book/AddressEntry.h"
+
+namespace viewtest {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// Both sides, their groups' members, a PC line under a lower-case key and empty lines.
+std::string MixedBook() {
+    return BookText({
+        "// This is Halvorn Brevia Utility Data.",
+        "[MAIL_ADDR]=1,2,bob,bob@example.com,friend",
+        "[PC_ADDR]=2,7,share,192.168.0.7,7,pc one",
+        "[pc_addr]=2,8,lower,10.0.0.8,8,lower-case key",
+        "[MAIL_ADDR]=7,9,odd,odd kind",
+        "[PC_ADDR]=9,12,oddpc,x,odd pc",
+        "",
+        "[MAIL_ADDR]=3,10,team,the team",
+        "[MAIL_ADDR_GM]=4,10,bob,bob@example.com,",
+        "",
+        "[PC_ADDR]=5,11,pcgroup,1234,group of pcs",
+        "[PC_ADDR_GM]=6,11,share,192.168.0.7,7",
+        "[MAIL_ADDR]=1,1,Alice,alice@example.com,",
+    });
+}
+
+std::set<std::uint32_t> KeysOf(const std::vector<Row>& rows) {
+    std::set<std::uint32_t> keys;
+    for (const Row& row : rows) {
+        keys.insert(row.key);
+    }
+    return keys;
+}
+
+std::set<std::uint32_t> KeysUpTo(std::uint32_t count) {
+    std::set<std::uint32_t> keys;
+    for (std::uint32_t key = 0; key < count; ++key) {
+        keys.insert(key);
+    }
+    return keys;
+}
+
+void ClickHeader(framework::ListControl& list, int column) {
+    QHeaderView* header = list.header();
+    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(x, header->height() / 2));
+}
+
+class LoadSideTest : public ViewTest {};
+
+TEST_F(LoadSideTest, LoadsTheMailSideSortedWithItsIcons) {
+    WriteDataFile(MixedBook());
+    Start();
+    const std::vector<Row> rows = Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    const Texts expected[] = {
+        {"Alice", "001", "alice@example.com", ""},
+        {"bob", "002", "bob@example.com", "friend"},
+        {"odd", "009", "", "odd kind"},
+        {"team", "010", "", "the team"},
+    };
+    const int icons[] = {ImgMailAddress, ImgMailAddress, ImgMailAddress, ImgMailGroup};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].texts, expected[i]) << "row " << i;
+        EXPECT_EQ(rows[i].icon, icons[i]) << "row " << i;
+    }
+    EXPECT_EQ(KeysOf(rows), KeysUpTo(4));
+    EXPECT_EQ(m_frame->RowCountText(), QStringLiteral("4"));
+    EXPECT_EQ(View().SortColumn(), 0);
+    EXPECT_FALSE(View().SortDescending());
+    EXPECT_EQ(m_doc->GetGroupMemberCount(10), 1) << "the mail group's member is read";
+    const std::string mailCopy = ReadBytes(View().MailWorkPath());
+    EXPECT_EQ(mailCopy.find("[pc_addr]"), std::string::npos) << "PC lines in any letter case";
+    EXPECT_EQ(mailCopy.find("\r\n\r\n"), std::string::npos) << "no empty lines";
+}
+
+TEST_F(LoadSideTest, LoadsThePcSideWithItsIconsAndEmptyGroupTexts) {
+    WriteDataFile(MixedBook());
+    Start();
+    ShowSide(ModePc);
+    const std::vector<Row> rows = Rows();
+    ASSERT_EQ(rows.size(), 3u) << "the line under the lower-case key is no PC line";
+    const Texts expected[] = {
+        {"oddpc", "012", "", "000", "odd pc"},
+        {"pcgroup", "011", "", "", "group of pcs"},
+        {"share", "007", "192.168.0.7", "007", "pc one"},
+    };
+    const int icons[] = {ImgPcAddress, ImgPcGroup, ImgPcAddress};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].texts, expected[i]) << "row " << i;
+        EXPECT_EQ(rows[i].icon, icons[i]) << "row " << i;
+    }
+    EXPECT_EQ(KeysOf(rows), KeysUpTo(3)) << "keys restart at every load";
+    EXPECT_EQ(m_frame->RowCountText(), QStringLiteral("3"));
+    std::string password;
+    EXPECT_TRUE(m_doc->GetGroupPassword(11, password));
+    EXPECT_EQ(password, "1234");
+    EXPECT_EQ(m_doc->GetGroupMemberCount(11), 1);
+
+    ShowSide(ModeMail);
+    EXPECT_EQ(KeysOf(Rows()), KeysUpTo(4));
+    EXPECT_EQ(m_frame->RowCountText(), QStringLiteral("4"));
+}
+
+TEST_F(LoadSideTest, TheJapaneseEditionShowsBothNamesAndSortsByTheFirst) {
+    // name2 of zed is "あ", of Bob "い": by the texts shown zed would come before Bob, and by the
+    // names with letter case counted Bob before adam.
+    WriteDataFile(BookText({
+        "// This is Halvorn Brevia Utility Data.(v103)",
+        "[VERSION]=103",
+        "[MAIL_ADDR]=1,1,zed,z@example.com,,\x82\xA0",
+        "[MAIL_ADDR]=1,2,Bob,b@example.com,,\x82\xA2",
+        "[MAIL_ADDR]=1,3,adam,a@example.com,,",
+    }));
+    Start(QStringLiteral("Japanese"));
+    EXPECT_EQ(Column(0), (Texts{" <adam>", "\x82\xA2 <Bob>", "\x82\xA0 <zed>"}));
+    ASSERT_EQ(View().Pairs().size(), 3u);
+    for (const Row& row : Rows()) {
+        const std::string name = View().Pairs().FindNamePair(row.key, 1);
+        const std::string name2 = View().Pairs().FindNamePair(row.key, 0);
+        EXPECT_EQ(row.texts[0], name2 + " <" + name + ">");
+    }
+
+    ClickHeader(List(), 1);
+    EXPECT_EQ(Column(1), (Texts{"001", "002", "003"})) << "other columns by the texts shown";
+    ClickHeader(List(), 0);
+    EXPECT_EQ(Column(1), (Texts{"003", "002", "001"}));
+
+    ShowSide(ModePc);
+    EXPECT_EQ(View().Pairs().size(), 0u) << "the pairs go with the rows";
+}
+
+TEST_F(LoadSideTest, HeaderClicksToggleTheOrder) {
+    WriteDataFile(BookText({
+        "// header",
+        "[MAIL_ADDR]=1,10,b,b@example.com,beta",
+        "[MAIL_ADDR]=1,9,A,a@example.com,",
+        "[MAIL_ADDR]=1,11,c,c@example.com,alpha",
+    }));
+    Start();
+    ASSERT_EQ(Column(0), (Texts{"A", "b", "c"}));
+
+    ClickHeader(List(), 0);
+    EXPECT_EQ(Column(0), (Texts{"c", "b", "A"})) << "the first click on column 0 descends";
+    EXPECT_TRUE(View().SortDescending());
+    ClickHeader(List(), 0);
+    EXPECT_EQ(Column(0), (Texts{"A", "b", "c"})) << "the next one ascends";
+    ClickHeader(List(), 0);
+    EXPECT_EQ(Column(0), (Texts{"c", "b", "A"}));
+
+    ClickHeader(List(), 1);
+    EXPECT_EQ(Column(1), (Texts{"009", "010", "011"})) << "another column ascends at once";
+    EXPECT_EQ(View().SortColumn(), 1);
+    EXPECT_FALSE(View().SortDescending());
+
+    ClickHeader(List(), 3);
+    EXPECT_EQ(Column(3), (Texts{"", "alpha", "beta"})) << "an empty comment first";
+    ClickHeader(List(), 3);
+    EXPECT_EQ(Column(3), (Texts{"beta", "alpha", ""})) << "and last when descending";
+
+    m_frame->SetRowCountText(QStringLiteral("stale"));
+    View().Resort();
+    EXPECT_EQ(Column(3), (Texts{"", "alpha", "beta"})) << "a re-sort always ends ascending";
+    EXPECT_EQ(m_frame->RowCountText(), QStringLiteral("3"));
+}
+
+TEST_F(LoadSideTest, EveryInsertedRowGetsTheNextKeyAndIsCounted) {
+    Start();
+    const Texts texts{"n", "001", "n@example.com", ""};
+    for (int i = 0; i < 3; ++i) {
+        const int row = View().AddRow(0, "", texts);
+        EXPECT_EQ(row, 0);
+        EXPECT_EQ(List().GetItemData(row), static_cast<std::uint32_t>(i));
+        EXPECT_EQ(m_frame->RowCountText(), QString::number(i + 1));
+    }
+    EXPECT_EQ(List().GetIconIndex(View().AddRow(3, "G", texts)), ImgMailGroup);
+    EXPECT_EQ(List().GetIconIndex(View().AddRow(4, "--", texts)), ImgMailAddress);
+    EXPECT_EQ(m_frame->RowCountText(), QStringLiteral("5"));
+
+    ShowSide(ModePc);
+    const Texts pcTexts{"p", "001", "", "", ""};
+    EXPECT_EQ(List().GetIconIndex(View().AddRow(0, "G", pcTexts)), ImgPcGroup);
+    EXPECT_EQ(List().GetIconIndex(View().AddRow(0, "x", pcTexts)), ImgPcAddress);
+}
+
+}  // namespace
+}  // namespace viewtest

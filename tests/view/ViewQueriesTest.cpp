@@ -1,0 +1,152 @@
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QDir>
+
+#include "ViewTestSupport.h"
+#include "book/AddressEntry.h"
+#include "framework/MessageBox.h"
+
+namespace viewtest {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+std::string MailBook() {
+    return BookText({
+        "// header",
+        "[MAIL_ADDR]=1,1,Alice,alice@example.com,",
+        "[MAIL_ADDR]=1,2,bob,bob@example.com,",
+        "[MAIL_ADDR]=3,9,team,",
+        "[MAIL_ADDR_GM]=4,9,bob,bob@example.com,",
+        "[PC_ADDR]=2,3,share,10.0.0.3,12,",
+        "[PC_ADDR]=5,4,pcs,,",
+        "[PC_ADDR_GM]=6,4,share,10.0.0.3,12",
+    });
+}
+
+class ViewQueriesTest : public ViewTest {};
+
+TEST_F(ViewQueriesTest, AnswersTheEditorsQuestions) {
+    WriteDataFile(MailBook());
+    Start();
+    struct ColumnCase {
+        std::string text;
+        int column;
+        int expected;
+    };
+    const ColumnCase columns[] = {
+        {"Alice", 0, 1}, {"alice", 0, 0}, {"Alic", 0, 0}, {"002", 1, 1},
+        {"2", 1, 0},     {"", 2, 1},      {"team", 1, 0}, {"bob@example.com", 2, 1},
+    };
+    for (const ColumnCase& c : columns) {
+        EXPECT_EQ(View().IsTextInListColumn(c.text, c.column), c.expected)
+            << "\"" << c.text << "\" in column " << c.column;
+    }
+    struct NameCase {
+        std::string text;
+        int expected;
+    };
+    const NameCase names[] = {{"ALICE", 1}, {"Bob", 1}, {"team", 1}, {"ali", 0}, {"", 0}};
+    for (const NameCase& c : names) {
+        EXPECT_EQ(View().IsNameInList(c.text), c.expected) << c.text;
+    }
+    EXPECT_EQ(View().CountAddressRows(), 2) << "groups are no address rows";
+
+    std::vector<book::GroupMember> members(2);
+    members[0].name2 = "kept";
+    EXPECT_EQ(View().GetMemberCandidates(members), 1);
+    EXPECT_EQ(members[0], (book::GroupMember{"Alice", "alice@example.com", "", "kept"}));
+    EXPECT_EQ(members[1], (book::GroupMember{"bob", "bob@example.com", "", ""}));
+
+    ShowSide(ModePc);
+    EXPECT_EQ(View().CountAddressRows(), 1);
+    std::vector<book::GroupMember> pcMembers(1);
+    EXPECT_EQ(View().GetMemberCandidates(pcMembers), 1);
+    EXPECT_EQ(pcMembers[0], (book::GroupMember{"share", "10.0.0.3", "012", ""}));
+}
+
+TEST_F(ViewQueriesTest, OffersTheJapaneseSecondNameAsTheMembersName) {
+    WriteDataFile(BookText({
+        "// This is Halvorn Brevia Utility Data.(v103)",
+        "[VERSION]=103",
+        "[MAIL_ADDR]=1,1,Alice,alice@example.com,,\x82\xA0",
+        "[MAIL_ADDR]=3,2,team,,",
+    }));
+    Start(QStringLiteral("Japanese"));
+    ASSERT_EQ(View().CountAddressRows(), 1);
+    std::vector<book::GroupMember> members(1);
+    EXPECT_EQ(View().GetMemberCandidates(members), 1);
+    EXPECT_EQ(members[0], (book::GroupMember{"\x82\xA0", "alice@example.com", "", ""}));
+    EXPECT_EQ(View().IsNameInNamePairs("Alice", 1), 1);
+    EXPECT_EQ(View().IsNameInNamePairs("alice", 1), 0);
+    EXPECT_EQ(View().IsNameInNamePairs("\x82\xA0", 0), 1);
+    EXPECT_EQ(View().FindNameByName2("\x82\xA0"), "Alice");
+}
+
+TEST_F(ViewQueriesTest, AnEmptyListOffersNoMembers) {
+    Start();
+    std::vector<book::GroupMember> members;
+    EXPECT_EQ(View().CountAddressRows(), 0);
+    EXPECT_EQ(View().GetMemberCandidates(members), 0);
+}
+
+TEST_F(ViewQueriesTest, DeletesTheRowOfANumber) {
+    WriteDataFile(MailBook());
+    Start();
+    EXPECT_EQ(View().DeleteRowByNumber(7), 0);
+    EXPECT_EQ(View().DeleteRowByNumber(2), 1);
+    EXPECT_EQ(Column(0), (Texts{"Alice", "team"}));
+    EXPECT_EQ(View().DeleteRowByNumber(2), 0);
+
+    // The document takes a group off the list when it loses its last member.
+    EXPECT_TRUE(m_doc->RemoveMemberEverywhere("bob"));
+    EXPECT_EQ(Column(0), (Texts{"Alice"}));
+}
+
+TEST_F(ViewQueriesTest, TheViewDeletesBothWorkingCopies) {
+    WriteDataFile(MailBook());
+    Start();
+    const std::string mail = View().MailWorkPath();
+    const std::string pc = View().PcWorkPath();
+    ASSERT_TRUE(std::filesystem::exists(mail));
+    ASSERT_TRUE(std::filesystem::exists(pc));
+    EXPECT_EQ(mail.rfind(SharedFolder().toStdString(), 0), 0u) << mail;
+    EXPECT_NE(mail, pc);
+
+    m_frame.reset();
+    m_view = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(mail));
+    EXPECT_FALSE(std::filesystem::exists(pc));
+    EXPECT_EQ(theView, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(DataFilePath())) << "the book itself stays";
+}
+
+TEST_F(ViewQueriesTest, AWorkingCopyAlreadyGoneIsNoObstacle) {
+    Start();
+    const std::string pc = View().PcWorkPath();
+    ASSERT_TRUE(std::filesystem::remove(View().MailWorkPath()));
+    m_frame.reset();
+    m_view = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(pc));
+}
+
+TEST_F(ViewQueriesTest, WithoutWorkingCopiesTheOperatorIsToldAndNothingIsStored) {
+    ASSERT_TRUE(QDir(SharedFolder() + QStringLiteral("/Halvorn")).removeRecursively());
+    m_boxes.QueueAnswer(framework::IDOK);
+    Start();
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, m_frame->GetMessageText(1100));
+    EXPECT_EQ(View().MailWorkPath(), "");
+    EXPECT_EQ(View().PcWorkPath(), "");
+    EXPECT_EQ(List().GetItemCount(), 0);
+    EXPECT_FALSE(View().StoreList());
+    m_frame.reset();  // and the copies never made are no obstacle to the end
+    m_view = nullptr;
+}
+
+}  // namespace
+}  // namespace viewtest

@@ -1,0 +1,102 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ViewTestSupport.h"
+#include "framework/MessageBox.h"
+
+namespace viewtest {
+namespace {
+
+using ViewStartUpTest = ViewTest;
+
+std::vector<QString> Titles(const framework::ListControl& list) {
+    std::vector<QString> titles;
+    for (int column = 0; column < list.GetColumnCount(); ++column) {
+        titles.push_back(list.GetColumnTitle(column));
+    }
+    return titles;
+}
+
+TEST_F(ViewStartUpTest, OpensOnTheMailSideWithTheMailColumns) {
+    Start();
+    EXPECT_EQ(View().DisplayModeShown(), ModeMail);
+    EXPECT_EQ(theView, &View());
+    EXPECT_EQ(ColumnWidths(), (std::vector<int>{120, 60, 200, FullLastWidth()}));
+    EXPECT_GT(FullLastWidth(), 75) << "the window leaves the comment a width of its own";
+    EXPECT_EQ(Titles(List()),
+              (std::vector<QString>{QStringLiteral("Display Name"), QStringLiteral("Reg. No."),
+                                    QStringLiteral("Mail Address"), QStringLiteral("Comment")}));
+    EXPECT_EQ(View().DataPath(), DataFilePath());
+    EXPECT_TRUE(List().IsFullRowSelect());
+    EXPECT_TRUE(List().IsSingleSelection());
+    EXPECT_EQ(View().IsDirty(), 0);
+    EXPECT_EQ(List().GetItemCount(), 0) << "a first start has an empty book";
+    EXPECT_EQ(ReadBytes(DataFilePath()), BookText({"// This is Halvorn Brevia Utility Data."}));
+}
+
+TEST_F(ViewStartUpTest, TheListKeepsItsMarginsWithinTheView) {
+    Start();
+    EXPECT_EQ(List().geometry(), QRect(10, 20, View().width() - 20, View().height() - 30));
+    View().resize(300, 200);
+    EXPECT_EQ(List().geometry(), QRect(10, 20, 280, 170));
+    View().resize(0, 0);
+    EXPECT_EQ(List().geometry(), QRect(10, 20, 505, 30)) << "an empty view";
+}
+
+TEST_F(ViewStartUpTest, TheJapaneseEditionWidensTheNameColumn) {
+    Start(QStringLiteral("Japanese"));
+    EXPECT_EQ(ColumnWidths(), (std::vector<int>{230, 60, 200, FullLastWidth()}));
+    EXPECT_EQ(List().GetColumnTitle(0), QStringLiteral("表示名称"));
+    ShowSide(ModePc);
+    EXPECT_EQ(ColumnWidths(), (std::vector<int>{230, 60, 150, 75, FullLastWidth()}));
+}
+
+TEST_F(ViewStartUpTest, ThePcSideHasFiveColumns) {
+    Start();
+    ShowSide(ModePc);
+    EXPECT_EQ(View().DisplayModeShown(), ModePc);
+    EXPECT_EQ(ColumnWidths(), (std::vector<int>{120, 60, 150, 75, FullLastWidth()}));
+    EXPECT_EQ(Titles(List()),
+              (std::vector<QString>{QStringLiteral("Display Name"), QStringLiteral("Reg. No."),
+                                    QStringLiteral("PC Address"), QStringLiteral("Folder No."),
+                                    QStringLiteral("Comment")}));
+    EXPECT_EQ(View().SetDisplayMode(ModePc), 0) << "a mode shown already is left alone";
+    ShowSide(ModeMail);
+    EXPECT_EQ(ColumnWidths(), (std::vector<int>{120, 60, 200, FullLastWidth()}));
+}
+
+TEST_F(ViewStartUpTest, TraditionalChineseTakesItsTitlesFromTheProgram) {
+    Start(QStringLiteral("TChinese"));
+    EXPECT_EQ(Titles(List()),
+              (std::vector<QString>{QStringLiteral("名稱"), QStringLiteral("登記號碼﹝ID﹞"),
+                                    QStringLiteral("電子郵件地址"), QStringLiteral("備註")}));
+    ShowSide(ModePc);
+    EXPECT_EQ(Titles(List()),
+              (std::vector<QString>{QStringLiteral("名稱"), QStringLiteral("登記號碼﹝ID﹞"),
+                                    QStringLiteral("PC地址"), QStringLiteral("儲存號碼"),
+                                    QStringLiteral("備註")}));
+}
+
+TEST_F(ViewStartUpTest, TheWholeBookIsNotSupported) {
+    WriteDataFile(BookText({"// header", "[MAIL_ADDR]=1,1,Alice,alice@example.com,"}));
+    Start();
+    ASSERT_EQ(List().GetItemCount(), 1);
+    m_boxes.QueueAnswer(framework::IDOK);
+    EXPECT_EQ(View().SetDisplayMode(ModeAll), 1);
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown()[0].text, QStringLiteral("Sorry! not supported Yet!"));
+    EXPECT_EQ(m_boxes.Shown()[0].flags, framework::MB_OK);
+    EXPECT_EQ(List().GetColumnCount(), 0);
+    EXPECT_EQ(List().GetItemCount(), 0);
+    View().ReloadSide(ModeAll);
+    EXPECT_EQ(List().GetItemCount(), 0) << "nothing loads without columns";
+
+    ShowSide(ModeMail);
+    EXPECT_EQ(ColumnWidths(), (std::vector<int>{120, 60, 200, FullLastWidth()}));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Alice"}));
+}
+
+}  // namespace
+}  // namespace viewtest

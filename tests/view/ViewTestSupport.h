@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include "app/CMainFrame.h"
+#include "book/CAddrConfigDoc.h"
+#include "framework/GuiTestSupport.h"
+#include "framework/ListControl.h"
+#include "platform/LanguageResources.h"
+#include "view/CAddrConfigView.h"
+
+// Fixtures of the main view's tests: a main window, a document and a view made as the editor's
+// start-up makes them, over a book, settings, shared folders and a shared memory name of the test's
+// own, so that nothing reaches the machine's book or another test.
+namespace viewtest {
+
+// Sets or clears an environment variable of the test's own process for a scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::optional<std::string>& value);
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ~ScopedEnvironment();
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
+
+// One row as the list holds it.
+struct Row {
+    std::vector<std::string> texts;  // every column's text
+    int icon = -1;
+    std::uint32_t key = 0;
+};
+
+// The lines of a book in the process code page, each ended with CR LF.
+std::string BookText(const std::vector<std::string>& lines);
+
+std::string ReadBytes(const std::string& path);
+bool WriteBytes(const std::string& path, std::string_view bytes);
+
+class ViewTest : public guitest::GuiTest {
+protected:
+    ViewTest();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes address.dat into the shared folder the view finds it in.
+    void WriteDataFile(const std::string& bytes);
+    std::string DataFilePath() const;
+
+    // Starts the window and the view in a language of the settings ("English", "Japanese",
+    // "TChinese") as the editor's start-up does: window, size, view, initial update, commands;
+    // then shows the window unless `show` is false.
+    void Start(const QString& language = QStringLiteral("English"), bool show = true);
+    void ShowWindow();
+    // The side switch as the main window's commands do it once the rows are stored.
+    void ShowSide(int mode);
+
+    CAddrConfigView& View() const { return *m_view; }
+    framework::ListControl& List() const { return m_view->List(); }
+    std::vector<Row> Rows() const;
+    std::vector<std::string> Column(int column) const;
+    std::vector<int> ColumnWidths() const;
+    // The width the last column gets when the columns are inserted: the list's width less the
+    // columns before it, less 4.
+    int FullLastWidth() const;
+
+    QString ProgramFolder() const { return m_root.filePath(QStringLiteral("program")); }
+    QString SharedFolder() const { return m_root.filePath(QStringLiteral("shared")); }
+
+    std::unique_ptr<CAddrConfigDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    CAddrConfigView* m_view = nullptr;  // owned by the window
+    platform::LanguageResources m_resources;
+
+private:
+    QTemporaryDir m_root;
+    std::string m_shmPrefix;
+    ScopedEnvironment m_tmp;
+    std::uint32_t m_savedLanguage = 0;
+    std::uint32_t m_savedCodePage = 0;
+};
+
+}  // namespace viewtest
