@@ -4,20 +4,29 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWhatsThis>
 
+#include "app/AppMessageBox.h"
+#include "app/HelpRouting.h"
 #include "app/LanguageSetting.h"
 #include "framework/CommandIds.h"
+#include "framework/MessageBox.h"
+#include "platform/HelpFile.h"
 #include "platform/LanguageResources.h"
 #include "platform/ProcessLocale.h"
 
 using namespace framework;
 
 CMainFrame* theFrame = nullptr;
+
+namespace {
+constexpr std::uint32_t kStoreFailedMessage = 1102;
+}  // namespace
 
 namespace {
 
@@ -159,6 +168,9 @@ bool CMainFrame::BuildToolBar() {
         m_wndToolBar->addAction(action);
     }
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+    app::WatchToolBarForContextHelp(m_wndToolBar, [this](int commandId) {
+        WinHelp(app::kCommandHelpBase + static_cast<std::uint32_t>(commandId), app::HELP_CONTEXT);
+    });
     return true;
 }
 
@@ -210,7 +222,10 @@ void CMainFrame::WireFrameworkCommands() {
             m_view->SetDisplayMode(kModeAll);
         }
     });
-    m_commands.SetHandler(ID_CONTEXT_HELP, [] { QWhatsThis::enterWhatsThisMode(); });
+    m_commands.SetHandler(ID_HELP_FINDER, [this] { OnHelpFinder(); });
+    m_commands.SetHandler(ID_DEFAULT_HELP, [this] { OnHelpFinder(); });
+    m_commands.SetHandler(ID_HELP, [this] { OnHelp(); });
+    m_commands.SetHandler(ID_CONTEXT_HELP, [this] { OnContextHelp(); });
 }
 
 void CMainFrame::LoadRowIcons() {
@@ -303,11 +318,15 @@ void CMainFrame::ShowPcSide() {
 }
 
 void CMainFrame::ShowSide(int commandId) {
+    // Rows that could not be stored would be lost with the switch: the side shown stays.
+    if (m_view != nullptr && !m_view->StoreList()) {
+        ShowCatalogueMessage(kStoreFailedMessage, MessageKind::Error, framework::MB_OK, this);
+        return;
+    }
     SelectSideButton(commandId);
     if (m_view == nullptr) {
         return;
     }
-    m_view->StoreList();
     const bool mail = commandId == ID_VIEW_MAIL_SIDE;
     const int mode = mail ? kModeMail : kModePc;
     if (m_view->SetDisplayMode(mode) == 1) {
@@ -322,6 +341,61 @@ void CMainFrame::ShowSide(int commandId) {
 
 void CMainFrame::EnableApply(bool enable) {
     m_commands.EnableMenuItem(ID_FILE_APPLY, enable);
+    // A grayed item beside a live button would only confuse the operator: the button follows.
+    m_commands.ButtonAction(ID_FILE_APPLY)->setEnabled(enable);
+}
+
+void CMainFrame::WinHelp(std::uint32_t dwData, std::uint32_t nCmd) {
+    const app::HelpRoute route = app::RouteHelp(dwData);
+    switch (route.target) {
+        case app::HelpTarget::None:
+            return;
+        case app::HelpTarget::Topic:
+            app::OpenHelpPage(platform::HelpTopicUrl(m_helpPath, route.contextId));
+            return;
+        case app::HelpTarget::Popup:
+            FrameworkWinHelp(route.contextId, app::HELP_CONTEXTPOPUP);
+            return;
+        case app::HelpTarget::Default:
+            FrameworkWinHelp(dwData, nCmd);
+            return;
+    }
+}
+
+void CMainFrame::FrameworkWinHelp(std::uint32_t dwData, std::uint32_t nCmd) {
+    if (nCmd == app::HELP_CONTEXTPOPUP) {
+        // A popup names the command in a line; the pages are for the topics of the program.
+        app::ShowHelpPopup(QCursor::pos(),
+                           PopupHelpText(static_cast<int>(dwData - app::kCommandHelpBase)));
+        return;
+    }
+    app::OpenHelpPage(platform::HelpTopicUrl(DefaultHelpPath(), 0));
+}
+
+std::string CMainFrame::DefaultHelpPath() const {
+    return m_programFolder.toStdString() + "/BREVIA.hlp";
+}
+
+QString CMainFrame::PopupHelpText(int commandId) const {
+    QString text = m_resources.ToolTip(commandId);
+    if (text.isEmpty()) {
+        // A menu-only command: its item's text without the accelerator and the mnemonic marks.
+        text = m_commands.MenuText(commandId).section(QLatin1Char('\t'), 0, 0);
+        text.remove(QLatin1Char('&'));
+    }
+    return text.trimmed();
+}
+
+void CMainFrame::OnHelpFinder() {
+    WinHelp(0, app::HELP_FINDER);
+}
+
+void CMainFrame::OnHelp() {
+    WinHelp(app::kMainWindowHelpContext, app::HELP_CONTEXT);
+}
+
+void CMainFrame::OnContextHelp() {
+    QWhatsThis::enterWhatsThisMode();
 }
 
 void CMainFrame::SetRowCountText(const QString& text) {

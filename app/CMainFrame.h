@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "app/HelpRouting.h"
 #include "app/MainView.h"
 #include "app/MessageTexts.h"
 #include "framework/CommandSet.h"
@@ -51,10 +52,19 @@ public:
 
     // Presses the toolbar button of a side and grays its menu item (32771 or 32772).
     void SelectSideButton(int commandId);
+    // Enables or grays the Apply menu item and, with it, the Apply toolbar button.
     void EnableApply(bool enable);
     // Commands 32771 and 32772: store the rows shown, then show the other side.
     void ShowMailSide();
     void ShowPcSide();
+
+    // Help requests of the window and its dialogs: `dwData` is the help context (0x10000 + a
+    // command id, 0x20000 + a resource id, 0 for the help finder), `nCmd` the help command.
+    void WinHelp(std::uint32_t dwData, std::uint32_t nCmd = app::HELP_CONTEXT);
+    // Commands 57667 and 57671 (help topics), 57670 (help on the window), 57669 (context help).
+    void OnHelpFinder();
+    void OnHelp();
+    void OnContextHelp();
 
     framework::CommandSet& Commands() { return m_commands; }
     QToolBar* ToolBar() const { return m_wndToolBar; }
@@ -95,6 +105,10 @@ private:
     void NotifyCompanionAndClearSharedMemory();
     MessageTexts Texts() const;
     void ShowSide(int commandId);
+    // The framework's own help, which knows only the help beside the program.
+    void FrameworkWinHelp(std::uint32_t dwData, std::uint32_t nCmd);
+    std::string DefaultHelpPath() const;
+    QString PopupHelpText(int commandId) const;
 
     const platform::LanguageResources& m_resources;
     QString m_programFolder;

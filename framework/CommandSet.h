@@ -12,8 +12,8 @@ class QAction;
 
 // The main window's commands: for each command id, a menu item, a toolbar button and accelerator
 // keys, each its own QAction, and one handler that all three run. Menu items keep the Windows menu
-// states; toolbar buttons are not grayed with them, since the commands the window grays in its menu
-// stay available on the toolbar.
+// states; toolbar buttons are not grayed with them (the side commands the window grays in its menu
+// stay available on the toolbar); a window that wants a button grayed too says so itself.
 namespace framework {
 
 // Menu item state bits, as GetMenuState returns them.

@@ -3,6 +3,7 @@
 #include "framework/CommandIds.h"
 #include "framework/ListControl.h"
 #include "view/CAddrConfigView.h"
+#include "view/PrintList.h"
 
 void CAddrConfigView::ConnectCommands() {
     m_list->SetOnDoubleClick([this](int) { EditSelected(); });
@@ -17,4 +18,5 @@ void CAddrConfigView::ConnectCommands() {
     commands.SetHandler(framework::ID_EDIT_NEW_ADDRESS, [this] { NewAddress(); });
     commands.SetHandler(framework::ID_EDIT_ENTRY, [this] { EditSelected(); });
     commands.SetHandler(framework::ID_DELETE_ENTRY, [this] { DeleteSelected(); });
+    commands.SetHandler(framework::ID_FILE_PRINT, [this] { PrintShownList(*this); });
 }

@@ -132,8 +132,8 @@ TEST_F(MainFrameTest, StartsOnTheMailSideWithApplyGrayed) {
     EXPECT_FALSE(commands.IsButtonPressed(framework::ID_VIEW_PC_SIDE));
     EXPECT_TRUE(commands.ButtonAction(framework::ID_VIEW_MAIL_SIDE)->isChecked());
     EXPECT_FALSE(commands.ButtonAction(framework::ID_VIEW_PC_SIDE)->isChecked());
-    // Grayed in the menu only: the toolbar buttons of those commands stay available.
-    EXPECT_TRUE(commands.ButtonAction(framework::ID_FILE_APPLY)->isEnabled());
+    // The Apply button follows its menu item; the side buttons stay available.
+    EXPECT_FALSE(commands.ButtonAction(framework::ID_FILE_APPLY)->isEnabled());
     EXPECT_TRUE(commands.ButtonAction(framework::ID_VIEW_MAIL_SIDE)->isEnabled());
 
     frame->EnableApply(true);

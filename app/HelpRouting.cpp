@@ -1,0 +1,136 @@
+#include "app/HelpRouting.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QWhatsThis>
+
+#include "framework/CommandIds.h"
+
+namespace app {
+namespace {
+
+using namespace framework;
+
+// The commands whose help is the main window's commands topic.
+constexpr std::array<int, 7> kMainWindowCommands = {
+    ID_FILE_APPLY,   ID_EDIT_NEW_ADDRESS, ID_EDIT_NEW_GROUP, ID_EDIT_ENTRY,
+    ID_DELETE_ENTRY, ID_VIEW_MAIL_SIDE,   ID_VIEW_PC_SIDE,
+};
+// Command contexts above this get the framework's popup help.
+constexpr std::uint32_t kPopupHelpFloor = 0x18000;
+
+HelpOpener& Opener() {
+    static HelpOpener opener;
+    return opener;
+}
+
+HelpPopup& Popup() {
+    static HelpPopup popup;
+    return popup;
+}
+
+class ToolBarHelpFilter : public QObject {
+public:
+    ToolBarHelpFilter(QToolBar* toolBar, std::function<void(int)> onHelp)
+        : QObject(toolBar), m_toolBar(toolBar), m_onHelp(std::move(onHelp)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_toolBar ||
+            (event->type() != QEvent::WhatsThis && event->type() != QEvent::QueryWhatsThis)) {
+            return false;
+        }
+        // Help events that a button leaves unanswered reach its toolbar at the toolbar's position.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int commandId = CommandAt(help->pos());
+        if (commandId <= 0) {
+            return false;
+        }
+        event->accept();
+        if (event->type() == QEvent::WhatsThis) {
+            // The mode still holds the mouse until the click ends: leave it and answer once that
+            // click is done, so the button's release cannot run the command.
+            std::function<void(int)> onHelp = m_onHelp;
+            QTimer::singleShot(0, this, [onHelp, commandId] {
+                QWhatsThis::leaveWhatsThisMode();
+                onHelp(commandId);
+            });
+        }
+        return true;
+    }
+
+private:
+    int CommandAt(const QPoint& position) const {
+        const QAction* action = m_toolBar->actionAt(position);
+        if (action == nullptr || action->isSeparator() || !action->data().isValid()) {
+            return 0;
+        }
+        return action->data().toInt();
+    }
+
+    QToolBar* m_toolBar;
+    std::function<void(int)> m_onHelp;
+};
+
+}  // namespace
+
+HelpRoute RouteHelp(std::uint32_t contextId) {
+    if (contextId > kCommandHelpBase && contextId < kResourceHelpBase) {
+        const auto commandId = static_cast<int>(contextId - kCommandHelpBase);
+        if (std::find(kMainWindowCommands.begin(), kMainWindowCommands.end(), commandId) !=
+            kMainWindowCommands.end()) {
+            return {HelpTarget::Topic, kMainWindowCommandsTopic};
+        }
+        if (contextId > kPopupHelpFloor) {
+            return {HelpTarget::Popup, contextId};
+        }
+        return {HelpTarget::None, contextId};
+    }
+    if (contextId > kResourceHelpBase && contextId < 0x30000) {
+        return {HelpTarget::Topic, contextId};
+    }
+    return {HelpTarget::Default, contextId};
+}
+
+bool OpenHelpPage(const QUrl& url) {
+    if (!url.isValid()) {
+        return false;
+    }
+    if (Opener()) {
+        return Opener()(url);
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+HelpOpener SetHelpOpener(HelpOpener opener) {
+    return std::exchange(Opener(), std::move(opener));
+}
+
+void ShowHelpPopup(const QPoint& position, const QString& text) {
+    if (text.isEmpty()) {
+        return;
+    }
+    if (Popup()) {
+        Popup()(position, text);
+        return;
+    }
+    QWhatsThis::showText(position, text);
+}
+
+HelpPopup SetHelpPopup(HelpPopup popup) {
+    return std::exchange(Popup(), std::move(popup));
+}
+
+void WatchToolBarForContextHelp(QToolBar* toolBar, std::function<void(int commandId)> onHelp) {
+    toolBar->installEventFilter(new ToolBarHelpFilter(toolBar, std::move(onHelp)));
+}
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <QPoint>
+#include <QString>
+#include <QUrl>
+
+class QToolBar;
+
+// Where a help request of the main window goes. Help context ids carry their kind in their range:
+// 0x10000 + a command id, 0x20000 + a dialog or window resource id; the rest (0 for the help
+// finder, 0x20000 itself, 0x30000 and up) is the framework's default help.
+namespace app {
+
+// Help commands, as the help engine numbers them.
+constexpr std::uint32_t HELP_CONTEXT = 1;
+constexpr std::uint32_t HELP_INDEX = 3;
+constexpr std::uint32_t HELP_CONTEXTPOPUP = 8;
+constexpr std::uint32_t HELP_FINDER = 11;
+
+constexpr std::uint32_t kCommandHelpBase = 0x10000;
+constexpr std::uint32_t kResourceHelpBase = 0x20000;
+// The one topic the main window's own commands share.
+constexpr std::uint32_t kMainWindowCommandsTopic = 0x18100;
+// Context help of the main window itself: its resource id, 128.
+constexpr std::uint32_t kMainWindowHelpContext = kResourceHelpBase + 128;
+
+enum class HelpTarget {
+    None,     // no help for this context
+    Topic,    // the topic `contextId` of the program's help (m_helpPath)
+    Popup,    // the framework's popup help for the command `contextId - kCommandHelpBase`
+    Default,  // the framework's default help: its index page
+};
+
+struct HelpRoute {
+    HelpTarget target = HelpTarget::None;
+    std::uint32_t contextId = 0;
+
+    bool operator==(const HelpRoute&) const = default;
+};
+
+// The main window's routing of a help context.
+HelpRoute RouteHelp(std::uint32_t contextId);
+
+// Every help page the program shows goes through here; false when there was none to show (the
+// page is missing) or it could not be shown. Tests replace the opener to read which page was
+// asked for; an empty function puts back the desktop's own.
+using HelpOpener = std::function<bool(const QUrl& url)>;
+bool OpenHelpPage(const QUrl& url);
+HelpOpener SetHelpOpener(HelpOpener opener);  // returns the one it replaces
+
+// The popup help: a short what's-this text at a screen position, replaceable as the opener is.
+using HelpPopup = std::function<void(const QPoint& position, const QString& text)>;
+void ShowHelpPopup(const QPoint& position, const QString& text);
+HelpPopup SetHelpPopup(HelpPopup popup);
+
+// While the what's-this mode is on, a click on a button of the toolbar asks for help on the
+// button's command instead of running it; the mode ends with that click (or Escape).
+void WatchToolBarForContextHelp(QToolBar* toolBar, std::function<void(int commandId)> onHelp);
+
+}  // namespace app

@@ -1,0 +1,296 @@
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+#include <QWhatsThis>
+
+#include "AppTestSupport.h"
+#include "app/HelpRouting.h"
+#include "framework/CommandIds.h"
+
+namespace {
+
+using app::HelpRoute;
+using app::HelpTarget;
+using apptest::AppTest;
+using apptest::Catalogue;
+
+constexpr std::uint32_t kCommand = 0x10000;
+constexpr std::uint32_t kResource = 0x20000;
+
+// Takes the place of the desktop's browser and of the popup window for one test.
+class RecordedHelp {
+public:
+    RecordedHelp() {
+        m_oldOpener = app::SetHelpOpener([this](const QUrl& url) {
+            urls.push_back(url);
+            return true;
+        });
+        m_oldPopup = app::SetHelpPopup(
+            [this](const QPoint&, const QString& text) { popups.push_back(text.toStdString()); });
+    }
+    ~RecordedHelp() {
+        app::SetHelpOpener(std::move(m_oldOpener));
+        app::SetHelpPopup(std::move(m_oldPopup));
+    }
+    RecordedHelp(const RecordedHelp&) = delete;
+    RecordedHelp& operator=(const RecordedHelp&) = delete;
+
+    void Clear() {
+        urls.clear();
+        popups.clear();
+    }
+
+    std::vector<QUrl> urls;
+    std::vector<std::string> popups;
+
+private:
+    app::HelpOpener m_oldOpener;
+    app::HelpPopup m_oldPopup;
+};
+
+TEST(HelpRoutingTable, RangesOfTheContextIds) {
+    const struct {
+        std::uint32_t contextId;
+        HelpRoute route;
+    } cases[] = {
+        // The seven commands of the main window share one topic.
+        {kCommand + 57603, {HelpTarget::Topic, 0x18100}},
+        {kCommand + 32789, {HelpTarget::Topic, 0x18100}},
+        {kCommand + 32790, {HelpTarget::Topic, 0x18100}},
+        {kCommand + 1013, {HelpTarget::Topic, 0x18100}},
+        {kCommand + 1015, {HelpTarget::Topic, 0x18100}},
+        {kCommand + 32771, {HelpTarget::Topic, 0x18100}},
+        {kCommand + 32772, {HelpTarget::Topic, 0x18100}},
+        // Other commands: popup help above 0x18000, nothing up to it.
+        {kCommand + 57601, {HelpTarget::Popup, kCommand + 57601}},
+        {0x18001, {HelpTarget::Popup, 0x18001}},
+        {0x1FFFF, {HelpTarget::Popup, 0x1FFFF}},
+        {0x18000, {HelpTarget::None, 0x18000}},
+        {kCommand + 1029, {HelpTarget::None, kCommand + 1029}},
+        {0x10001, {HelpTarget::None, 0x10001}},
+        // Dialog and resource help goes to its own topic.
+        {kResource + 130, {HelpTarget::Topic, kResource + 130}},
+        {0x20001, {HelpTarget::Topic, 0x20001}},
+        {0x2FFFF, {HelpTarget::Topic, 0x2FFFF}},
+        // The rest is the framework's.
+        {0, {HelpTarget::Default, 0}},
+        {1015, {HelpTarget::Default, 1015}},
+        {0x10000, {HelpTarget::Default, 0x10000}},
+        {0x20000, {HelpTarget::Default, 0x20000}},
+        {0x30000, {HelpTarget::Default, 0x30000}},
+        {0xFFFFFFFF, {HelpTarget::Default, 0xFFFFFFFF}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contextId);
+        const HelpRoute route = app::RouteHelp(c.contextId);
+        EXPECT_EQ(static_cast<int>(route.target), static_cast<int>(c.route.target));
+        EXPECT_EQ(route.contextId, c.route.contextId);
+    }
+}
+
+// A main window whose help path names a folder of its own, apart from the program folder (the
+// framework's default help), each holding the shipped help page.
+class HelpTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ASSERT_TRUE(m_helpFolder.isValid());
+        PutHelpPage(ProgramFolder());
+        PutHelpPage(m_helpFolder.path());
+        PutLanguageFile(QStringLiteral("en"));
+        m_frame = CreateFrameIn(QStringLiteral("English"), Catalogue::Shipped);
+        ASSERT_NE(m_frame, nullptr);
+        m_frame->m_helpPath = m_helpFolder.path().toStdString() + "/BREVIA.hlp>BrevM";
+    }
+    void TearDown() override {
+        QWhatsThis::leaveWhatsThisMode();
+        m_frame.reset();
+        AppTest::TearDown();
+    }
+
+    static void PutHelpPage(const QString& folder) {
+        ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("help")));
+        const QString target = folder + QStringLiteral("/help/index.html");
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(apptest::BinFile(QStringLiteral("help/index.html")), target));
+    }
+
+    QUrl HelpPage(const QString& topic = QString()) const {
+        QUrl url = QUrl::fromLocalFile(m_helpFolder.path() + QStringLiteral("/help/index.html"));
+        if (!topic.isEmpty()) {
+            url.setFragment(topic);
+        }
+        return url;
+    }
+    QUrl IndexPage() const {
+        return QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("/help/index.html"));
+    }
+
+    QWidget* Button(int commandId) const {
+        return m_frame->ToolBar()->widgetForAction(m_frame->Commands().ButtonAction(commandId));
+    }
+
+    void ShowFrame() {
+        m_frame->show();
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    }
+
+    QTemporaryDir m_helpFolder;
+    std::unique_ptr<CMainFrame> m_frame;
+    RecordedHelp m_help;
+};
+
+TEST_F(HelpTest, TheSevenCommandsOpenTheMainWindowTopicOfTheHelpPath) {
+    for (int id : {1015, 57603, 32789, 32790, 1013, 32771, 32772}) {
+        SCOPED_TRACE(id);
+        m_help.Clear();
+        m_frame->WinHelp(kCommand + static_cast<std::uint32_t>(id));
+        ASSERT_EQ(m_help.urls.size(), 1u);
+        EXPECT_EQ(m_help.urls[0], HelpPage(QStringLiteral("topic-98560")));
+        EXPECT_TRUE(m_help.popups.empty());
+    }
+}
+
+TEST_F(HelpTest, OtherCommandsGetAPopupAboveTheCommandFloorAndNothingBelow) {
+    // A toolbar command names itself with its tool tip, a menu-only one with its item's text.
+    m_frame->WinHelp(kCommand + framework::ID_FILE_IMPORT);
+    m_frame->WinHelp(kCommand + framework::ID_FILE_SAVE_AS);
+    m_frame->WinHelp(kCommand + 1029);  // the view's hidden Update button
+    EXPECT_TRUE(m_help.urls.empty());
+    EXPECT_EQ(m_help.popups, (std::vector<std::string>{"Import Data File", "Save As..."}));
+}
+
+TEST_F(HelpTest, DialogContextsOpenTheirTopicOfTheHelpPath) {
+    // The editors ask with 0x20000 + their template; a context the page has no section for
+    // opens the page at its top.
+    m_frame->WinHelp(kResource + 130);
+    m_frame->WinHelp(kResource + 140);
+    m_frame->WinHelp(kResource + 999);
+    EXPECT_EQ(m_help.urls,
+              (std::vector<QUrl>{HelpPage(QStringLiteral("topic-131202")),
+                                 HelpPage(QStringLiteral("topic-131212")), HelpPage()}));
+}
+
+TEST_F(HelpTest, EverythingElseOpensTheIndexOfTheHelpBesideTheProgram) {
+    for (std::uint32_t contextId : {0u, 0x10000u, 0x20000u, 0x30000u, 0x40005u, 1015u}) {
+        m_frame->WinHelp(contextId, app::HELP_CONTEXT);
+    }
+    EXPECT_EQ(m_help.urls, std::vector<QUrl>(6, IndexPage()));
+    EXPECT_TRUE(m_help.popups.empty());
+}
+
+TEST_F(HelpTest, NoPageNoHelpShown) {
+    m_frame->m_helpPath = m_helpFolder.path().toStdString() + "/missing/BREVIA.hlp>BrevM";
+    m_frame->WinHelp(kCommand + 1015);
+    m_frame->WinHelp(kResource + 130);
+    EXPECT_TRUE(m_help.urls.empty());
+}
+
+TEST_F(HelpTest, HelpCommandsOpenTheIndexOrTheWindowTopic) {
+    // 57667 from its Help menu item, 57671 and 57670 as the framework issues them.
+    m_frame->Commands().MenuAction(framework::ID_HELP_FINDER)->trigger();
+    m_frame->Commands().Execute(framework::ID_DEFAULT_HELP);
+    m_frame->Commands().Execute(framework::ID_HELP);
+    EXPECT_EQ(m_help.urls, (std::vector<QUrl>{IndexPage(), IndexPage(),
+                                              HelpPage(QStringLiteral("topic-131200"))}));
+}
+
+TEST_F(HelpTest, WhatsThisClickOnDeleteAsksForItsHelpInsteadOfDeleting) {
+    ShowFrame();
+    int deletes = 0;
+    m_frame->Commands().SetHandler(framework::ID_DELETE_ENTRY, [&deletes] { ++deletes; });
+
+    // The mode begins with the toolbar's own Help button.
+    QTest::mouseClick(Button(framework::ID_CONTEXT_HELP), Qt::LeftButton);
+    ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
+    QTest::mouseClick(Button(framework::ID_DELETE_ENTRY), Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(deletes, 0);
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+    EXPECT_EQ(m_help.urls, std::vector<QUrl>{HelpPage(QStringLiteral("topic-98560"))});
+
+    // Out of the mode the button deletes again.
+    QTest::mouseClick(Button(framework::ID_DELETE_ENTRY), Qt::LeftButton);
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(m_help.urls.size(), 1u);
+}
+
+TEST_F(HelpTest, WhatsThisClickOnACommandAboveTheFloorShowsItsPopup) {
+    ShowFrame();
+    int imports = 0;
+    m_frame->Commands().SetHandler(framework::ID_FILE_IMPORT, [&imports] { ++imports; });
+    m_frame->Commands().Execute(framework::ID_CONTEXT_HELP);  // Shift+F1
+    ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
+    QTest::mouseClick(Button(framework::ID_FILE_IMPORT), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(imports, 0);
+    EXPECT_TRUE(m_help.urls.empty());
+    EXPECT_EQ(m_help.popups, std::vector<std::string>{"Import Data File"});
+}
+
+TEST_F(HelpTest, EscapeLeavesTheWhatsThisModeWithoutHelp) {
+    ShowFrame();
+    int deletes = 0;
+    m_frame->Commands().SetHandler(framework::ID_DELETE_ENTRY, [&deletes] { ++deletes; });
+    QTest::keyClick(m_frame.get(), Qt::Key_F1, Qt::ShiftModifier);
+    ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
+    QTest::keyClick(m_frame.get(), Qt::Key_Escape);
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+
+    QTest::mouseClick(Button(framework::ID_DELETE_ENTRY), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(deletes, 1);
+    EXPECT_TRUE(m_help.urls.empty());
+}
+
+// The shipped page: every topic the program asks for has its section, and the page stands alone.
+TEST(ShippedHelpPage, HoldsTheTopicsTheProgramAsksForAndNothingExternal) {
+    QFile page(apptest::BinFile(QStringLiteral("help/index.html")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    const std::uint32_t topics[] = {
+        0x18100,          // the main window's commands
+        kResource + 128,  // the main window (57670)
+        kResource + 101,  // the list
+        kResource + 130,  // mail destination
+        kResource + 131,  // mail group
+        kResource + 132,  // add members
+        kResource + 133,  // PC destination
+        kResource + 140,  // PC group
+        kResource + 141,  // add folders
+        kResource + 142,  // password
+        kResource + 145,  // CSV field mapping
+        kResource + 146,  // import confirmation
+    };
+    for (std::uint32_t topic : topics) {
+        EXPECT_TRUE(text.contains(QStringLiteral("id=\"topic-%1\"").arg(topic))) << topic;
+    }
+    for (const char* external : {"<script", "http://", "https://", "<link", "<img", "@import"}) {
+        EXPECT_FALSE(text.contains(QLatin1String(external), Qt::CaseInsensitive)) << external;
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("Halvorn/Brevia/address.dat")));
+
+    // Every link within the page leads to a section of it.
+    const QRegularExpression link(QStringLiteral("href=\"#([^\"]+)\""));
+    int links = 0;
+    for (const QRegularExpressionMatch& match : link.globalMatch(text)) {
+        ++links;
+        EXPECT_TRUE(text.contains(QStringLiteral("id=\"%1\"").arg(match.captured(1))))
+            << match.captured(1).toStdString();
+    }
+    EXPECT_GT(links, 0);
+}
+
+}  // namespace
