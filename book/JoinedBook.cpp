@@ -55,21 +55,13 @@ void MakeGroupWritable(const std::string& path) {
 
 std::optional<std::string> JoinWorkingCopies(const std::string& mailPath, const std::string& pcPath,
                                              std::string* error) {
-    auto unreadable = [error](const std::string& path) {
+    std::optional<std::string> mail = ReadBytes(mailPath);
+    std::optional<std::string> pc = mail ? ReadLines(pcPath, 1) : std::nullopt;
+    if (!mail || !pc) {
         if (error != nullptr) {
-            *error = "cannot read \"" + path + "\"";
+            *error = "cannot read \"" + (mail ? pcPath : mailPath) + "\"";
         }
         return std::nullopt;
-    };
-    // On the all-users documents kind the mail copy is copied line by line, elsewhere as bytes.
-    std::optional<std::string> mail =
-        book::GetOsKind() == 1 ? ReadLines(mailPath, 0) : ReadBytes(mailPath);
-    if (!mail) {
-        return unreadable(mailPath);
-    }
-    std::optional<std::string> pc = ReadLines(pcPath, 1);
-    if (!pc) {
-        return unreadable(pcPath);
     }
     // A mail file made by hand may lack its last line end; the PC lines must not run into it.
     if (!mail->empty() && mail->back() != '\n') {
@@ -78,8 +70,41 @@ std::optional<std::string> JoinWorkingCopies(const std::string& mailPath, const 
     return *mail + *pc;
 }
 
+bool CopyTextFileForEveryone(const std::string& source, const std::string& target,
+                             std::string_view appended, std::string* error) {
+    std::optional<std::string> text = ReadLines(source, 0);
+    if (!text) {
+        if (error != nullptr) {
+            *error = "cannot read \"" + source + "\"";
+        }
+        return false;
+    }
+    *text += appended;
+    std::string why;
+    if (!platform::ReplaceFileAtomically(target, *text, &why)) {
+        if (error != nullptr) {
+            *error = "cannot write \"" + target + "\": " + why;
+        }
+        return false;
+    }
+    MakeGroupWritable(target);
+    return true;
+}
+
 bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
                      const std::string& target, std::string* error) {
+    // The all-users documents kind copies the mail copy line by line into a file every user of
+    // the group may write, with the PC lines in the same replacement.
+    if (book::GetOsKind() == 1) {
+        std::optional<std::string> pc = ReadLines(pcPath, 1);
+        if (!pc) {
+            if (error != nullptr) {
+                *error = "cannot read \"" + pcPath + "\"";
+            }
+            return false;
+        }
+        return CopyTextFileForEveryone(mailPath, target, *pc, error);
+    }
     std::optional<std::string> joined = JoinWorkingCopies(mailPath, pcPath, error);
     if (!joined) {
         return false;
@@ -90,11 +115,6 @@ bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
             *error = "cannot write \"" + target + "\": " + why;
         }
         return false;
-    }
-    // The all-users documents kind shares the file with every user: group-writable is the most
-    // it is given, never world-writable.
-    if (book::GetOsKind() == 1) {
-        MakeGroupWritable(target);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The whole book from its two working copies: the mail copy as it is, then every line of the PC
 // copy but its first (both begin with the same header line). Nothing when either copy cannot be
@@ -14,3 +15,9 @@ std::optional<std::string> JoinWorkingCopies(const std::string& mailPath, const 
 // the target untouched and `error` saying why, on any failure.
 bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
                      const std::string& target, std::string* error = nullptr);
+
+// The copy step of the all-users documents kind: every line of `source` with a line end, then
+// `appended`, as one replacement of `target`, which is left group-writable and never
+// world-writable (the group of the book's editors shares it, nobody else may change it).
+bool CopyTextFileForEveryone(const std::string& source, const std::string& target,
+                             std::string_view appended, std::string* error = nullptr);

@@ -99,6 +99,16 @@ TEST_F(JoinTest, SplitThenJoinGivesTheBookBackInTheJoinedOrder) {
               "[PC_ADDR]=2,21,Scan Share,scanpc01,3,Second floor\r\n");
 }
 
+TEST_F(JoinTest, AMailFileWithoutItsLastLineEndKeepsThePcLinesApart) {
+    WriteBytes(m_mail, "// This is Halvorn Brevia Utility Data.\r\n[MAIL_ADDR]=1,1,Ann,a@x,");
+    WriteBytes(m_pc, "// This is Halvorn Brevia Utility Data.\r\n[PC_ADDR]=2,2,Pc,host,3,\r\n");
+    const QString out = TempPath("joined.dat");
+    ASSERT_EQ(Run({"join", m_mail, m_pc, out}).exitCode, 0);
+    EXPECT_EQ(ReadBytes(out), QByteArray("// This is Halvorn Brevia Utility Data.\r\n"
+                                         "[MAIL_ADDR]=1,1,Ann,a@x,\r\n"
+                                         "[PC_ADDR]=2,2,Pc,host,3,\r\n"));
+}
+
 TEST_F(JoinTest, RefusesMissingInputsAndCreatesNothing) {
     ASSERT_TRUE(QDir().mkdir(TempPath("folder")));
     const QString missing = TempPath("missing.tmp");
