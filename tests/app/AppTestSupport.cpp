@@ -1,57 +1,16 @@
 #include "AppTestSupport.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdlib>
 
-#include <QDir>
 #include <QFile>
 
-#include "platform/MachineSettings.h"
-#include "platform/ProcessLocale.h"
 #include "platform/SharedMemoryBlock.h"
+#include "support/ByteFiles.h"
 
 namespace apptest {
-namespace {
 
-std::string UniqueShmPrefix() {
-    static std::atomic<int> counter{0};
-    return "brv-apptest-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-";
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-void CopyFile(const QString& from, const QString& to) {
-    QFile::remove(to);
-    ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString() << " -> " << to.toStdString();
-}
-
-}  // namespace
-
-ScopedEnvironment::ScopedEnvironment(const char* name, const std::optional<std::string>& value)
-    : m_name(name) {
-    if (const char* old = std::getenv(name); old != nullptr) {
-        m_old = old;
-    }
-    if (value) {
-        ::setenv(name, value->c_str(), 1);
-    } else {
-        ::unsetenv(name);
-    }
-}
-
-ScopedEnvironment::~ScopedEnvironment() {
-    if (m_old) {
-        ::setenv(m_name.c_str(), m_old->c_str(), 1);
-    } else {
-        ::unsetenv(m_name.c_str());
-    }
-}
+using testsupport::CopyFile;
+using testsupport::WriteBytes;
 
 QByteArray TaggedCatalogue() {
     struct Language {
@@ -76,58 +35,32 @@ QByteArray TaggedCatalogue() {
     return text;
 }
 
-QString BinFile(const QString& name) {
-    return QStringLiteral(BREVIA_BIN_DIR "/") + name;
-}
-
 AppTest::AppTest()
-    : m_root(QDir::tempPath() + QStringLiteral("/brv-app-XXXXXX")),
-      m_shmPrefix(UniqueShmPrefix()),
-      m_runtime("BREVIA_RUNTIME_DIR", RuntimeFolder().toStdString()),
+    : m_sandbox("brv-app"),
       m_lcAll("LC_ALL", "C"),
       m_lcMessages("LC_MESSAGES", std::nullopt),
       m_lang("LANG", std::nullopt) {}
 
 void AppTest::SetUp() {
-    ASSERT_TRUE(m_root.isValid());
-    // The shared product folder is the installer's: the editor keeps its book there.
-    for (const QString& folder : {ProgramFolder(), RuntimeFolder(),
-                                  m_root.filePath(QStringLiteral("shared/Halvorn/Brevia"))}) {
-        ASSERT_TRUE(QDir().mkpath(folder));
-    }
-    // The runtime folder is used only when nobody else can write to it.
-    ASSERT_TRUE(QFile::setPermissions(RuntimeFolder(),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    m_savedLanguage = platform::LanguageId();
-    m_savedCodePage = platform::CodePage();
+    ASSERT_NO_FATAL_FAILURE(m_sandbox.Enter());
     UseNewSettingsFolder();
-    platform::SetSharedMemoryPrefix(m_shmPrefix);
     m_resources = platform::LanguageResources();
 }
 
 void AppTest::TearDown() {
     platform::RemoveSharedMemoryBlock(kSharedMemoryName);
-    platform::SetSharedMemoryPrefix(std::nullopt);
-    platform::SetMachineSettingsFolder(std::nullopt);
-    platform::SetLanguageId(m_savedLanguage);
-    platform::SetCodePage(m_savedCodePage);
+    m_sandbox.Leave();
     GuiTest::TearDown();
 }
 
 void AppTest::UseNewSettingsFolder() {
-    m_settingsFolder = m_root.filePath(QStringLiteral("settings/%1").arg(++m_settingsRound));
-    ASSERT_TRUE(QDir().mkpath(m_settingsFolder));
-    platform::SetMachineSettingsFolder(m_settingsFolder.toStdString());
+    m_sandbox.UseSettingsFolder(
+        m_sandbox.Path(QStringLiteral("settings/%1").arg(++m_settingsRound)));
 }
 
 void AppTest::WriteSettings(const QStringList& lines) {
     UseNewSettingsFolder();
-    ASSERT_TRUE(QDir().mkpath(SettingsFolder() + QStringLiteral("/Halvorn")));
-    QByteArray text = "[General]\n";
-    for (const QString& line : lines) {
-        text += line.toUtf8() + "\n";
-    }
-    WriteFile(SettingsFolder() + QStringLiteral("/Halvorn/Brevia.conf"), text);
+    m_sandbox.WriteSettings(lines);
 }
 
 void AppTest::PutCatalogue(Catalogue catalogue) {
@@ -137,7 +70,7 @@ void AppTest::PutCatalogue(Catalogue catalogue) {
         case Catalogue::None:
             break;
         case Catalogue::Tagged:
-            WriteFile(target, TaggedCatalogue());
+            WriteBytes(target, TaggedCatalogue());
             break;
         case Catalogue::Shipped:
             CopyFile(BinFile(QStringLiteral("BrevMsg")), target);
@@ -177,19 +110,7 @@ std::unique_ptr<CMainFrame> AppTest::CreateFrameIn(const QString& language, Cata
 }
 
 QProcessEnvironment AppTest::ChildEnvironment() const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString shared = m_root.filePath(QStringLiteral("shared"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("BREVIA_RUNTIME_DIR"), RuntimeFolder());
-    env.insert(QStringLiteral("BREVIA_SHM_PREFIX"), QString::fromStdString(m_shmPrefix));
-    env.insert(QStringLiteral("BREVIA_SETTINGS_DIR"), SettingsFolder());
-    env.insert(QStringLiteral("BREVIA_COMMON_APPDATA"), shared);
-    env.insert(QStringLiteral("BREVIA_COMMON_DOCUMENTS"), shared);
-    env.remove(QStringLiteral("BREVIA_OS_VERSION"));
-    // The framework's per-user settings and Qt's own runtime files stay in the test's folder.
-    env.insert(QStringLiteral("HOME"), m_root.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder());
+    QProcessEnvironment env = m_sandbox.ChildEnvironment();
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const QString key = QString::fromLatin1(name);
         if (const char* value = std::getenv(name); value != nullptr) {

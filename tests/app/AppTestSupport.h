@@ -1,37 +1,25 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
 
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include "app/CMainFrame.h"
 #include "framework/GuiTestSupport.h"
 #include "platform/LanguageResources.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TestSandbox.h"
 
 // Fixtures of the shell's tests: every test runs on folders and named objects of its own, so that
 // it never meets the machine's settings, the real lock, window directory or shared memory block,
 // nor another test.
 namespace apptest {
 
-// Sets or clears an environment variable of the test's own process for a scope.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::optional<std::string>& value);
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    ~ScopedEnvironment();
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
+using testsupport::BinFile;
+using testsupport::ScopedEnvironment;
 
 // Which catalogue the program folder gets.
 enum class Catalogue {
@@ -44,9 +32,6 @@ enum class Catalogue {
 // two limit messages, for the languages en (1033), ja (1041), de (1031), fr (1036), it (1040)
 // and tw (1028). Spanish (1034) is left out on purpose: a language the catalogue lacks.
 QByteArray TaggedCatalogue();
-
-// A file built into bin/ ("BrevMsg", "lang/brevLC.zh_TW.txt", "brevia").
-QString BinFile(const QString& name);
 
 class AppTest : public guitest::GuiTest {
 protected:
@@ -77,10 +62,12 @@ protected:
     // The language's frame in one call: settings, catalogue, creation.
     std::unique_ptr<CMainFrame> CreateFrameIn(const QString& language, Catalogue catalogue);
 
-    QString ProgramFolder() const { return m_root.filePath(QStringLiteral("program")); }
+    QString ProgramFolder() const { return m_sandbox.ProgramFolder(); }
     // The folder that holds Halvorn/Brevia.conf now.
-    QString SettingsFolder() const { return m_settingsFolder; }
-    QString RuntimeFolder() const { return m_root.filePath(QStringLiteral("runtime")); }
+    QString SettingsFolder() const { return m_sandbox.SettingsFolder(); }
+    QString RuntimeFolder() const { return m_sandbox.RuntimeFolder(); }
+    // The all-users root of the book: Halvorn/Brevia/address.dat below it.
+    QString SharedFolder() const { return m_sandbox.AppDataRoot(); }
 
     // The environment for an editor process of this test: offscreen, and this test's folders and
     // names in place of the machine's.
@@ -91,16 +78,11 @@ protected:
 private:
     void UseNewSettingsFolder();
 
-    QTemporaryDir m_root;
-    QString m_settingsFolder;
+    testsupport::TestSandbox m_sandbox;
     int m_settingsRound = 0;
-    std::string m_shmPrefix;
-    ScopedEnvironment m_runtime;
     ScopedEnvironment m_lcAll;
     ScopedEnvironment m_lcMessages;
     ScopedEnvironment m_lang;
-    std::uint32_t m_savedLanguage = 0;
-    std::uint32_t m_savedCodePage = 0;
 };
 
 }  // namespace apptest

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -16,7 +15,8 @@
 #include "book/CAddrConfigDoc.h"
 #include "framework/CommandIds.h"
 #include "framework/ListControl.h"
-#include "platform/SystemFacts.h"
+#include "support/ByteFiles.h"
+#include "support/ViewStart.h"
 #include "view/CAddrConfigView.h"
 #include "view/PrintList.h"
 
@@ -59,13 +59,6 @@ class PrintListTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        ASSERT_TRUE(m_shared.isValid());
-        ASSERT_TRUE(QDir(m_shared.path()).mkpath(QStringLiteral("Halvorn/Brevia")));
-        platform::SetOsVersion(platform::OsVersion{true, 6});
-        platform::SetSharedFolderPath(platform::SharedFolder::CommonAppData,
-                                      m_shared.path().toStdString());
-        platform::SetSharedFolderPath(platform::SharedFolder::CommonDocuments,
-                                      m_shared.path().toStdString());
         m_oldAnswer = SetPrintDialogAnswer([this](QPrinter& printer, QWidget*) {
             ++m_dialogs;
             if (m_pdfPath.isEmpty()) {
@@ -80,28 +73,18 @@ protected:
         SetPrintDialogAnswer(std::move(m_oldAnswer));
         m_frame.reset();  // the view goes with its window, before the document
         m_doc.reset();
-        platform::SetSharedFolderPath(platform::SharedFolder::CommonAppData, std::nullopt);
-        platform::SetSharedFolderPath(platform::SharedFolder::CommonDocuments, std::nullopt);
-        platform::SetOsVersion(std::nullopt);
         AppTest::TearDown();
     }
 
     void Start(const std::string& book) {
-        QFile data(m_shared.filePath(QStringLiteral("Halvorn/Brevia/address.dat")));
-        ASSERT_TRUE(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(data.write(book.data(), static_cast<qint64>(book.size())),
-                  static_cast<qint64>(book.size()));
-        data.close();
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::WriteBytes(SharedFolder() + QStringLiteral("/Halvorn/Brevia/address.dat"),
+                                    QByteArray::fromStdString(book)));
         m_frame = CreateFrameIn(QStringLiteral("English"), Catalogue::Shipped);
         ASSERT_NE(m_frame, nullptr);
         m_frame->resize(720, 480);
         m_doc = std::make_unique<CAddrConfigDoc>();
-        m_view = new CAddrConfigView(*m_doc, m_frame.get());
-        m_frame->setCentralWidget(m_view);
-        CAddrConfigView* view = m_view;
-        m_doc->SetDeleteRowCallback([view](std::int32_t regNo) { view->DeleteRowByNumber(regNo); });
-        m_view->OnInitialUpdate();
-        m_view->ConnectCommands();
+        m_view = testsupport::AttachView(*m_doc, *m_frame);
     }
 
     // The list as the operator sees it: titles, then every row's texts.
@@ -127,7 +110,6 @@ protected:
         m_frame->Commands().Execute(framework::ID_FILE_PRINT);
     }
 
-    QTemporaryDir m_shared;
     QTemporaryDir m_out;
     QString m_pdfPath;
     int m_dialogs = 0;

@@ -15,14 +15,15 @@
 #include "book/AddressEntry.h"
 #include "book/DataFile.h"
 #include "book/GroupTable.h"
+#include "support/ByteFiles.h"
 
 namespace booktest {
 
-std::string ReadBytes(const std::string& path);
+using testsupport::ModeOf;
+using testsupport::ReadBytes;
+// Fails the test when the file cannot be written whole.
 void WriteBytes(const std::string& path, std::string_view bytes);
 bool Exists(const std::string& path);
-// Permission bits of the file, or -1 when it cannot be stat'ed.
-int PermissionsOf(const std::string& path);
 
 std::string FixturePath(std::string_view name);
 std::string FixtureBytes(std::string_view name);

@@ -183,7 +183,7 @@ TEST_F(DataFileWriteTest, ReplacedFileKeepsItsPermissions) {
         const std::string path = ExistingTarget("mode" + std::to_string(mode) + ".dat");
         ASSERT_EQ(::chmod(path.c_str(), static_cast<mode_t>(mode)), 0);
         ASSERT_TRUE(m_file.WriteBook(path, booktest::SampleEntries()));
-        EXPECT_EQ(booktest::PermissionsOf(path), mode);
+        EXPECT_EQ(booktest::ModeOf(path), mode);
     }
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 using booktest::Exists;
-using booktest::PermissionsOf;
+using booktest::ModeOf;
 using booktest::ReadBytes;
 using booktest::WriteBytes;
 using platform::TextFile;
@@ -108,7 +108,7 @@ TEST_F(SharedDataFileTest, MissingSharedFileIsCreatedGroupWritableWhateverTheUma
         ASSERT_TRUE(file.has_value());
         EXPECT_TRUE(file->IsOpen());
         ASSERT_TRUE(Exists(SharedFile(c.root)));
-        const int mode = PermissionsOf(SharedFile(c.root));
+        const int mode = ModeOf(SharedFile(c.root));
         EXPECT_EQ(mode & (S_IRGRP | S_IWGRP), S_IRGRP | S_IWGRP) << std::oct << mode;
         EXPECT_EQ(mode & S_IWOTH, 0) << std::oct << mode;
         EXPECT_EQ(ReadBytes(SharedFile(c.root)), "");
@@ -201,7 +201,7 @@ TEST_F(SharedDataFileTest, FirstCountOfTheSharedBookGivesItItsHeader) {
 
     EXPECT_EQ(m_file.CountEntries(*path, book::SideMail), 0);
     EXPECT_EQ(ReadBytes(*path), booktest::kHeader);
-    EXPECT_EQ(PermissionsOf(*path) & (S_IWGRP | S_IWOTH), S_IWGRP);
+    EXPECT_EQ(ModeOf(*path) & (S_IWGRP | S_IWOTH), S_IWGRP);
 }
 
 }  // namespace

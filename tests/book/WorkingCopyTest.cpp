@@ -12,12 +12,13 @@
 #include "platform/FileTestSupport.h"
 #include "platform/ProcessLocale.h"
 #include "platform/SystemFacts.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
 using booktest::CrLf;
 using booktest::Exists;
-using booktest::PermissionsOf;
+using booktest::ModeOf;
 using booktest::ReadBytes;
 using booktest::WriteBytes;
 
@@ -45,22 +46,6 @@ constexpr std::string_view kMixedBook =
 
 class WorkingCopyTest : public booktest::BookTest {
 protected:
-    void SetUp() override {
-        BookTest::SetUp();
-        if (const char* tmp = std::getenv("TMP")) {
-            m_savedTmp = tmp;
-        }
-        ClearTmp();
-    }
-    void TearDown() override {
-        if (m_savedTmp) {
-            UseTmp(*m_savedTmp);
-        } else {
-            ClearTmp();
-        }
-        BookTest::TearDown();
-    }
-
     // A folder of the test for TMP to name.
     std::string TmpFolder() const {
         const std::string folder = TempPath("tmp");
@@ -98,10 +83,10 @@ protected:
         EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
         EXPECT_GT(name.size(), prefix.size() + 4) << name;
         EXPECT_EQ(copy.extension(), ".tmp") << name;
-        EXPECT_EQ(PermissionsOf(path), 0600) << path;
+        EXPECT_EQ(ModeOf(path), 0600) << path;
     }
 
-    std::optional<std::string> m_savedTmp;
+    testsupport::ScopedEnvironment m_tmp{"TMP", std::nullopt};
 };
 
 TEST_F(WorkingCopyTest, EachSideKeepsAllButTheOtherSidesLines) {

@@ -1,12 +1,26 @@
+#include <span>
+
 #include "CliProcess.h"
 
 namespace {
 
-class CheckTest : public CliTest {};
-
 struct CheckCase {
     QStringList args;
     QByteArray out;
+};
+
+class CheckTest : public CliTest {
+protected:
+    // Every call succeeds and prints exactly its line, with nothing on stderr.
+    void ExpectPrinted(std::span<const CheckCase> cases) const {
+        for (const CheckCase& c : cases) {
+            SCOPED_TRACE(c.args.join(' ').toStdString());
+            const ToolResult result = Run(c.args);
+            EXPECT_EQ(result.exitCode, 0) << result.err.constData();
+            EXPECT_EQ(result.out, c.out);
+            EXPECT_TRUE(result.err.isEmpty()) << result.err.constData();
+        }
+    }
 };
 
 TEST_F(CheckTest, PrintsTheRuleResult) {
@@ -39,13 +53,7 @@ TEST_F(CheckTest, PrintsTheRuleResult) {
         // A text that looks like an option, after "--".
         {{"check", "name", "--", "--odd"}, "1\n"},
     };
-    for (const CheckCase& c : cases) {
-        SCOPED_TRACE(c.args.join(' ').toStdString());
-        const ToolResult result = Run(c.args);
-        EXPECT_EQ(result.exitCode, 0) << result.err.constData();
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_TRUE(result.err.isEmpty()) << result.err.constData();
-    }
+    ExpectPrinted(cases);
 }
 
 TEST_F(CheckTest, TakesRawCodePageBytesAsHex) {
@@ -59,13 +67,7 @@ TEST_F(CheckTest, TakesRawCodePageBytesAsHex) {
         {{"check", "mail", "--hex=4142"}, "1\n"},
         {{"check", "mail", "--hex", "E9"}, "0\n"},
     };
-    for (const CheckCase& c : cases) {
-        SCOPED_TRACE(c.args.join(' ').toStdString());
-        const ToolResult result = Run(c.args);
-        EXPECT_EQ(result.exitCode, 0) << result.err.constData();
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_TRUE(result.err.isEmpty()) << result.err.constData();
-    }
+    ExpectPrinted(cases);
 }
 
 TEST_F(CheckTest, NormalizeOfUndecodableBytesWarnsOnce) {

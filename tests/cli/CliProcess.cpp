@@ -1,6 +1,5 @@
 #include "CliProcess.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -46,18 +45,6 @@ QString CliTest::Fixture(const QString& name) {
 
 QString CliTest::TempPath(const QString& name) const {
     return m_temp.filePath(name);
-}
-
-QByteArray CliTest::ReadBytes(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void CliTest::WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 void ExpectRefused(const ToolResult& result) {

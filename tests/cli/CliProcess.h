@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ByteFiles.h"
+
+using testsupport::ModeOf;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
 // Runs the built tool as an administrator would, in a temp folder that also stands in for the
 // machine's shared folders, so that no test reaches the real ones.
 struct ToolResult {
@@ -26,8 +32,6 @@ protected:
 
     static QString Fixture(const QString& name);
     QString TempPath(const QString& name) const;
-    static QByteArray ReadBytes(const QString& path);
-    static void WriteBytes(const QString& path, const QByteArray& bytes);
 
     QTemporaryDir m_temp;
 };

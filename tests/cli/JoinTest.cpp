@@ -39,13 +39,6 @@ protected:
         WriteBytes(m_pc, kPcCopy);
     }
 
-    static int ModeOf(const QString& path) {
-        struct stat info {};
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0
-                   ? static_cast<int>(info.st_mode & 07777)
-                   : -1;
-    }
-
     QString m_mail;
     QString m_pc;
 };

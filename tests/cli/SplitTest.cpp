@@ -1,14 +1,11 @@
-#include <sys/stat.h>
-
 #include <cstdlib>
-#include <optional>
-#include <string>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "CliProcess.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
@@ -42,19 +39,8 @@ class SplitTest : public CliTest {
 protected:
     void SetUp() override {
         CliTest::SetUp();
-        if (const char* tmp = std::getenv("TMP")) {
-            m_savedTmp = tmp;
-        }
-        ::unsetenv("TMP");
         m_input = TempPath("address.dat");
         WriteBytes(m_input, kBook);
-    }
-    void TearDown() override {
-        if (m_savedTmp) {
-            ::setenv("TMP", m_savedTmp->c_str(), 1);
-        } else {
-            ::unsetenv("TMP");
-        }
     }
 
     // The folder the tool's working copies go to on the default system.
@@ -66,15 +52,9 @@ protected:
     static QStringList Entries(const QString& folder) {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
-    static int ModeOf(const QString& path) {
-        struct stat info {};
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0
-                   ? static_cast<int>(info.st_mode & 07777)
-                   : -1;
-    }
 
     QString m_input;
-    std::optional<std::string> m_savedTmp;
+    testsupport::ScopedEnvironment m_tmp{"TMP", std::nullopt};
 };
 
 TEST_F(SplitTest, WritesBothWorkingCopiesAndLeavesNoneBehind) {

@@ -1,18 +1,13 @@
 #include "EditorTestSupport.h"
 
-#include <unistd.h>
-
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 #include "app/BuiltInTexts.h"
 #include "framework/MessageBox.h"
 #include "framework/ModalDialog.h"
 #include "framework/ModalDialogHook.h"
-#include "platform/MachineSettings.h"
-#include "platform/ProcessLocale.h"
 #include "platform/SharedMemoryBlock.h"
+#include "support/ByteFiles.h"
 
 namespace editortest {
 namespace {
@@ -38,12 +33,6 @@ QByteArray TaggedCatalogue() {
         }
     }
     return text;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
 }
 
 }  // namespace
@@ -103,17 +92,12 @@ int FakeAddressList::GetMemberCandidates(std::span<book::GroupMember> members) c
     return candidates.empty() ? 0 : 1;
 }
 
+EditorTest::EditorTest() : m_sandbox("brv-editors") {}
+
 void EditorTest::SetUp() {
-    m_savedLanguage = platform::LanguageId();
-    m_savedCodePage = platform::CodePage();
-    ASSERT_TRUE(m_root.isValid());
-    const QDir root(m_root.path());
-    ASSERT_TRUE(root.mkpath(QStringLiteral("program")));
-    ASSERT_TRUE(root.mkpath(QStringLiteral("settings/Halvorn")));
-    ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("program/BrevMsg")), TaggedCatalogue()));
-    platform::SetMachineSettingsFolder(root.filePath(QStringLiteral("settings")).toStdString());
-    m_shmPrefix = "brevia-editors-test-" + std::to_string(::getpid()) + "-";
-    platform::SetSharedMemoryPrefix(m_shmPrefix);
+    ASSERT_NO_FATAL_FAILURE(m_sandbox.Enter());
+    ASSERT_NO_FATAL_FAILURE(testsupport::WriteBytes(
+        m_sandbox.ProgramFolder() + QStringLiteral("/BrevMsg"), TaggedCatalogue()));
     ASSERT_TRUE(m_resources.LoadBaseFile(QString::fromLatin1(platform::kBaseTextsResource)));
 }
 
@@ -121,18 +105,13 @@ void EditorTest::TearDown() {
     GuiTest::TearDown();
     m_frame.reset();
     platform::RemoveSharedMemoryBlock(kSharedMemoryName);
-    platform::SetSharedMemoryPrefix(std::nullopt);
-    platform::SetMachineSettingsFolder(std::nullopt);
-    platform::SetCodePage(m_savedCodePage);
-    platform::SetLanguageId(m_savedLanguage);
+    m_sandbox.Leave();
 }
 
 void EditorTest::UseLanguage(const QString& name) {
     m_frame.reset();
-    const QDir root(m_root.path());
-    ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("settings/Halvorn/Brevia.conf")),
-                          "[General]\nLanguage=" + name.toUtf8() + "\n"));
-    m_frame = std::make_unique<CMainFrame>(m_resources, root.filePath(QStringLiteral("program")));
+    ASSERT_NO_FATAL_FAILURE(m_sandbox.WriteSettings({QStringLiteral("Language=") + name}));
+    m_frame = std::make_unique<CMainFrame>(m_resources, m_sandbox.ProgramFolder());
     ASSERT_EQ(m_frame->OnCreate(), 0);
     ASSERT_EQ(theFrame, m_frame.get());
 }

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include <QString>
-#include <QTemporaryDir>
 
 #include "app/CMainFrame.h"
 #include "editors/AddressListQueries.h"
 #include "framework/GuiTestSupport.h"
+#include "framework/MessageBox.h"
 #include "framework/MessageBoxHook.h"
 #include "platform/LanguageResources.h"
+#include "support/TestSandbox.h"
 
 namespace framework {
 class ModalDialog;
@@ -46,6 +47,24 @@ public:
 
 using Fields = std::vector<std::pair<int, std::string>>;
 
+// The boxes a press of OK is to show: the one message, or none for 0.
+inline std::vector<int> Expected(int message) {
+    return message != 0 ? std::vector<int>{message} : std::vector<int>{};
+}
+
+// A text typed into one field, and the message OK answers it with (0: accepted).
+struct FieldCase {
+    const char* typed;
+    int message;
+};
+
+// Fields typed over a filled dialog, and what OK then leaves in m_modified.
+struct ModifiedCase {
+    const char* label;
+    Fields fields;
+    int modified;
+};
+
 // What one press of OK did.
 struct OkOutcome {
     int result = 0;                                 // IDOK, or IDCANCEL when it stayed open
@@ -58,6 +77,7 @@ struct OkOutcome {
 // every text with its language and number ("en-1007"), so that a box tells which message it is.
 class EditorTest : public guitest::GuiTest {
 protected:
+    EditorTest();
     void SetUp() override;
     void TearDown() override;
 
@@ -69,6 +89,21 @@ protected:
     // that stays open is then cancelled.
     OkOutcome PressOkWith(framework::ModalDialog& dialog, const Fields& fields,
                           int focusBefore = 0);
+
+    // For each case a fresh dialog, filled by `fill` and with m_modified set to 7, is closed with
+    // OK after the fields were typed; m_modified then tells what changed.
+    template <typename Dialog, typename Fill>
+    void ExpectModified(std::span<const ModifiedCase> cases, const Fill& fill) {
+        for (const ModifiedCase& c : cases) {
+            SCOPED_TRACE(c.label);
+            Dialog dialog(&m_list);
+            fill(dialog);
+            dialog.m_modified = 7;
+            const OkOutcome out = PressOkWith(dialog, c.fields);
+            EXPECT_EQ(out.result, framework::IDOK);
+            EXPECT_EQ(dialog.m_modified, c.modified);
+        }
+    }
 
     // Opens the dialog, hands it to `inspect` and cancels it.
     void OpenAndInspect(framework::ModalDialog& dialog,
@@ -86,10 +121,7 @@ protected:
     FakeAddressList m_list;
 
 private:
-    QTemporaryDir m_root;
-    std::string m_shmPrefix;
-    std::uint32_t m_savedLanguage = 0;
-    std::uint32_t m_savedCodePage = 0;
+    testsupport::TestSandbox m_sandbox;
 };
 
 }  // namespace editortest

@@ -1,3 +1,4 @@
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,6 @@ void Fill(CMailAddressDlg& dialog, const MailInput& in) {
     dialog.m_nameJa = in.nameJa;
 }
 
-std::vector<int> Expected(int message) {
-    return message != 0 ? std::vector<int>{message} : std::vector<int>{};
-}
-
 QColor TextColor(const ModalDialog& dialog, int id) {
     return dialog.GetDlgItem(id)->palette().color(QPalette::Text);
 }
@@ -83,11 +80,23 @@ protected:
         Fill(dialog, in);
         return PressOkWith(dialog, {{id, text}});
     }
-};
 
-struct RefusalCase {
-    const char* typed;
-    int message;  // 0: accepted
+    // Each text typed into one field of a valid edit: refused with its message and the focus on
+    // the field, or accepted and stored as typed.
+    void ExpectFieldRule(const char* what, int id, std::string CMailAddressDlg::*stored,
+                         std::span<const FieldCase> cases) {
+        for (const FieldCase& c : cases) {
+            SCOPED_TRACE(std::string(what) + " \"" + c.typed + "\"");
+            CMailAddressDlg dialog(&m_list);
+            const OkOutcome out = TryField(id, c.typed, MailInput{}, dialog);
+            EXPECT_EQ(out.messages, Expected(c.message));
+            if (c.message != 0) {
+                EXPECT_EQ(out.focus, id);
+            } else {
+                EXPECT_EQ(dialog.*stored, c.typed);
+            }
+        }
+    }
 };
 
 TEST_F(MailAddressDlgTest, RegistrationNumberMustReadFrom1To100AndBeFree) {
@@ -357,7 +366,7 @@ TEST_F(MailAddressDlgTest, OutsideTheJapaneseEditionTheSecondNameIsIgnored) {
 }
 
 TEST_F(MailAddressDlgTest, MailAddressMustBeSetAndUseTheMailCharacters) {
-    const RefusalCase cases[] = {
+    const FieldCase cases[] = {
         {"", 1010},
         {"a!b@example.com", 1007},
         {"a,b@example.com", 1007},
@@ -365,37 +374,17 @@ TEST_F(MailAddressDlgTest, MailAddressMustBeSetAndUseTheMailCharacters) {
         {"first.last+tag_1@example-mail.com", 0},
         {"a b@example.com", 0},
     };
-    for (const RefusalCase& c : cases) {
-        SCOPED_TRACE(std::string("address \"") + c.typed + "\"");
-        CMailAddressDlg dialog(&m_list);
-        const OkOutcome out = TryField(kMail, c.typed, MailInput{}, dialog);
-        EXPECT_EQ(out.messages, Expected(c.message));
-        if (c.message != 0) {
-            EXPECT_EQ(out.focus, kMail);
-        } else {
-            EXPECT_EQ(dialog.m_mailAddress, c.typed);
-        }
-    }
+    ExpectFieldRule("address", kMail, &CMailAddressDlg::m_mailAddress, cases);
 }
 
 TEST_F(MailAddressDlgTest, CommentWithACommaIsRefusedSinceTheFileWouldCutIt) {
-    const RefusalCase cases[] = {
+    const FieldCase cases[] = {
         {"one, two", 1007},
         {",", 1007},
         {"one; two / three", 0},
         {"", 0},
     };
-    for (const RefusalCase& c : cases) {
-        SCOPED_TRACE(std::string("comment \"") + c.typed + "\"");
-        CMailAddressDlg dialog(&m_list);
-        const OkOutcome out = TryField(kComment, c.typed, MailInput{}, dialog);
-        EXPECT_EQ(out.messages, Expected(c.message));
-        if (c.message != 0) {
-            EXPECT_EQ(out.focus, kComment);
-        } else {
-            EXPECT_EQ(dialog.m_comment, c.typed);
-        }
-    }
+    ExpectFieldRule("comment", kComment, &CMailAddressDlg::m_comment, cases);
 }
 
 TEST_F(MailAddressDlgTest, ChecksRunInOrderOneBoxPerPress) {
@@ -502,11 +491,7 @@ TEST_F(MailAddressDlgTest, ImportedOverlongAddressMustBeShortenedBeforeOk) {
 }
 
 TEST_F(MailAddressDlgTest, ModifiedTellsWhetherANameTheAddressOrTheCommentChanged) {
-    const struct {
-        const char* label;
-        Fields fields;
-        int modified;
-    } cases[] = {
+    const ModifiedCase cases[] = {
         {"nothing", {}, 0},
         {"the number only", {{kNumber, "2"}}, 0},
         {"the number retyped without zeros", {{kNumber, "1"}}, 0},
@@ -515,15 +500,8 @@ TEST_F(MailAddressDlgTest, ModifiedTellsWhetherANameTheAddressOrTheCommentChange
         {"the address", {{kMail, "alice@example.org"}}, 1},
         {"the comment", {{kComment, "new"}}, 1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        CMailAddressDlg dialog(&m_list);
-        Fill(dialog, MailInput{});
-        dialog.m_modified = 7;
-        const OkOutcome out = PressOkWith(dialog, c.fields);
-        EXPECT_EQ(out.result, IDOK);
-        EXPECT_EQ(dialog.m_modified, c.modified);
-    }
+    ExpectModified<CMailAddressDlg>(cases,
+                                    [](CMailAddressDlg& dialog) { Fill(dialog, MailInput{}); });
 }
 
 TEST_F(MailAddressDlgTest, OpensWithTheCatalogueTitleAndLabelsAndTheFieldLimits) {

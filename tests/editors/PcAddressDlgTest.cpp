@@ -47,15 +47,6 @@ void Fill(CPcAddressDlg& dialog, const PcInput& in) {
     dialog.m_nameJa = in.nameJa;
 }
 
-std::vector<int> Expected(int message) {
-    return message != 0 ? std::vector<int>{message} : std::vector<int>{};
-}
-
-struct FieldCase {
-    const char* typed;
-    int message;  // 0: accepted
-};
-
 class PcAddressDlgTest : public EditorTest {
 protected:
     void SetUp() override {
@@ -249,11 +240,7 @@ TEST_F(PcAddressDlgTest, JapaneseEditionRequiresAFreeSecondName) {
 }
 
 TEST_F(PcAddressDlgTest, ModifiedCountsEveryFieldTheNumberIncluded) {
-    const struct {
-        const char* label;
-        Fields fields;
-        int modified;
-    } cases[] = {
+    const ModifiedCase cases[] = {
         {"nothing", {}, 0},
         {"the number retyped without zeros", {{kNumber, "7"}}, 1},
         {"the name's letter case", {{kName, "scans"}}, 1},
@@ -262,15 +249,7 @@ TEST_F(PcAddressDlgTest, ModifiedCountsEveryFieldTheNumberIncluded) {
         {"the comment", {{kComment, "c"}}, 1},
         {"the second name outside the Japanese edition", {{kNameJa, "x"}}, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        CPcAddressDlg dialog(&m_list);
-        Fill(dialog, PcInput{});
-        dialog.m_modified = 7;
-        const OkOutcome out = PressOkWith(dialog, c.fields);
-        EXPECT_EQ(out.result, IDOK);
-        EXPECT_EQ(dialog.m_modified, c.modified);
-    }
+    ExpectModified<CPcAddressDlg>(cases, [](CPcAddressDlg& dialog) { Fill(dialog, PcInput{}); });
 }
 
 TEST_F(PcAddressDlgTest, OpensWithTheCatalogueTextsTheLimitsAndTheListFont) {

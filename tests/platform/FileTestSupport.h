@@ -7,23 +7,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "support/ByteFiles.h"
+
+// The platform layer's own helpers, beside the shared ReadBytes and WriteBytes.
 namespace testsupport {
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Names of the entries of a folder, to show that nothing was left behind.
 inline std::vector<std::string> ListFolder(const std::string& folder) {

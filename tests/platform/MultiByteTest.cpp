@@ -1,5 +1,7 @@
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,26 @@ private:
 
 int Sign(int value) {
     return (value > 0) - (value < 0);
+}
+
+// Two texts in a code page and the sign of their comparison.
+struct OrderCase {
+    std::uint32_t codePage;
+    std::string a;
+    std::string b;
+    int sign;
+};
+
+using Compare = int (*)(std::string_view, std::string_view, std::uint32_t);
+
+// Each pair compares with its sign, and with the opposite one the other way round.
+void ExpectOrder(Compare compare, std::span<const OrderCase> cases) {
+    for (const OrderCase& c : cases) {
+        EXPECT_EQ(Sign(compare(c.a, c.b, c.codePage)), c.sign)
+            << ::testing::PrintToString(c.a) << " vs " << ::testing::PrintToString(c.b);
+        EXPECT_EQ(Sign(compare(c.b, c.a, c.codePage)), -c.sign)
+            << ::testing::PrintToString(c.b) << " vs " << ::testing::PrintToString(c.a);
+    }
 }
 
 }  // namespace
@@ -139,13 +161,7 @@ TEST_F(MultiByteTest, OverloadsWithoutCodePageReadTheProcessCodePage) {
 }
 
 TEST_F(MultiByteTest, MbsCmpOrdersByCharacterValue) {
-    struct Case {
-        std::uint32_t codePage;
-        std::string a;
-        std::string b;
-        int sign;
-    };
-    const Case cases[] = {
+    const OrderCase cases[] = {
         {932, "abc", "abc", 0},
         {932, "abc", "abd", -1},
         {932, "ab", "abc", -1},
@@ -169,22 +185,11 @@ TEST_F(MultiByteTest, MbsCmpOrdersByCharacterValue) {
         {1252, "\xE9", "e", 1},
         {1252, "\xB1", "\x82\xA0", 1},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Sign(platform::MbsCmp(c.a, c.b, c.codePage)), c.sign)
-            << ::testing::PrintToString(c.a) << " vs " << ::testing::PrintToString(c.b);
-        EXPECT_EQ(Sign(platform::MbsCmp(c.b, c.a, c.codePage)), -c.sign)
-            << ::testing::PrintToString(c.b) << " vs " << ::testing::PrintToString(c.a);
-    }
+    ExpectOrder(platform::MbsCmp, cases);
 }
 
 TEST_F(MultiByteTest, MbsICmpFoldsAsciiLettersOnly) {
-    struct Case {
-        std::uint32_t codePage;
-        std::string a;
-        std::string b;
-        int sign;
-    };
-    const Case cases[] = {
+    const OrderCase cases[] = {
         {1252, "ABC", "abc", 0},
         {1252, "Front Desk", "FRONT DESK", 0},
         {1252, "a", "B", -1},
@@ -208,10 +213,5 @@ TEST_F(MultiByteTest, MbsICmpFoldsAsciiLettersOnly) {
          "a",
          0},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Sign(platform::MbsICmp(c.a, c.b, c.codePage)), c.sign)
-            << ::testing::PrintToString(c.a) << " vs " << ::testing::PrintToString(c.b);
-        EXPECT_EQ(Sign(platform::MbsICmp(c.b, c.a, c.codePage)), -c.sign)
-            << ::testing::PrintToString(c.b) << " vs " << ::testing::PrintToString(c.a);
-    }
+    ExpectOrder(platform::MbsICmp, cases);
 }

@@ -1,8 +1,6 @@
-#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/SortCollation.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
@@ -233,21 +232,6 @@ namespace {
 // Restores the locale environment that the user's language is read from.
 class SortLocaleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (std::size_t i = 0; i < kVariables.size(); ++i) {
-            const char* value = std::getenv(kVariables[i]);
-            m_saved[i] = value ? std::optional<std::string>(value) : std::nullopt;
-        }
-    }
-    void TearDown() override {
-        for (std::size_t i = 0; i < kVariables.size(); ++i) {
-            if (m_saved[i]) {
-                setenv(kVariables[i], m_saved[i]->c_str(), 1);
-            } else {
-                unsetenv(kVariables[i]);
-            }
-        }
-    }
     void SetUserLocale(const char* locale) {
         setenv("LC_ALL", locale, 1);
         unsetenv("LC_MESSAGES");
@@ -255,8 +239,9 @@ protected:
     }
 
 private:
-    static constexpr std::array<const char*, 3> kVariables = {"LC_ALL", "LC_MESSAGES", "LANG"};
-    std::array<std::optional<std::string>, 3> m_saved;
+    testsupport::ScopedEnvironment m_lcAll{"LC_ALL"};
+    testsupport::ScopedEnvironment m_lcMessages{"LC_MESSAGES"};
+    testsupport::ScopedEnvironment m_lang{"LANG"};
 };
 
 }  // namespace

@@ -5,40 +5,26 @@
 #include <gtest/gtest.h>
 
 #include "platform/SystemFacts.h"
+#include "support/ScopedEnvironment.h"
 
 using platform::SharedFolder;
 
 namespace {
 
-constexpr const char* kVariables[] = {"BREVIA_OS_VERSION", "BREVIA_COMMON_APPDATA",
-                                      "BREVIA_COMMON_DOCUMENTS"};
-
 // Starts each test from the defaults: the three variables unset and no override; puts back the
 // environment the run was given.
 class SystemFactsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (int i = 0; i < 3; ++i) {
-            const char* value = std::getenv(kVariables[i]);
-            m_saved[i] = value ? std::optional<std::string>(value) : std::nullopt;
-            ::unsetenv(kVariables[i]);
-        }
-    }
     void TearDown() override {
         platform::SetOsVersion(std::nullopt);
         platform::SetSharedFolderPath(SharedFolder::CommonAppData, std::nullopt);
         platform::SetSharedFolderPath(SharedFolder::CommonDocuments, std::nullopt);
-        for (int i = 0; i < 3; ++i) {
-            if (m_saved[i]) {
-                ::setenv(kVariables[i], m_saved[i]->c_str(), 1);
-            } else {
-                ::unsetenv(kVariables[i]);
-            }
-        }
     }
 
 private:
-    std::optional<std::string> m_saved[3];
+    testsupport::ScopedEnvironment m_osVersion{"BREVIA_OS_VERSION", std::nullopt};
+    testsupport::ScopedEnvironment m_appData{"BREVIA_COMMON_APPDATA", std::nullopt};
+    testsupport::ScopedEnvironment m_documents{"BREVIA_COMMON_DOCUMENTS", std::nullopt};
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "FileTestSupport.h"
 #include "platform/TempFile.h"
+#include "support/ScopedEnvironment.h"
 
 using platform::TempFile;
 using testsupport::ReadBytes;
@@ -25,21 +26,8 @@ namespace {
 
 class TempFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        if (const char* tmp = std::getenv("TMP")) {
-            m_savedTmp = tmp;
-        }
-        ::unsetenv("TMP");
-    }
-    void TearDown() override {
-        platform::SetTempNameSource(nullptr);
-        if (m_savedTmp) {
-            ::setenv("TMP", m_savedTmp->c_str(), 1);
-        } else {
-            ::unsetenv("TMP");
-        }
-    }
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void TearDown() override { platform::SetTempNameSource(nullptr); }
 
     std::string PathOf(const std::string& name) const {
         return m_dir.path().toStdString() + "/" + name;
@@ -66,7 +54,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    std::optional<std::string> m_savedTmp;
+    testsupport::ScopedEnvironment m_tmp{"TMP", std::nullopt};
 };
 
 TEST_F(TempFileTest, MakesAFreshOwnerOnlyFileEveryTime) {

@@ -1,7 +1,5 @@
 #include "ServicesTestSupport.h"
 
-#include <cstdlib>
-
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
@@ -30,26 +28,6 @@ private:
     ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 }  // namespace
-
-ScopedEnvironment::ScopedEnvironment(const char* name, const std::optional<std::string>& value)
-    : m_name(name) {
-    if (const char* old = std::getenv(name); old != nullptr) {
-        m_old = old;
-    }
-    if (value) {
-        ::setenv(name, value->c_str(), 1);
-    } else {
-        ::unsetenv(name);
-    }
-}
-
-ScopedEnvironment::~ScopedEnvironment() {
-    if (m_old) {
-        ::setenv(m_name.c_str(), m_old->c_str(), 1);
-    } else {
-        ::unsetenv(m_name.c_str());
-    }
-}
 
 RuntimeFolderTest::RuntimeFolderTest()
     : m_runtime("BREVIA_RUNTIME_DIR", m_folder.path().toStdString()) {}

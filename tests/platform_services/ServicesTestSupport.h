@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,21 +7,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "support/ScopedEnvironment.h"
+
 namespace services_test {
 
-// Sets an environment variable for the test and puts the old value back afterwards; the helper
-// processes inherit it.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::optional<std::string>& value);
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    ~ScopedEnvironment();
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
+using testsupport::ScopedEnvironment;
 
 // Every test of a named object gets a runtime folder of its own.
 class RuntimeFolderTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "platform/LanguageResources.h"
 #include "resources/LanguageResourcesTestSupport.h"
 

@@ -10,20 +10,9 @@ namespace {
 constexpr std::uint32_t kEn = platform::kLanguageEnglish;
 constexpr std::uint32_t kJa = platform::kLanguageJapanese;
 
-using Rule = int (CInputCheck::*)(std::string_view) const;
-
 }  // namespace
 
-class CharacterSetTest : public InputCheckTest {
-protected:
-    void ExpectRule(Rule rule, const std::vector<RuleCase>& cases) {
-        for (const RuleCase& c : cases) {
-            UseLocale(c.languageId, c.codePage);
-            EXPECT_EQ((m_check.*rule)(c.text), c.expected)
-                << ::testing::PrintToString(c.text) << " in code page " << c.codePage;
-        }
-    }
-};
+class CharacterSetTest : public InputCheckTest {};
 
 TEST_F(CharacterSetTest, MailCharsAcceptOnlyTheMailSet) {
     using namespace std::string_literals;

@@ -2,11 +2,21 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/ProcessLocale.h"
 #include "validate/CInputCheck.h"
+
+// One row of a rule's table: the locale it runs in, the text, and the expected 1 or 0.
+struct RuleCase {
+    std::uint32_t languageId;
+    std::uint32_t codePage;
+    std::string text;
+    int expected;
+};
 
 // The rules read the process language and code page, so each test chooses both and the fixture
 // puts the previous ones back.
@@ -26,6 +36,18 @@ protected:
         platform::SetCodePage(codePage);
     }
 
+    using Rule = int (CInputCheck::*)(std::string_view) const;
+
+    // Runs the rule on every row in the row's locale.
+    void ExpectRule(Rule rule, const std::vector<RuleCase>& cases) {
+        for (const RuleCase& c : cases) {
+            UseLocale(c.languageId, c.codePage);
+            EXPECT_EQ((m_check.*rule)(c.text), c.expected)
+                << ::testing::PrintToString(c.text) << " in language " << c.languageId
+                << ", code page " << c.codePage;
+        }
+    }
+
     // Repeats a text, for inputs longer than a fixed work area would hold.
     static std::string Repeat(const std::string& part, int times) {
         std::string out;
@@ -40,12 +62,4 @@ protected:
 private:
     std::uint32_t m_savedLanguage = 0;
     std::uint32_t m_savedCodePage = 0;
-};
-
-// One row of a rule's table: the locale it runs in, the text, and the expected 1 or 0.
-struct RuleCase {
-    std::uint32_t languageId;
-    std::uint32_t codePage;
-    std::string text;
-    int expected;
 };

@@ -19,18 +19,10 @@ constexpr std::string_view kForbidden = "\"*,/:;<>?\\|";
 class NameRuleTest : public InputCheckTest {
 protected:
     void ExpectDisplayName(const std::vector<RuleCase>& cases) {
-        for (const RuleCase& c : cases) {
-            UseLocale(c.languageId, c.codePage);
-            EXPECT_EQ(m_check.IsValidDisplayName(c.text), c.expected)
-                << ::testing::PrintToString(c.text) << " in language " << c.languageId;
-        }
+        ExpectRule(&CInputCheck::IsValidDisplayName, cases);
     }
     void ExpectSecondName(const std::vector<RuleCase>& cases) {
-        for (const RuleCase& c : cases) {
-            UseLocale(c.languageId, c.codePage);
-            EXPECT_EQ(m_check.IsValidSecondName(c.text), c.expected)
-                << ::testing::PrintToString(c.text) << " in language " << c.languageId;
-        }
+        ExpectRule(&CInputCheck::IsValidSecondName, cases);
     }
 };
 

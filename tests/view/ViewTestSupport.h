@@ -2,19 +2,18 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <QString>
-#include <QTemporaryDir>
 
 #include "app/CMainFrame.h"
 #include "book/CAddrConfigDoc.h"
 #include "framework/GuiTestSupport.h"
 #include "framework/ListControl.h"
 #include "platform/LanguageResources.h"
+#include "support/ByteFiles.h"
+#include "support/TestSandbox.h"
 #include "view/CAddrConfigView.h"
 
 // Fixtures of the main view's tests: a main window, a document and a view made as the editor's
@@ -22,18 +21,8 @@
 // own, so that nothing reaches the machine's book or another test.
 namespace viewtest {
 
-// Sets or clears an environment variable of the test's own process for a scope.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::optional<std::string>& value);
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    ~ScopedEnvironment();
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 // One row as the list holds it.
 struct Row {
@@ -44,9 +33,6 @@ struct Row {
 
 // The lines of a book in the process code page, each ended with CR LF.
 std::string BookText(const std::vector<std::string>& lines);
-
-std::string ReadBytes(const std::string& path);
-bool WriteBytes(const std::string& path, std::string_view bytes);
 
 class ViewTest : public guitest::GuiTest {
 protected:
@@ -75,8 +61,8 @@ protected:
     // columns before it, less 4.
     int FullLastWidth() const;
 
-    QString ProgramFolder() const { return m_root.filePath(QStringLiteral("program")); }
-    QString SharedFolder() const { return m_root.filePath(QStringLiteral("shared")); }
+    QString ProgramFolder() const { return m_sandbox.ProgramFolder(); }
+    QString SharedFolder() const { return m_sandbox.AppDataRoot(); }
 
     std::unique_ptr<CAddrConfigDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
@@ -84,11 +70,7 @@ protected:
     platform::LanguageResources m_resources;
 
 private:
-    QTemporaryDir m_root;
-    std::string m_shmPrefix;
-    ScopedEnvironment m_tmp;
-    std::uint32_t m_savedLanguage = 0;
-    std::uint32_t m_savedCodePage = 0;
+    testsupport::TestSandbox m_sandbox;
 };
 
 }  // namespace viewtest

@@ -1,11 +1,5 @@
 #include "ViewTestSupport.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdlib>
-
-#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -16,10 +10,9 @@
 #include "framework/MessageBox.h"
 #include "framework/MessageBoxHook.h"
 #include "framework/ModalDialog.h"
-#include "platform/MachineSettings.h"
-#include "platform/ProcessLocale.h"
 #include "platform/SharedMemoryBlock.h"
-#include "platform/SystemFacts.h"
+#include "support/ByteFiles.h"
+#include "support/ViewStart.h"
 #include "view/CAddrConfigView.h"
 
 namespace viewtest {
@@ -27,17 +20,6 @@ namespace {
 
 // Every edit field of the two destination editors.
 constexpr int kEditorFields[] = {1005, 1006, 1028, 1010, 1017, 1030, 1036, 1012};
-
-std::string UniqueShmPrefix() {
-    static std::atomic<int> counter{0};
-    return "brv-viewedit-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-";
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
 
 std::string Join(std::string header, const std::vector<std::string>& lines) {
     std::string text = header + "\r\n";
@@ -49,21 +31,6 @@ std::string Join(std::string header, const std::vector<std::string>& lines) {
 
 }  // namespace
 
-ScopedEnvironment::ScopedEnvironment(const char* name, const std::string& value) : m_name(name) {
-    if (const char* old = std::getenv(name); old != nullptr) {
-        m_old = old;
-    }
-    ::setenv(name, value.c_str(), 1);
-}
-
-ScopedEnvironment::~ScopedEnvironment() {
-    if (m_old) {
-        ::setenv(m_name.c_str(), m_old->c_str(), 1);
-    } else {
-        ::unsetenv(m_name.c_str());
-    }
-}
-
 std::string Book(const std::vector<std::string>& lines) {
     return Join("// This is Halvorn Brevia Utility Data.", lines);
 }
@@ -72,33 +39,12 @@ std::string BookJa(const std::vector<std::string>& lines) {
     return Join("// This is Halvorn Brevia Utility Data.(v103)\r\n[VERSION]=103", lines);
 }
 
-ViewTest::ViewTest()
-    : m_root(QDir::tempPath() + QStringLiteral("/brv-viewedit-XXXXXX")),
-      m_runtime("BREVIA_RUNTIME_DIR", m_root.filePath(QStringLiteral("runtime")).toStdString()),
-      m_tmp("TMP", m_root.filePath(QStringLiteral("tmp")).toStdString()),
-      m_shmPrefix(UniqueShmPrefix()) {}
+ViewTest::ViewTest() : m_sandbox("brv-viewedit", {.splitSharedRoots = false, .ownTmp = true}) {}
 
 void ViewTest::SetUp() {
-    ASSERT_TRUE(m_root.isValid());
-    const QDir root(m_root.path());
-    for (const char* folder :
-         {"program", "runtime", "tmp", "settings/Halvorn", "shared/Halvorn/Brevia"}) {
-        ASSERT_TRUE(root.mkpath(QString::fromLatin1(folder)));
-    }
-    // The lock and the window directory are used only in a folder nobody else can write to.
-    ASSERT_TRUE(QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const QString catalogue = root.filePath(QStringLiteral("program/BrevMsg"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(BREVIA_BIN_DIR "/BrevMsg"), catalogue));
-
-    m_savedLanguage = platform::LanguageId();
-    m_savedCodePage = platform::CodePage();
-    platform::SetMachineSettingsFolder(root.filePath(QStringLiteral("settings")).toStdString());
-    const std::string shared = root.filePath(QStringLiteral("shared")).toStdString();
-    platform::SetSharedFolderPath(platform::SharedFolder::CommonAppData, shared);
-    platform::SetSharedFolderPath(platform::SharedFolder::CommonDocuments, shared);
-    platform::SetOsVersion(platform::OsVersion{true, 6});
-    platform::SetSharedMemoryPrefix(m_shmPrefix);
+    ASSERT_NO_FATAL_FAILURE(m_sandbox.Enter());
+    ASSERT_TRUE(QFile::copy(testsupport::BinFile(QStringLiteral("BrevMsg")),
+                            m_sandbox.ProgramFolder() + QStringLiteral("/BrevMsg")));
 }
 
 void ViewTest::TearDown() {
@@ -108,13 +54,7 @@ void ViewTest::TearDown() {
         m_app.reset();
     }
     platform::RemoveSharedMemoryBlock(kSharedMemoryName);
-    platform::SetSharedMemoryPrefix(std::nullopt);
-    platform::SetOsVersion(std::nullopt);
-    platform::SetSharedFolderPath(platform::SharedFolder::CommonAppData, std::nullopt);
-    platform::SetSharedFolderPath(platform::SharedFolder::CommonDocuments, std::nullopt);
-    platform::SetMachineSettingsFolder(std::nullopt);
-    platform::SetLanguageId(m_savedLanguage);
-    platform::SetCodePage(m_savedCodePage);
+    m_sandbox.Leave();
 }
 
 void ViewTest::Start(const std::string& book, const QString& language) {
@@ -123,21 +63,13 @@ void ViewTest::Start(const std::string& book, const QString& language) {
         m_app.reset();
         m_view = nullptr;
     }
-    const QDir root(m_root.path());
-    ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("settings/Halvorn/Brevia.conf")),
-                          "[General]\nLanguage=" + language.toUtf8() + "\n"));
-    ASSERT_TRUE(WriteFile(QString::fromStdString(DataPath()), QByteArray::fromStdString(book)));
-    m_app = std::make_unique<CAddrConfigApp>(
-        root.filePath(QStringLiteral("program")),
-        [this](CAddrConfigDoc& document, CMainFrame& frame) {
-            auto* view = new CAddrConfigView(document, &frame);
-            frame.setCentralWidget(view);
-            document.SetDeleteRowCallback(
-                [view](std::int32_t regNo) { view->DeleteRowByNumber(regNo); });
-            view->OnInitialUpdate();
-            view->ConnectCommands();
-            m_view = view;
-        });
+    ASSERT_NO_FATAL_FAILURE(m_sandbox.WriteSettings({QStringLiteral("Language=") + language}));
+    ASSERT_NO_FATAL_FAILURE(testsupport::WriteBytes(QString::fromStdString(DataPath()),
+                                                    QByteArray::fromStdString(book)));
+    m_app = std::make_unique<CAddrConfigApp>(m_sandbox.ProgramFolder(),
+                                             [this](CAddrConfigDoc& document, CMainFrame& frame) {
+                                                 m_view = testsupport::AttachView(document, frame);
+                                             });
     ASSERT_TRUE(m_app->InitApplication());
     ASSERT_TRUE(m_app->InitInstance());
     ASSERT_NE(m_view, nullptr);
@@ -250,15 +182,11 @@ std::vector<int> ViewTest::ShownMessages() const {
 }
 
 std::string ViewTest::DataPath() const {
-    return m_root.filePath(QStringLiteral("shared/Halvorn/Brevia/address.dat")).toStdString();
+    return (m_sandbox.AppDataRoot() + QStringLiteral("/Halvorn/Brevia/address.dat")).toStdString();
 }
 
 std::string ViewTest::ReadDataFile() const {
-    QFile file(QString::fromStdString(DataPath()));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return file.readAll().toStdString();
+    return testsupport::ReadBytes(DataPath());
 }
 
 }  // namespace viewtest

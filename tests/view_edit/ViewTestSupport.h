@@ -3,18 +3,17 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <QString>
-#include <QTemporaryDir>
 
 #include "app/CAddrConfigApp.h"
 #include "book/AddressEntry.h"
 #include "framework/GuiTestSupport.h"
 #include "framework/ModalDialogHook.h"
+#include "support/TestSandbox.h"
 
 class CAddrConfigDoc;
 class CAddrConfigView;
@@ -29,19 +28,6 @@ struct ShownMessageBox;
 // document, window, view), on a book of the test's own in folders of its own, so that no test
 // meets the machine's settings, shared folders, lock or shared memory.
 namespace viewtest {
-
-// Sets an environment variable of the test's own process for a scope.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value);
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    ~ScopedEnvironment();
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
 
 // A data file: the plain header, then the lines, each ended with CR LF as the writer ends them.
 std::string Book(const std::vector<std::string>& lines);
@@ -100,14 +86,9 @@ protected:
     std::string ReadDataFile() const;
 
 private:
-    QTemporaryDir m_root;
-    ScopedEnvironment m_runtime;
-    ScopedEnvironment m_tmp;
+    testsupport::TestSandbox m_sandbox;
     std::unique_ptr<CAddrConfigApp> m_app;
     CAddrConfigView* m_view = nullptr;
-    std::string m_shmPrefix;
-    std::uint32_t m_savedLanguage = 0;
-    std::uint32_t m_savedCodePage = 0;
 };
 
 }  // namespace viewtest

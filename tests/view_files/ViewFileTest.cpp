@@ -1,11 +1,5 @@
 #include "ViewFileTest.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdlib>
-
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -13,20 +7,10 @@
 #include "framework/CommandIds.h"
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
-#include "platform/MachineSettings.h"
-#include "platform/ProcessLocale.h"
 #include "platform/SharedMemoryBlock.h"
-#include "platform/SystemFacts.h"
+#include "support/ViewStart.h"
 
 namespace filetest {
-namespace {
-
-std::string UniqueShmPrefix() {
-    static std::atomic<int> counter{0};
-    return "brv-filetest-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-";
-}
-
-}  // namespace
 
 const QByteArray kMailCopy =
     "// This is Halvorn Brevia Utility Data.\r\n"
@@ -61,78 +45,20 @@ const QByteArray kOtherBook =
     "[PC_ADDR]=2,7,Plans,plotter,2,Imported\r\n"
     "[PC_ADDR]=2,8,Archive,fileserver,9,Imported";
 
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-int ModeOf(const QString& path) {
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0
-               ? static_cast<int>(info.st_mode & 07777)
-               : -1;
-}
-
-ScopedEnvironment::ScopedEnvironment(const char* name, const std::optional<std::string>& value)
-    : m_name(name) {
-    if (const char* old = std::getenv(name); old != nullptr) {
-        m_old = old;
-    }
-    if (value) {
-        ::setenv(name, value->c_str(), 1);
-    } else {
-        ::unsetenv(name);
-    }
-}
-
-ScopedEnvironment::~ScopedEnvironment() {
-    if (m_old) {
-        ::setenv(m_name.c_str(), m_old->c_str(), 1);
-    } else {
-        ::unsetenv(m_name.c_str());
-    }
-}
-
+// The book's folder tells the system versions apart. Working copies go to the shared folder, never
+// to a TMP of the machine.
 ViewFileTest::ViewFileTest()
-    : m_root(QDir::tempPath() + QStringLiteral("/brv-files-XXXXXX")),
-      m_shmPrefix(UniqueShmPrefix()),
-      // Working copies go to the shared folder, never to a TMP of the machine.
-      m_tmp("TMP", std::nullopt),
-      m_runtime("BREVIA_RUNTIME_DIR", RuntimeFolder().toStdString()) {}
+    : m_sandbox("brv-files", {.splitSharedRoots = true, .ownTmp = false}) {}
 
 void ViewFileTest::SetUp() {
-    ASSERT_TRUE(m_root.isValid());
-    const QString program = m_root.filePath(QStringLiteral("program"));
-    const QString settings = m_root.filePath(QStringLiteral("settings"));
-    for (const QString& folder :
-         {program, settings + QStringLiteral("/Halvorn"), RuntimeFolder(), TempFolder(),
-          ProductFolder(4), ProductFolder(5), ProductFolder(6)}) {
+    ASSERT_NO_FATAL_FAILURE(m_sandbox.Enter());
+    for (const QString& folder : {TempFolder(), ProductFolder(4)}) {
         ASSERT_TRUE(QDir().mkpath(folder));
     }
-    // The runtime folder is used only when nobody else can write to it.
-    ASSERT_TRUE(QFile::setPermissions(RuntimeFolder(),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(BREVIA_BIN_DIR "/BrevMsg"),
-                            program + QStringLiteral("/BrevMsg")));
-    WriteBytes(
-        settings + QStringLiteral("/Halvorn/Brevia.conf"),
-        "[General]\nLanguage=English\nInstallPath=" + QFile::encodeName(ProductFolder(4)) + "\n");
-
-    m_savedLanguage = platform::LanguageId();
-    m_savedCodePage = platform::CodePage();
-    platform::SetMachineSettingsFolder(settings.toStdString());
-    platform::SetSharedFolderPath(platform::SharedFolder::CommonAppData,
-                                  m_root.filePath(QStringLiteral("appdata")).toStdString());
-    platform::SetSharedFolderPath(platform::SharedFolder::CommonDocuments,
-                                  m_root.filePath(QStringLiteral("documents")).toStdString());
-    platform::SetSharedMemoryPrefix(m_shmPrefix);
+    ASSERT_TRUE(QFile::copy(testsupport::BinFile(QStringLiteral("BrevMsg")),
+                            m_sandbox.ProgramFolder() + QStringLiteral("/BrevMsg")));
+    m_sandbox.WriteSettings(
+        {QStringLiteral("Language=English"), QStringLiteral("InstallPath=") + ProductFolder(4)});
     WriteBytes(ProductFolder(6) + QStringLiteral("/address.dat"), kBook);
     StartEditor(6);
 }
@@ -140,20 +66,14 @@ void ViewFileTest::SetUp() {
 void ViewFileTest::TearDown() {
     StopEditor();
     platform::RemoveSharedMemoryBlock(kSharedMemoryName);
-    platform::SetSharedMemoryPrefix(std::nullopt);
-    platform::SetSharedFolderPath(platform::SharedFolder::CommonAppData, std::nullopt);
-    platform::SetSharedFolderPath(platform::SharedFolder::CommonDocuments, std::nullopt);
-    platform::SetMachineSettingsFolder(std::nullopt);
-    platform::SetOsVersion(std::nullopt);
-    platform::SetLanguageId(m_savedLanguage);
-    platform::SetCodePage(m_savedCodePage);
+    m_sandbox.Leave();
     GuiTest::TearDown();
 }
 
 void ViewFileTest::StartEditor(int osVersion) {
     m_osVersion = osVersion;
-    platform::SetOsVersion(platform::OsVersion{true, osVersion});
-    const QString program = m_root.filePath(QStringLiteral("program"));
+    m_sandbox.UseOsVersion(osVersion);
+    const QString program = m_sandbox.ProgramFolder();
     m_resources = platform::LanguageResources();
     ASSERT_TRUE(m_resources.LoadBaseFile(QString::fromLatin1(platform::kBaseTextsResource)));
     m_resources.LoadLanguageFileFrom(program);
@@ -161,12 +81,7 @@ void ViewFileTest::StartEditor(int osVersion) {
     m_frame = std::make_unique<CMainFrame>(m_resources, program);
     ASSERT_EQ(m_frame->OnCreate(), 0);
     m_frame->resize(720, 480);
-    m_view = new CAddrConfigView(*m_doc, m_frame.get());
-    m_frame->setCentralWidget(m_view);
-    CAddrConfigView* view = m_view;
-    m_doc->SetDeleteRowCallback([view](std::int32_t regNo) { view->DeleteRowByNumber(regNo); });
-    m_view->OnInitialUpdate();
-    m_view->ConnectCommands();
+    m_view = testsupport::AttachView(*m_doc, *m_frame);
 }
 
 void ViewFileTest::StopEditor() {
@@ -184,11 +99,11 @@ void ViewFileTest::ShowWindow() {
 QString ViewFileTest::ProductFolder(int osVersion) const {
     switch (osVersion) {
         case 5:
-            return m_root.filePath(QStringLiteral("documents/Halvorn/Brevia"));
+            return m_sandbox.DocumentsRoot() + QStringLiteral("/Halvorn/Brevia");
         case 6:
-            return m_root.filePath(QStringLiteral("appdata/Halvorn/Brevia"));
+            return m_sandbox.AppDataRoot() + QStringLiteral("/Halvorn/Brevia");
         default:
-            return m_root.filePath(QStringLiteral("install"));
+            return m_sandbox.Path(QStringLiteral("install"));
     }
 }
 
@@ -197,18 +112,7 @@ QString ViewFileTest::DataFile() const {
 }
 
 QProcessEnvironment ViewFileTest::ChildEnvironment() const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("BREVIA_RUNTIME_DIR"), RuntimeFolder());
-    env.insert(QStringLiteral("BREVIA_SHM_PREFIX"), QString::fromStdString(m_shmPrefix));
-    env.insert(QStringLiteral("BREVIA_COMMON_APPDATA"), m_root.filePath(QStringLiteral("appdata")));
-    env.insert(QStringLiteral("BREVIA_COMMON_DOCUMENTS"),
-               m_root.filePath(QStringLiteral("documents")));
-    env.insert(QStringLiteral("BREVIA_SETTINGS_DIR"), m_root.filePath(QStringLiteral("settings")));
-    env.insert(QStringLiteral("BREVIA_OS_VERSION"), QString::number(m_osVersion));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder());
-    env.remove(QStringLiteral("TMP"));
-    return env;
+    return m_sandbox.ChildEnvironment();
 }
 
 unsigned ViewFileTest::ApplyState() const {

@@ -2,19 +2,20 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
-#include <QTemporaryDir>
 
 #include "app/CMainFrame.h"
 #include "book/CAddrConfigDoc.h"
 #include "framework/GuiTestSupport.h"
 #include "platform/LanguageResources.h"
+#include "support/ByteFiles.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TestSandbox.h"
 #include "view/CAddrConfigView.h"
 
 // The fixture of the whole-book commands: a main window, a document and a view made as the
@@ -22,18 +23,10 @@
 // memory name of the test's own.
 namespace filetest {
 
-// Sets or clears an environment variable of the test's own process for a scope.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::optional<std::string>& value);
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    ~ScopedEnvironment();
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
+using testsupport::ModeOf;
+using testsupport::ReadBytes;
+using testsupport::ScopedEnvironment;
+using testsupport::WriteBytes;
 
 // The book every test starts from, in the writer's own form, and the two parts Apply joins.
 extern const QByteArray kBook;
@@ -41,11 +34,6 @@ extern const QByteArray kMailCopy;  // the mail working copy after the list is s
 extern const QByteArray kPcLines;   // the PC working copy's lines after its header
 // Another book, for the imports: two mail destinations and two PC destinations of its own.
 extern const QByteArray kOtherBook;
-
-QByteArray ReadBytes(const QString& path);
-void WriteBytes(const QString& path, const QByteArray& bytes);
-// The permission bits of a file, or -1.
-int ModeOf(const QString& path);
 
 class ViewFileTest : public guitest::GuiTest {
 protected:
@@ -62,8 +50,8 @@ protected:
 
     QString DataFile() const;
     QString ProductFolder(int osVersion) const;
-    QString TempFolder() const { return m_root.filePath(QStringLiteral("work")); }
-    QString RuntimeFolder() const { return m_root.filePath(QStringLiteral("runtime")); }
+    QString TempFolder() const { return m_sandbox.Path(QStringLiteral("work")); }
+    QString RuntimeFolder() const { return m_sandbox.RuntimeFolder(); }
     QProcessEnvironment ChildEnvironment() const;
 
     void Run(int command) { m_frame->Commands().Execute(command); }
@@ -86,13 +74,8 @@ protected:
     platform::LanguageResources m_resources;
 
 private:
-    QTemporaryDir m_root;
-    std::string m_shmPrefix;
+    testsupport::TestSandbox m_sandbox;
     int m_osVersion = 6;
-    ScopedEnvironment m_tmp;
-    ScopedEnvironment m_runtime;
-    std::uint32_t m_savedLanguage = 0;
-    std::uint32_t m_savedCodePage = 0;
 };
 
 }  // namespace filetest

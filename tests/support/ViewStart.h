@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/CMainFrame.h"
+#include "book/CAddrConfigDoc.h"
+#include "view/CAddrConfigView.h"
+
+namespace testsupport {
+
+// Puts a view over the document into the window as the editor's start-up does: the rows a delete
+// takes away go from the list too, then the initial update, then the window's commands. The
+// window owns the view.
+inline CAddrConfigView* AttachView(CAddrConfigDoc& document, CMainFrame& frame) {
+    auto* view = new CAddrConfigView(document, &frame);
+    frame.setCentralWidget(view);
+    document.SetDeleteRowCallback([view](std::int32_t regNo) { view->DeleteRowByNumber(regNo); });
+    view->OnInitialUpdate();
+    view->ConnectCommands();
+    return view;
+}
+
+}  // namespace testsupport
