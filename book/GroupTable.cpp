@@ -118,15 +118,24 @@ bool GroupTable::AddGroupMember(std::int32_t groupRegNo, std::int32_t kind,
         *free = std::move(member);
         return true;
     }
-    GroupRecord fresh;
-    fresh.regNo = groupRegNo;
-    fresh.kind = kind;
-    fresh.password = password;
-    if (member.InUse()) {
-        fresh.memberCount = 1;
-        fresh.members[0] = std::move(member);
+    // Stored as AddGroupRecord stores a record of one member, without building a whole record
+    // of thirty empty slots to copy from.
+    GroupRecord* target = Find(0);
+    if (target == nullptr) {
+        return false;
     }
-    return AddGroupRecord(fresh);
+    Free(*target);
+    SetRegNo(*target, groupRegNo);
+    target->kind = kind;
+    target->password = password;
+    if (member.InUse()) {
+        if (platform::LanguageId() != platform::kLanguageJapanese) {
+            member.name2.clear();
+        }
+        target->memberCount = 1;
+        target->members[0] = std::move(member);
+    }
+    return true;
 }
 
 int GroupTable::GetGroupMembers(std::int32_t groupRegNo, int max,
