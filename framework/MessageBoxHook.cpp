@@ -8,8 +8,6 @@
 namespace framework {
 namespace {
 
-MessageBoxHook* g_current = nullptr;
-
 std::string Describe(const QString& caption, const QString& text, unsigned flags) {
     return "message box \"" + caption.toStdString() + "\": \"" + text.toStdString() +
            "\" (flags 0x" + QString::number(flags, 16).toStdString() + ")";
@@ -17,32 +15,8 @@ std::string Describe(const QString& caption, const QString& text, unsigned flags
 
 }  // namespace
 
-MessageBoxHook::MessageBoxHook() : m_previous(g_current) {
-    g_current = this;
-}
-
-MessageBoxHook::~MessageBoxHook() {
-    g_current = m_previous;
-}
-
 void MessageBoxHook::QueueAnswer(int answer) {
     m_answers.push_back(answer);
-}
-
-void MessageBoxHook::ReportProblemsTo(std::function<void(const std::string&)> report) {
-    m_report = std::move(report);
-}
-
-MessageBoxHook* MessageBoxHook::Current() {
-    return g_current;
-}
-
-MessageBoxHook::Paused::Paused() : m_saved(g_current) {
-    g_current = nullptr;
-}
-
-MessageBoxHook::Paused::~Paused() {
-    g_current = m_saved;
 }
 
 int MessageBoxHook::Answer(QWidget* owner, const QString& text, const QString& caption,
@@ -68,13 +42,6 @@ int MessageBoxHook::Answer(QWidget* owner, const QString& text, const QString& c
                    Describe(caption, text, flags));
     }
     return box.answer;
-}
-
-void MessageBoxHook::AddProblem(std::string problem) {
-    m_problems.push_back(problem);
-    if (m_report) {
-        m_report(problem);
-    }
 }
 
 }  // namespace framework

@@ -6,11 +6,7 @@
 #include "framework/ModalDialog.h"
 
 namespace framework {
-namespace {
-
-ModalDialogHook* g_current = nullptr;
-
-}  // namespace
+namespace {}  // namespace
 
 void PressOk(ModalDialog& dialog) {
     if (dialog.IsOpen()) {
@@ -24,32 +20,8 @@ void PressCancel(ModalDialog& dialog) {
     }
 }
 
-ModalDialogHook::ModalDialogHook() : m_previous(g_current) {
-    g_current = this;
-}
-
-ModalDialogHook::~ModalDialogHook() {
-    g_current = m_previous;
-}
-
 void ModalDialogHook::QueueStep(Step step) {
     m_steps.push_back(std::move(step));
-}
-
-void ModalDialogHook::ReportProblemsTo(std::function<void(const std::string&)> report) {
-    m_report = std::move(report);
-}
-
-ModalDialogHook* ModalDialogHook::Current() {
-    return g_current;
-}
-
-ModalDialogHook::Paused::Paused() : m_saved(g_current) {
-    g_current = nullptr;
-}
-
-ModalDialogHook::Paused::~Paused() {
-    g_current = m_saved;
 }
 
 int ModalDialogHook::Run(ModalDialog& dialog) {
@@ -88,13 +60,6 @@ int ModalDialogHook::Run(ModalDialog& dialog) {
     }
     m_shown[index].result = dialog.Result();
     return dialog.Result();
-}
-
-void ModalDialogHook::AddProblem(std::string problem) {
-    m_problems.push_back(problem);
-    if (m_report) {
-        m_report(problem);
-    }
 }
 
 }  // namespace framework

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include "framework/TestHook.h"
+
 // Test hook for ModalDialog::DoModal: while an instance lives, each DoModal runs the dialog's real
 // OnInitDialog, shows it without a modal loop and hands it to the next queued step. A step sets
 // controls and presses OK or Cancel (PressOk, PressCancel), as often as it needs; a dialog that is
@@ -28,14 +30,9 @@ struct ShownDialog {
     bool leftOpen = false;  // its step returned with the dialog open
 };
 
-class ModalDialogHook {
+class ModalDialogHook : public TestHook<ModalDialogHook> {
 public:
     using Step = std::function<void(ModalDialog&)>;
-
-    ModalDialogHook();
-    ~ModalDialogHook();
-    ModalDialogHook(const ModalDialogHook&) = delete;
-    ModalDialogHook& operator=(const ModalDialogHook&) = delete;
 
     // The step for the next dialog that runs; dialogs opened from inside a step take the steps
     // queued after it.
@@ -43,34 +40,13 @@ public:
 
     const std::vector<ShownDialog>& Shown() const { return m_shown; }
     std::size_t PendingSteps() const { return m_steps.size(); }
-    const std::vector<std::string>& Problems() const { return m_problems; }
-    void ReportProblemsTo(std::function<void(const std::string&)> report);
-
-    static ModalDialogHook* Current();
-
-    // Lets a test reach the real dialog for a while; the test must close it itself.
-    class Paused {
-    public:
-        Paused();
-        ~Paused();
-        Paused(const Paused&) = delete;
-        Paused& operator=(const Paused&) = delete;
-
-    private:
-        ModalDialogHook* m_saved;
-    };
 
     // For ModalDialog::DoModal.
     int Run(ModalDialog& dialog);
 
 private:
-    void AddProblem(std::string problem);
-
-    ModalDialogHook* m_previous = nullptr;
     std::deque<Step> m_steps;
     std::vector<ShownDialog> m_shown;
-    std::vector<std::string> m_problems;
-    std::function<void(const std::string&)> m_report;
 };
 
 }  // namespace framework
