@@ -50,8 +50,7 @@ std::int32_t MessageInsertFor(std::uint32_t number) {
 }
 
 int ShowAppMessage(std::uint32_t number, MessageKind kind, unsigned flags, QWidget* owner) {
-    const std::uint32_t languageId =
-        theFrame != nullptr ? theFrame->languageId : platform::LanguageId();
+    const std::uint32_t languageId = InterfaceLanguageId();
     if (languageId != platform::kLanguageTChinese) {
         return ShowFromCatalogue(number, kind, flags, owner);
     }

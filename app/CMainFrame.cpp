@@ -24,6 +24,14 @@ using namespace framework;
 
 CMainFrame* theFrame = nullptr;
 
+std::uint32_t InterfaceLanguageId() {
+    return theFrame != nullptr ? theFrame->languageId : platform::LanguageId();
+}
+
+bool IsJapaneseEdition() {
+    return InterfaceLanguageId() == platform::kLanguageJapanese;
+}
+
 namespace {
 constexpr std::uint32_t kStoreFailedMessage = 1102;
 }  // namespace

@@ -126,6 +126,11 @@ private:
 // The one main window, set while it is created.
 extern CMainFrame* theFrame;
 
+// The interface language as the main window holds it, or the process setting before it exists.
+std::uint32_t InterfaceLanguageId();
+// The Japanese edition, with its second names.
+bool IsJapaneseEdition();
+
 // The shared memory block the companion program reads, and its title.
 inline constexpr const char* kSharedMemoryName = "HvScannerAddrBook";
 inline constexpr const char* kCompanionTitle = "Brevia Scanner";

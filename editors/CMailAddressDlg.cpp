@@ -1,4 +1,5 @@
 #include "editors/CMailAddressDlg.h"
+#include "app/CMainFrame.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

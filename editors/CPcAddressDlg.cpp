@@ -1,4 +1,5 @@
 #include "editors/CPcAddressDlg.h"
+#include "app/CMainFrame.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

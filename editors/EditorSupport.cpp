@@ -30,14 +30,6 @@ std::string FormatNumber(int number) {
 
 }  // namespace
 
-std::uint32_t EditorLanguageId() {
-    return theFrame != nullptr ? theFrame->languageId : platform::LanguageId();
-}
-
-bool IsJapaneseEdition() {
-    return EditorLanguageId() == platform::kLanguageJapanese;
-}
-
 std::string TrimBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) {
@@ -137,7 +129,7 @@ void LoadTemplateTexts(framework::ModalDialog& dialog, int dialogId) {
 
 void SetCatalogueTexts(framework::ModalDialog& dialog, std::uint32_t titleMessage,
                        std::initializer_list<CatalogueLabel> labels) {
-    if (theFrame == nullptr || EditorLanguageId() == platform::kLanguageTChinese) {
+    if (theFrame == nullptr || InterfaceLanguageId() == platform::kLanguageTChinese) {
         return;
     }
     dialog.SetWindowText(theFrame->GetMessageText(titleMessage));

@@ -20,10 +20,6 @@ inline constexpr std::size_t kNameMaxBytes = 16;
 inline constexpr std::size_t kNumberMaxBytes = 3;
 inline constexpr std::size_t kCommentMaxBytes = 64;
 
-// The main window's interface language, or the process one before the window exists.
-std::uint32_t EditorLanguageId();
-bool IsJapaneseEdition();
-
 // Space, tab, CR, LF, VT and FF cut from both ends.
 std::string TrimBlanks(std::string_view text);
 

@@ -23,6 +23,7 @@
 #include "platform/SortCollation.h"
 #include "platform/SystemFacts.h"
 #include "platform/UserLanguage.h"
+#include "view/RowTexts.h"
 #include "view/TextOrder.h"
 
 CAddrConfigView* theView = nullptr;
@@ -32,20 +33,6 @@ namespace {
 
 constexpr std::array<int, 5> kHiddenButtons = {1007, 1011, 1013, 1015, 1029};
 constexpr std::uint32_t kWorkingCopyFailed = 1100;
-
-std::uint32_t LanguageId() {
-    return theFrame != nullptr ? theFrame->languageId : platform::LanguageId();
-}
-
-bool IsJapanese() {
-    return LanguageId() == platform::kLanguageJapanese;
-}
-
-std::string ThreeDigits(long value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%03ld", value);
-    return text;
-}
 
 QString TitleText(std::uint32_t number) {
     return theFrame != nullptr ? theFrame->GetMessageText(number) : QString();
@@ -105,7 +92,7 @@ void CAddrConfigView::OnInitialUpdate() {
     theView = this;
     const std::uint32_t codePage =
         theFrame != nullptr ? theFrame->m_codePage : platform::CodePage();
-    sortLocale = platform::SortLocaleFor(LanguageId(), codePage);
+    sortLocale = platform::SortLocaleFor(InterfaceLanguageId(), codePage);
     m_fullRowSelect = 0;
     m_displayMode = ModeNone;
     m_sortColumn = 0;
@@ -142,7 +129,7 @@ void CAddrConfigView::MakeWorkingCopies() {
 }
 
 void CAddrConfigView::BuildColumnTitles() {
-    if (LanguageId() == platform::kLanguageTChinese) {
+    if (InterfaceLanguageId() == platform::kLanguageTChinese) {
         m_nameTitle = app::BuiltInText(400).value_or(QString());
         m_numberTitle = app::BuiltInText(401).value_or(QString());
         m_mailTitle = app::BuiltInText(402).value_or(QString());
@@ -165,7 +152,7 @@ void CAddrConfigView::InsertColumns(const std::vector<QString>& titles) {
     for (std::size_t i = 0; i < titles.size(); ++i) {
         int width = 75;
         if (i == 0) {
-            width = IsJapanese() ? 230 : 120;
+            width = IsJapaneseEdition() ? 230 : 120;
         } else if (i == 1) {
             width = 60;
         } else if (i == 2) {
@@ -225,7 +212,7 @@ int CAddrConfigView::LoadSide(const std::string& path, int side) {
     }
     std::vector<book::AddressEntry> records(static_cast<std::size_t>(count));
     const int filled = m_document.ReadBook(path, side, records);
-    const bool japanese = IsJapanese();
+    const bool japanese = IsJapaneseEdition();
     for (int i = 0; i < filled; ++i) {
         const book::AddressEntry& entry = records[static_cast<std::size_t>(i)];
         const bool group =
@@ -317,7 +304,7 @@ int CAddrConfigView::CompareRows(std::uint32_t key1, std::uint32_t key2) const {
     }
     const std::uint32_t codePage = platform::CodePage();
     int result = 0;
-    if (IsJapanese() && m_sortColumn == 0) {
+    if (IsJapaneseEdition() && m_sortColumn == 0) {
         const NamePair* pair1 = m_namePairs.Find(key1);
         const NamePair* pair2 = m_namePairs.Find(key2);
         result = platform::MbsICollate(pair1 != nullptr ? pair1->name : std::string(),
@@ -410,7 +397,7 @@ int CAddrConfigView::GetMemberCandidates(std::span<book::GroupMember> members) c
     if (m_list->GetItemCount() == 0) {
         return 0;
     }
-    const bool japanese = IsJapanese();
+    const bool japanese = IsJapaneseEdition();
     std::size_t next = 0;
     for (int row = 0; row < m_list->GetItemCount() && next < members.size(); ++row) {
         if (IsGroupImage(m_list->GetIconIndex(row))) {

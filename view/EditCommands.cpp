@@ -16,6 +16,7 @@
 #include "platform/CRuntime.h"
 #include "platform/ProcessLocale.h"
 #include "view/CAddrConfigView.h"
+#include "view/RowTexts.h"
 
 namespace {
 
@@ -24,18 +25,6 @@ constexpr std::uint32_t kBookFull = 1001;
 constexpr std::uint32_t kNothingSelected = 1003;
 constexpr std::uint32_t kOneAtATime = 1004;
 constexpr int kMaxEntries = 100;
-
-bool IsJapanese() {
-    const std::uint32_t languageId =
-        theFrame != nullptr ? theFrame->languageId : platform::LanguageId();
-    return languageId == platform::kLanguageJapanese;
-}
-
-std::string ThreeDigits(long value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%03ld", value);
-    return text;
-}
 
 // The editors hand back what was typed ("7", "5,1"); the list and the groups keep the three-digit
 // form of its value, so no stray character can reach a field of the data file.
@@ -58,7 +47,7 @@ struct RowNames {
 RowNames ReadRowNames(const CAddrConfigView& view, int row) {
     RowNames names;
     view.GetRowKey(row, names.key);
-    if (IsJapanese()) {
+    if (IsJapaneseEdition()) {
         names.name = view.Pairs().FindNamePair(names.key, 1);
         names.nameJa = view.Pairs().FindNamePair(names.key, 0);
     } else {
@@ -69,7 +58,7 @@ RowNames ReadRowNames(const CAddrConfigView& view, int row) {
 
 void WriteRowNames(CAddrConfigView& view, int row, std::uint32_t key, const std::string& name,
                    const std::string& nameJa) {
-    if (IsJapanese()) {
+    if (IsJapaneseEdition()) {
         view.List().SetItemText(row, 0, nameJa + " <" + name + ">");
         view.Pairs().UpdateNamePair(key, name, nameJa);
     } else {
@@ -86,7 +75,7 @@ int AddMailAddress(CAddrConfigView& view, const std::string& number) {
         return -1;
     }
     const std::string regNo = NormalizedNumber(dialog.m_number);
-    if (IsJapanese()) {
+    if (IsJapaneseEdition()) {
         return view.AddRowJa(
             0, "", {dialog.m_nameJa, regNo, dialog.m_mailAddress, dialog.m_comment}, dialog.m_name);
     }
@@ -102,7 +91,7 @@ int AddPcAddress(CAddrConfigView& view, const std::string& number) {
     }
     const std::string regNo = NormalizedNumber(dialog.m_number);
     const std::string folder = NormalizedNumber(dialog.m_folderNumber);
-    if (IsJapanese()) {
+    if (IsJapaneseEdition()) {
         return view.AddRowJa(0, "",
                              {dialog.m_nameJa, regNo, dialog.m_pcAddress, folder, dialog.m_comment},
                              dialog.m_name);
@@ -247,7 +236,7 @@ void CAddrConfigView::DeleteSelected() {
     for (const int row : m_list->GetSelectedRows()) {
         keys.push_back(m_list->GetItemData(row));
     }
-    const bool japanese = IsJapanese();
+    const bool japanese = IsJapaneseEdition();
     for (const std::uint32_t key : keys) {
         const int row = m_list->FindItemByKey(key);
         if (row < 0) {

@@ -20,9 +20,7 @@ bool CAddrConfigView::StoreList() {
                                                         : nullptr;
     bool stored = true;
     if (path != nullptr) {
-        const bool japanese =
-            (theFrame != nullptr ? theFrame->languageId : platform::LanguageId()) ==
-            platform::kLanguageJapanese;
+        const bool japanese = IsJapaneseEdition();
         const bool pcSide = m_displayMode == ModePc;
         std::vector<book::AddressEntry> records(static_cast<std::size_t>(m_list->GetItemCount()));
         for (int row = 0; row < m_list->GetItemCount(); ++row) {
