@@ -1,10 +1,10 @@
 #include "editors/CMailAddressDlg.h"
-#include "app/CMainFrame.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 
+#include "app/CMainFrame.h"
 #include "editors/AddressListQueries.h"
 #include "editors/CAddrEdit.h"
 #include "editors/EditorSupport.h"
