@@ -7,19 +7,22 @@
 
 #include "app/AboutDialog.h"
 #include "app/CMainFrame.h"
-#include "app/LanguageSetting.h"
 #include "book/CAddrConfigDoc.h"
 #include "framework/CommandIds.h"
+#include "platform/LanguageResources.h"
 #include "platform/ProcessLocale.h"
 #include "platform/WindowDirectory.h"
 
 using framework::ID_APP_ABOUT;
 
-CAddrConfigApp::CAddrConfigApp(QString programFolder, ViewFactory viewFactory)
-    : m_programFolder(std::move(programFolder)), m_viewFactory(std::move(viewFactory)) {}
+CAddrConfigApp::CAddrConfigApp(QString programFolder, ui::UiContext& context,
+                               ViewFactory viewFactory)
+    : m_programFolder(std::move(programFolder)),
+      m_context(context),
+      m_viewFactory(std::move(viewFactory)) {}
 
 CAddrConfigApp::~CAddrConfigApp() {
-    // The window goes before the document it reaches through theDoc.
+    // The window goes first: its view holds the document.
     m_frame.reset();
     m_doc.reset();
 }
@@ -41,19 +44,14 @@ bool CAddrConfigApp::InitApplication() {
         return true;
     }
     if (m_hMutex.AlreadyHeld()) {
-        std::uint32_t languageId = platform::kLanguageEnglish;
-        GetLanguageSetting(languageId);
-        platform::BringWindowToTop(InstanceWindowTitle(languageId));
+        platform::BringWindowToTop(InstanceWindowTitle(m_context.languageId));
     }
     return false;
 }
 
 bool CAddrConfigApp::InitInstance() {
-    m_resources.LoadBaseFile(QString::fromLatin1(platform::kBaseTextsResource));
-    m_resources.LoadLanguageFileFrom(m_programFolder);
-
     m_doc = std::make_unique<CAddrConfigDoc>();
-    m_frame = std::make_unique<CMainFrame>(m_resources, m_programFolder);
+    m_frame = std::make_unique<CMainFrame>(m_context, m_programFolder);
     if (m_frame->OnCreate() != 0) {
         m_frame.reset();
         return false;
@@ -67,7 +65,7 @@ bool CAddrConfigApp::InitInstance() {
     m_frame->setWindowIcon(QIcon(platform::IconPath(platform::kProgramIconId)));
     QGuiApplication::setWindowIcon(m_frame->windowIcon());
 
-    const std::uint32_t languageId = m_frame->languageId;
+    const std::uint32_t languageId = m_context.languageId;
     m_frame->setWindowTitle(MainWindowTitle(languageId));
     m_frame->RegisterWindowTitle(InstanceWindowTitle(languageId));
     m_frame->show();
@@ -80,6 +78,6 @@ int CAddrConfigApp::ExitInstance() {
 }
 
 void CAddrConfigApp::OnAppAbout() {
-    CAboutDlg dialog(m_resources, m_frame.get());
+    CAboutDlg dialog(*m_context.resources, m_frame.get());
     dialog.DoModal();
 }

@@ -5,29 +5,28 @@
 
 #include <QString>
 
-#include "platform/LanguageResources.h"
 #include "platform/SingleInstanceLock.h"
+#include "ui/UiContext.h"
 
 class CAddrConfigDoc;
 class CMainFrame;
 
-// The application: one copy per computer, its language resources, and the document and the main
-// window it creates at start-up.
+// The application: one copy per computer, and the document and the main window it creates at
+// start-up with the interface context start-up settled (app/UiSetup.h).
 class CAddrConfigApp {
 public:
-    // `programFolder` is where the language file, the catalogue and the help lie (the executable's
-    // folder, unless a test says otherwise).
-    // Makes the view of the document in the main window and runs its start-up; the layer above
-    // supplies it, since the view is built on this one.
+    // Makes the view of the document in the main window and runs its start-up; the program's main
+    // supplies it, since this layer knows the view only as the window's MainView.
     using ViewFactory = std::function<void(CAddrConfigDoc& document, CMainFrame& frame)>;
 
-    explicit CAddrConfigApp(QString programFolder, ViewFactory viewFactory = {});
+    // `programFolder` is where the help lies (the executable's folder, unless a test says
+    // otherwise); `context` must outlive the application.
+    CAddrConfigApp(QString programFolder, ui::UiContext& context, ViewFactory viewFactory = {});
     ~CAddrConfigApp();
 
     // False when another copy runs (its window is raised) or the lock cannot be had.
     bool InitApplication();
-    // Loads the resources and creates the document and the main window; false when the window
-    // could not be made.
+    // Creates the document and the main window; false when the window could not be made.
     bool InitInstance();
     int ExitInstance();
 
@@ -36,7 +35,6 @@ public:
 
     CMainFrame* MainFrame() const { return m_frame.get(); }
     CAddrConfigDoc* Document() const { return m_doc.get(); }
-    const platform::LanguageResources& Resources() const { return m_resources; }
 
     // The name of the single-instance lock, and the title a second copy looks for.
     static constexpr const char* kMutexName = "Brevia Edit";
@@ -46,9 +44,9 @@ public:
 
 private:
     QString m_programFolder;
+    ui::UiContext& m_context;
     ViewFactory m_viewFactory;
     platform::SingleInstanceLock m_hMutex;
-    platform::LanguageResources m_resources;
     std::unique_ptr<CAddrConfigDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
 };

@@ -11,7 +11,6 @@
 #include <QToolBar>
 #include <QWhatsThis>
 
-#include "app/AppMessageBox.h"
 #include "app/HelpRouting.h"
 #include "app/LanguageSetting.h"
 #include "framework/CommandIds.h"
@@ -19,28 +18,13 @@
 #include "platform/HelpFile.h"
 #include "platform/LanguageResources.h"
 #include "platform/ProcessLocale.h"
+#include "ui/MessageBoxConvention.h"
 
 using namespace framework;
 
-CMainFrame* theFrame = nullptr;
-
-std::uint32_t InterfaceLanguageId() {
-    return theFrame != nullptr ? theFrame->languageId : platform::LanguageId();
-}
-
-bool IsJapaneseEdition() {
-    return InterfaceLanguageId() == platform::kLanguageJapanese;
-}
-
 namespace {
+
 constexpr std::uint32_t kStoreFailedMessage = 1102;
-}  // namespace
-
-namespace {
-
-// In the order of the list's icon indexes: mail, mail group, PC, PC group.
-constexpr std::array<int, 4> kRowIconIds = {143, 139, 144, 137};
-std::array<QIcon, 4> g_rowIcons;
 
 struct Accelerator {
     int commandId;
@@ -80,36 +64,29 @@ QString PopupKey(const std::vector<int>& positions) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(const platform::LanguageResources& resources, QString programFolder)
-    : m_resources(resources), m_programFolder(std::move(programFolder)) {
+CMainFrame::CMainFrame(ui::UiContext& context, QString programFolder)
+    : m_context(context),
+      m_resources(*context.resources),
+      m_programFolder(std::move(programFolder)) {
     setObjectName(QStringLiteral("mainFrame"));
+    m_context.owner = this;
 }
 
 CMainFrame::~CMainFrame() {
-    if (theFrame == this) {
-        theFrame = nullptr;
+    if (m_context.owner == this) {
+        m_context.owner = nullptr;
     }
 }
 
 int CMainFrame::OnCreate() {
     BuildMenu();
     BuildAccelerators();
-    if (!BuildToolBar()) {
-        return -1;
-    }
+    BuildToolBar();
     EnableApply(false);
-    theFrame = this;
-    if (!BuildStatusBar()) {
-        return -1;
-    }
+    BuildStatusBar();
     WireFrameworkCommands();
 
-    LoadRowIcons();
     OpenSharedMemory();
-    messageModule.Load(m_programFolder + QStringLiteral("/BrevMsg"));
-    GetLanguageSetting(languageId);
-    platform::SetLanguageId(languageId);
-    SetUpCodePageAndFont();
     SetUpHelpPath();
     ReplaceMenuTexts();
     SelectSideButton(ID_VIEW_MAIL_SIDE);
@@ -158,7 +135,7 @@ void CMainFrame::BuildAccelerators() {
     addActions(m_commands.AcceleratorActions());
 }
 
-bool CMainFrame::BuildToolBar() {
+void CMainFrame::BuildToolBar() {
     m_wndToolBar = new QToolBar(this);
     m_wndToolBar->setObjectName(QStringLiteral("toolBar"));
     m_wndToolBar->setIconSize(QSize(32, 32));
@@ -179,10 +156,9 @@ bool CMainFrame::BuildToolBar() {
     app::WatchToolBarForContextHelp(m_wndToolBar, [this](int commandId) {
         WinHelp(app::kCommandHelpBase + static_cast<std::uint32_t>(commandId), app::HELP_CONTEXT);
     });
-    return true;
 }
 
-bool CMainFrame::BuildStatusBar() {
+void CMainFrame::BuildStatusBar() {
     m_wndStatusBar = new QStatusBar(this);
     m_wndStatusBar->setObjectName(QStringLiteral("statusBar"));
     setStatusBar(m_wndStatusBar);
@@ -208,7 +184,6 @@ bool CMainFrame::BuildStatusBar() {
         }
     });
     m_wndStatusBar->showMessage(idle);
-    return true;
 }
 
 void CMainFrame::WireFrameworkCommands() {
@@ -227,7 +202,7 @@ void CMainFrame::WireFrameworkCommands() {
     m_commands.SetHandler(ID_VIEW_PC_SIDE, [this] { ShowPcSide(); });
     m_commands.SetHandler(ID_VIEW_ALL, [this] {
         if (m_view != nullptr) {
-            m_view->SetDisplayMode(kModeAll);
+            m_view->SetDisplayMode(ModeAll);
         }
     });
     m_commands.SetHandler(ID_HELP_FINDER, [this] { OnHelpFinder(); });
@@ -236,40 +211,11 @@ void CMainFrame::WireFrameworkCommands() {
     m_commands.SetHandler(ID_CONTEXT_HELP, [this] { OnContextHelp(); });
 }
 
-void CMainFrame::LoadRowIcons() {
-    for (std::size_t i = 0; i < kRowIconIds.size(); ++i) {
-        g_rowIcons[i] = QIcon(platform::IconPath(kRowIconIds[i]));
-    }
-}
-
-const QIcon& CMainFrame::RowIcon(int index) {
-    static const QIcon none;
-    if (index < 0 || index >= static_cast<int>(g_rowIcons.size())) {
-        return none;
-    }
-    return g_rowIcons[static_cast<std::size_t>(index)];
-}
-
 void CMainFrame::OpenSharedMemory() {
     if (!m_sharedMemory.Open(kSharedMemoryName)) {
         return;  // the companion then finds no block; nothing else depends on it
     }
     m_sharedMemory.WriteWord(1, static_cast<std::uint32_t>(winId()));
-}
-
-void CMainFrame::SetUpCodePageAndFont() {
-    m_codePage = platform::DefaultCodePageFor(languageId);
-    platform::SetCodePage(m_codePage);
-    m_listFont = ListFontFor(m_codePage);
-}
-
-std::optional<QFont> CMainFrame::ListFontFor(std::uint32_t codePage) {
-    if (codePage != 1250) {
-        return std::nullopt;
-    }
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    return font;
 }
 
 void CMainFrame::SetUpHelpPath() {
@@ -282,28 +228,12 @@ void CMainFrame::SetUpHelpPath() {
 }
 
 void CMainFrame::ReplaceMenuTexts() {
-    if (languageId == platform::kLanguageTChinese) {
+    if (m_context.UsesBuiltInTexts()) {
         return;
     }
     m_commands.ModifyMenuText(ID_FILE_CSV_IMPORT, GetMessageText(100));
     m_commands.ModifyMenuText(ID_VIEW_MAIL_SIDE, GetMessageText(101));
     m_commands.ModifyMenuText(ID_VIEW_PC_SIDE, GetMessageText(102));
-}
-
-QString CMainFrame::GetMessageText(std::uint32_t number) const {
-    return Texts().GetMessageText(number);
-}
-
-QString CMainFrame::FormatMessageText(std::uint32_t number, std::int32_t argument) const {
-    return Texts().FormatMessageText(number, argument);
-}
-
-MessageTexts CMainFrame::Texts() const {
-    // Looked up in the language as it stands now: tests and later steps may change it.
-    MessageTexts texts;
-    texts.SetCatalogue(&messageModule);
-    texts.SetLanguageId(languageId);
-    return texts;
 }
 
 void CMainFrame::SelectSideButton(int commandId) {
@@ -328,7 +258,8 @@ void CMainFrame::ShowPcSide() {
 void CMainFrame::ShowSide(int commandId) {
     // Rows that could not be stored would be lost with the switch: the side shown stays.
     if (m_view != nullptr && !m_view->StoreList()) {
-        ShowCatalogueMessage(kStoreFailedMessage, MessageKind::Error, framework::MB_OK, this);
+        ui::ShowCatalogueMessage(m_context, kStoreFailedMessage, ui::MessageKind::Error,
+                                 framework::MB_OK, this);
         return;
     }
     SelectSideButton(commandId);
@@ -336,7 +267,7 @@ void CMainFrame::ShowSide(int commandId) {
         return;
     }
     const bool mail = commandId == ID_VIEW_MAIL_SIDE;
-    const int mode = mail ? kModeMail : kModePc;
+    const int mode = mail ? ModeMail : ModePc;
     if (m_view->SetDisplayMode(mode) == 1) {
         m_commands.EnableMenuItem(ID_VIEW_MAIL_SIDE, !mail);
         m_commands.EnableMenuItem(ID_VIEW_PC_SIDE, mail);

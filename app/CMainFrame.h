@@ -11,12 +11,11 @@
 #include <QString>
 
 #include "app/HelpRouting.h"
-#include "app/MainView.h"
-#include "app/MessageTexts.h"
 #include "framework/CommandSet.h"
-#include "platform/MessageCatalogue.h"
 #include "platform/SharedMemoryBlock.h"
 #include "platform/WindowDirectory.h"
+#include "ui/MainView.h"
+#include "ui/UiContext.h"
 
 class QLabel;
 class QStatusBar;
@@ -26,34 +25,29 @@ namespace platform {
 class LanguageResources;
 }
 
-// The program's main window: menu, accelerators, toolbar and status bar, and the environment
-// every other part reads through `theFrame` (interface language, catalogue, list font, help path).
-class CMainFrame : public QMainWindow {
+// The program's main window: menu, accelerators, toolbar and status bar, the help, and the host
+// of the view. It owns the message boxes of the context it is made with.
+class CMainFrame : public QMainWindow, public MainWindowHost {
 public:
-    // `programFolder` holds the catalogue, the language file and the help.
-    CMainFrame(const platform::LanguageResources& resources, QString programFolder);
+    // `programFolder` holds the help. The context's resources give the menu and bar texts.
+    CMainFrame(ui::UiContext& context, QString programFolder);
     ~CMainFrame() override;
 
-    // Builds the bars and settles the environment; 0 on success, -1 when a bar could not be made.
+    // Builds the menu and the bars; 0, as nothing of it can fail.
     int OnCreate();
 
-    // Environment values.
-    std::uint32_t m_codePage = 0;
-    std::optional<QFont> m_listFont;
     std::string m_helpPath;
-    std::uint32_t languageId = 1033;
-    platform::MessageCatalogue messageModule;
 
-    QString GetMessageText(std::uint32_t number) const;
-    QString FormatMessageText(std::uint32_t number, std::int32_t argument) const;
-
-    // The entry font made for a code page: only the Central European one (1250) gets its own.
-    static std::optional<QFont> ListFontFor(std::uint32_t codePage);
+    ui::UiContext& Context() const { return m_context; }
+    QString GetMessageText(std::uint32_t number) const { return m_context.GetMessageText(number); }
+    QString FormatMessageText(std::uint32_t number, std::int32_t argument) const {
+        return m_context.FormatMessageText(number, argument);
+    }
 
     // Presses the toolbar button of a side and grays its menu item (32771 or 32772).
     void SelectSideButton(int commandId);
     // Enables or grays the Apply menu item and, with it, the Apply toolbar button.
-    void EnableApply(bool enable);
+    void EnableApply(bool enable) override;
     // Commands 32771 and 32772: store the rows shown, then show the other side.
     void ShowMailSide();
     void ShowPcSide();
@@ -66,11 +60,11 @@ public:
     void OnHelp();
     void OnContextHelp();
 
-    framework::CommandSet& Commands() { return m_commands; }
+    framework::CommandSet& Commands() override { return m_commands; }
     QToolBar* ToolBar() const { return m_wndToolBar; }
     QStatusBar* StatusBar() const { return m_wndStatusBar; }
     // The pane the view writes its row count into.
-    void SetRowCountText(const QString& text);
+    void SetRowCountText(const QString& text) override;
     QString RowCountText() const;
     const platform::LanguageResources& Resources() const { return m_resources; }
 
@@ -79,14 +73,12 @@ public:
     void SetCloseQuestion(std::function<bool()> question) { m_confirmClose = std::move(question); }
 
     // The view the side commands and the closing question go to.
-    void SetView(MainView* view) { m_view = view; }
+    void SetView(MainView* view) override { m_view = view; }
     MainView* View() const { return m_view; }
+    QString WindowTitle() const override { return windowTitle(); }
 
     // Registers the window under the title that other programs and a second start look for.
     void RegisterWindowTitle(const QString& title);
-
-    // The row icons by the list's icon index (mail, mail group, PC, PC group).
-    static const QIcon& RowIcon(int index);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -94,22 +86,20 @@ protected:
 private:
     void BuildMenu();
     void BuildAccelerators();
-    bool BuildToolBar();
-    bool BuildStatusBar();
-    void LoadRowIcons();
+    void BuildToolBar();
+    void BuildStatusBar();
     void OpenSharedMemory();
-    void SetUpCodePageAndFont();
     void SetUpHelpPath();
     void ReplaceMenuTexts();
     void WireFrameworkCommands();
     void NotifyCompanionAndClearSharedMemory();
-    MessageTexts Texts() const;
     void ShowSide(int commandId);
     // The framework's own help, which knows only the help beside the program.
     void FrameworkWinHelp(std::uint32_t dwData, std::uint32_t nCmd);
     std::string DefaultHelpPath() const;
     QString PopupHelpText(int commandId) const;
 
+    ui::UiContext& m_context;
     const platform::LanguageResources& m_resources;
     QString m_programFolder;
     framework::CommandSet m_commands;
@@ -122,14 +112,6 @@ private:
     std::function<bool()> m_confirmClose;
     MainView* m_view = nullptr;
 };
-
-// The one main window, set while it is created.
-extern CMainFrame* theFrame;
-
-// The interface language as the main window holds it, or the process setting before it exists.
-std::uint32_t InterfaceLanguageId();
-// The Japanese edition, with its second names.
-bool IsJapaneseEdition();
 
 // The shared memory block the companion program reads, and its title.
 inline constexpr const char* kSharedMemoryName = "HvScannerAddrBook";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,9 @@ enum BookSide : int {
 constexpr int kMaxGroups = 100;
 constexpr int kMaxMembers = 30;
 constexpr int kMaxEntriesPerSide = 100;
+// Bytes of the process code page a display name (either of the two) and a comment may hold.
+constexpr std::size_t kMaxNameBytes = 16;
+constexpr std::size_t kMaxCommentBytes = 64;
 
 // One destination or one group as listed.
 struct AddressEntry {

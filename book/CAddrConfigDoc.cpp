@@ -1,17 +1,10 @@
 #include "book/CAddrConfigDoc.h"
 
-CAddrConfigDoc* theDoc = nullptr;
-
 CAddrConfigDoc::CAddrConfigDoc() {
     m_groupTable.ResetGroups();
-    theDoc = this;
 }
 
-CAddrConfigDoc::~CAddrConfigDoc() {
-    if (theDoc == this) {
-        theDoc = nullptr;
-    }
-}
+CAddrConfigDoc::~CAddrConfigDoc() = default;
 
 void CAddrConfigDoc::SetDeleteRowCallback(book::GroupTable::DeleteRowCallback callback) {
     m_groupTable.SetDeleteRowCallback(std::move(callback));

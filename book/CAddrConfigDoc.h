@@ -10,8 +10,9 @@
 #include "book/GroupTable.h"
 #include "book/WorkingCopy.h"
 
-// The one document of the program: it owns the group table of the side shown and hands each
-// operation to the part that holds it. The list of destinations belongs to the view.
+// The one document of the program, owned by the application and handed to the view: it owns the
+// group table of the side shown and hands each operation to the part that holds it. The list of
+// destinations belongs to the view.
 class CAddrConfigDoc {
 public:
     CAddrConfigDoc();
@@ -21,7 +22,9 @@ public:
 
     // Filled in by the view: take the list row with this registration number off the list.
     void SetDeleteRowCallback(book::GroupTable::DeleteRowCallback callback);
-    // Filled in by the interface: show the writer's error text to the operator.
+    // The writer's report of an entry kind it cannot write. The command-line tool prints it; the
+    // editor leaves it unset, since its list only ever holds the four kinds it writes, and the
+    // report is a maintainer's English text that no window of the editor could show.
     void SetMessageCallback(book::DataFile::MessageCallback callback);
 
     void ResetGroups() { m_groupTable.ResetGroups(); }
@@ -70,6 +73,3 @@ private:
     book::GroupTable m_groupTable;
     book::DataFile m_dataFile{m_groupTable};
 };
-
-// The one document, set by its constructor.
-extern CAddrConfigDoc* theDoc;

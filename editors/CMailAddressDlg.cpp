@@ -4,13 +4,13 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "app/CMainFrame.h"
 #include "editors/AddressListQueries.h"
 #include "editors/CAddrEdit.h"
 #include "editors/EditorSupport.h"
 #include "framework/ControlColors.h"
 #include "framework/DataExchange.h"
 #include "platform/MultiByte.h"
+#include "ui/UiContext.h"
 #include "validate/CInputCheck.h"
 
 using namespace editors;
@@ -27,8 +27,10 @@ constexpr std::uint32_t kNormalColor = 0;
 
 }  // namespace
 
-CMailAddressDlg::CMailAddressDlg(const AddressListQueries* list, QWidget* parent)
+CMailAddressDlg::CMailAddressDlg(const ui::UiContext& context, const AddressListQueries* list,
+                                 QWidget* parent)
     : ModalDialog(parent),
+      m_context(context),
       m_list(list),
       m_nameJaEdit(new CAddrEdit(this)),
       m_mailEdit(new CAddrEdit(this)),
@@ -38,7 +40,7 @@ CMailAddressDlg::CMailAddressDlg(const AddressListQueries* list, QWidget* parent
     RegisterControl(kMailField, m_mailEdit);
     RegisterControl(kNameField, m_nameEdit);
     BuildLayout();
-    LoadTemplateTexts(*this, kDialogId);
+    LoadTemplateTexts(m_context, *this, kDialogId);
 }
 
 CMailAddressDlg::~CMailAddressDlg() = default;
@@ -72,9 +74,9 @@ bool CMailAddressDlg::OnInitDialog() {
     // The exchange sets the typing limits; the texts below go in afterwards so that a longer value
     // handed in is shown whole.
     ModalDialog::OnInitDialog();
-    ApplyListFont(*this, {kNameField, kCommentField});
+    ApplyListFont(m_context, *this, {kNameField, kCommentField});
     SetCatalogueTexts(
-        *this, m_mode == 1 ? kTitleNew : kTitleEdit,
+        m_context, *this, m_mode == 1 ? kTitleNew : kTitleEdit,
         {{kNameLabel, 302}, {kNumberLabel, 303}, {kMailLabel, 304}, {kCommentLabel, 307}});
 
     SetDlgItemText(kNumberField, std::string_view(m_number));
@@ -86,7 +88,7 @@ bool CMailAddressDlg::OnInitDialog() {
     SetUpColorStates();
 
     SetDlgItemText(kNameField, std::string_view(m_name));
-    if (IsJapaneseEdition()) {
+    if (m_context.IsJapaneseEdition()) {
         SetDlgItemText(kNameJaField, std::string_view(m_nameJa.empty() ? m_name : m_nameJa));
     }
     SetDlgItemText(kMailField, std::string_view(m_mailAddress));
@@ -145,7 +147,7 @@ bool CMailAddressDlg::CheckNumber() {
     }
     const std::uint32_t refused = CheckRegistrationNumber(*this, kNumberField, m_number, m_list);
     if (refused != 0) {
-        RefuseEntry(*this, refused, kNumberField);
+        RefuseEntry(m_context, *this, refused, kNumberField);
         return false;
     }
     return true;
@@ -153,22 +155,23 @@ bool CMailAddressDlg::CheckNumber() {
 
 bool CMailAddressDlg::CheckName() {
     // This report never had a built-in text in the mail editor: the catalogue's serves there.
-    return CheckNameField(*this, kNameField, NameRule::Display, m_name, m_list, true);
+    return CheckNameField(m_context, *this, kNameField, NameRule::Display, m_name, m_list, true);
 }
 
 bool CMailAddressDlg::CheckNameJa() {
-    return !IsJapaneseEdition() ||
-           CheckNameField(*this, kNameJaField, NameRule::Second, m_nameJa, m_list, false);
+    return !m_context.IsJapaneseEdition() ||
+           CheckNameField(m_context, *this, kNameJaField, NameRule::Second, m_nameJa, m_list,
+                          false);
 }
 
 bool CMailAddressDlg::CheckMailAddress() {
     const std::string address = GetDlgItemText(kMailField);
     if (address.empty()) {
-        RefuseEntry(*this, 1010, kMailField);
+        RefuseEntry(m_context, *this, 1010, kMailField);
         return false;
     }
     if (CInputCheck().IsValidMailChars(address) == 0) {
-        RefuseEntry(*this, 1007, kMailField);
+        RefuseEntry(m_context, *this, 1007, kMailField);
         return false;
     }
     return true;
@@ -176,7 +179,7 @@ bool CMailAddressDlg::CheckMailAddress() {
 
 bool CMailAddressDlg::CheckComment() {
     if (HoldsFieldSeparator(GetDlgItemText(kCommentField))) {
-        RefuseEntry(*this, 1007, kCommentField);
+        RefuseEntry(m_context, *this, 1007, kCommentField);
         return false;
     }
     return true;
@@ -186,7 +189,7 @@ void CMailAddressDlg::StoreChanges() {
     bool changed = TakeChangedText(*this, kNameField, m_name);
     changed = TakeChangedText(*this, kMailField, m_mailAddress) || changed;
     changed = TakeChangedText(*this, kCommentField, m_comment) || changed;
-    if (IsJapaneseEdition()) {
+    if (m_context.IsJapaneseEdition()) {
         changed = TakeChangedText(*this, kNameJaField, m_nameJa) || changed;
     }
     m_modified = changed ? 1 : 0;

@@ -9,6 +9,10 @@
 #include "framework/ModalDialog.h"
 
 class AddressListQueries;
+
+namespace ui {
+struct UiContext;
+}
 class CAddrEdit;
 
 // Dialog 130: one e-mail destination, new or edited. The caller fills the members, runs DoModal
@@ -34,7 +38,9 @@ public:
     static constexpr std::size_t kMailMaxBytes = 64;
 
     // `list` answers whether a number or a name is taken; null finds nothing taken.
-    explicit CMailAddressDlg(const AddressListQueries* list, QWidget* parent = nullptr);
+    // `context` outlives the dialog.
+    CMailAddressDlg(const ui::UiContext& context, const AddressListQueries* list,
+                    QWidget* parent = nullptr);
     ~CMailAddressDlg() override;
 
     // In and out: the Japanese edition's second display name (may be empty on the way in).
@@ -74,6 +80,7 @@ private:
     bool CheckComment();
     void StoreChanges();
 
+    const ui::UiContext& m_context;
     const AddressListQueries* m_list;
     CAddrEdit* m_nameJaEdit;
     CAddrEdit* m_mailEdit;

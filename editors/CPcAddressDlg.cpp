@@ -4,13 +4,13 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "app/CMainFrame.h"
 #include "editors/AddressListQueries.h"
 #include "editors/EditorSupport.h"
 #include "framework/CodePageLineEdit.h"
 #include "framework/DataExchange.h"
 #include "platform/CRuntime.h"
 #include "platform/MultiByte.h"
+#include "ui/UiContext.h"
 #include "validate/CInputCheck.h"
 
 using namespace editors;
@@ -27,11 +27,12 @@ constexpr int kPartOutOfRange = 2;
 
 }  // namespace
 
-CPcAddressDlg::CPcAddressDlg(const AddressListQueries* list, QWidget* parent)
-    : ModalDialog(parent), m_list(list) {
+CPcAddressDlg::CPcAddressDlg(const ui::UiContext& context, const AddressListQueries* list,
+                             QWidget* parent)
+    : ModalDialog(parent), m_context(context), m_list(list) {
     setObjectName(QStringLiteral("dialog%1").arg(kDialogId));
     BuildLayout();
-    LoadTemplateTexts(*this, kDialogId);
+    LoadTemplateTexts(m_context, *this, kDialogId);
 }
 
 CPcAddressDlg::~CPcAddressDlg() = default;
@@ -66,8 +67,8 @@ void CPcAddressDlg::DoDataExchange(framework::DataExchange& dx) {
 
 bool CPcAddressDlg::OnInitDialog() {
     ModalDialog::OnInitDialog();
-    ApplyListFont(*this, {kNameField, kCommentField});
-    SetCatalogueTexts(*this, m_mode == 1 ? kTitleNew : kTitleEdit,
+    ApplyListFont(m_context, *this, {kNameField, kCommentField});
+    SetCatalogueTexts(m_context, *this, m_mode == 1 ? kTitleNew : kTitleEdit,
                       {{kNameLabel, 302},
                        {kNumberLabel, 303},
                        {kPcAddressLabel, 305},
@@ -79,7 +80,7 @@ bool CPcAddressDlg::OnInitDialog() {
     SetDlgItemText(kPcAddressField, std::string_view(m_pcAddress));
     SetDlgItemText(kFolderField, std::string_view(m_folderNumber));
     SetDlgItemText(kCommentField, std::string_view(m_comment));
-    if (IsJapaneseEdition()) {
+    if (m_context.IsJapaneseEdition()) {
         SetDlgItemText(kNameJaField, std::string_view(m_nameJa));
     }
     return true;
@@ -97,37 +98,38 @@ void CPcAddressDlg::OnOK() {
 bool CPcAddressDlg::CheckNumber() {
     const std::uint32_t refused = CheckRegistrationNumber(*this, kNumberField, m_number, m_list);
     if (refused != 0) {
-        RefuseEntry(*this, refused, kNumberField);
+        RefuseEntry(m_context, *this, refused, kNumberField);
         return false;
     }
     return true;
 }
 
 bool CPcAddressDlg::CheckName() {
-    return CheckNameField(*this, kNameField, NameRule::Display, m_name, m_list, false);
+    return CheckNameField(m_context, *this, kNameField, NameRule::Display, m_name, m_list, false);
 }
 
 bool CPcAddressDlg::CheckNameJa() {
-    return !IsJapaneseEdition() ||
-           CheckNameField(*this, kNameJaField, NameRule::Second, m_nameJa, m_list, false);
+    return !m_context.IsJapaneseEdition() ||
+           CheckNameField(m_context, *this, kNameJaField, NameRule::Second, m_nameJa, m_list,
+                          false);
 }
 
 bool CPcAddressDlg::CheckPcAddress() {
     const std::string address = GetDlgItemText(kPcAddressField);
     if (address.empty()) {
-        RefuseEntry(*this, 1010, 0);
+        RefuseEntry(m_context, *this, 1010, 0);
         return false;
     }
     const CInputCheck check;
     if (check.CheckIpAddress(address) == kPartOutOfRange) {
-        RefuseEntry(*this, 1008, kPcAddressField);
+        RefuseEntry(m_context, *this, 1008, kPcAddressField);
         return false;
     }
     // The dotted-address reading stops at the first character that is no digit, so "1.2.3.4!"
     // reads as a valid address: the host set is checked for dotted addresses too, or such a text
     // would reach the scanner.
     if (check.IsValidHostChars(address) == 0) {
-        RefuseEntry(*this, 1009, kPcAddressField);
+        RefuseEntry(m_context, *this, 1009, kPcAddressField);
         return false;
     }
     return true;
@@ -136,12 +138,12 @@ bool CPcAddressDlg::CheckPcAddress() {
 bool CPcAddressDlg::CheckFolderNumber() {
     const std::string folder = GetDlgItemText(kFolderField);
     if (folder.empty()) {
-        RefuseEntry(*this, 1016, 0);
+        RefuseEntry(m_context, *this, 1016, 0);
         return false;
     }
     const std::int32_t number = platform::Atol(folder);
     if (number < kLowestFolder || number > kHighestFolder) {
-        RefuseEntry(*this, 1018, 0);
+        RefuseEntry(m_context, *this, 1018, 0);
         return false;
     }
     return true;
@@ -149,7 +151,7 @@ bool CPcAddressDlg::CheckFolderNumber() {
 
 bool CPcAddressDlg::CheckComment() {
     if (HoldsFieldSeparator(GetDlgItemText(kCommentField))) {
-        RefuseEntry(*this, 1007, kCommentField);
+        RefuseEntry(m_context, *this, 1007, kCommentField);
         return false;
     }
     return true;
@@ -161,7 +163,7 @@ void CPcAddressDlg::StoreChanges() {
     changed = TakeChangedText(*this, kPcAddressField, m_pcAddress) || changed;
     changed = TakeChangedText(*this, kFolderField, m_folderNumber) || changed;
     changed = TakeChangedText(*this, kCommentField, m_comment) || changed;
-    if (IsJapaneseEdition()) {
+    if (m_context.IsJapaneseEdition()) {
         changed = TakeChangedText(*this, kNameJaField, m_nameJa) || changed;
     }
     m_modified = changed ? 1 : 0;

@@ -8,6 +8,10 @@
 
 class AddressListQueries;
 
+namespace ui {
+struct UiContext;
+}
+
 // Dialog 133: one PC destination (a shared folder on a computer), new or edited. The twin of the
 // mail address editor with a PC address and a folder number in place of the mail address, no
 // colour marks, and a number field that is always checked.
@@ -34,7 +38,9 @@ public:
     static constexpr std::size_t kFolderMaxBytes = 3;
 
     // `list` answers whether a number or a name is taken; null finds nothing taken.
-    explicit CPcAddressDlg(const AddressListQueries* list, QWidget* parent = nullptr);
+    // `context` outlives the dialog.
+    CPcAddressDlg(const ui::UiContext& context, const AddressListQueries* list,
+                  QWidget* parent = nullptr);
     ~CPcAddressDlg() override;
 
     // Out: 1 when OK found any field changed, the number included, else 0.
@@ -67,5 +73,6 @@ private:
     bool CheckComment();
     void StoreChanges();
 
+    const ui::UiContext& m_context;
     const AddressListQueries* m_list;
 };

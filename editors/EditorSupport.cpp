@@ -5,14 +5,14 @@
 
 #include <QWidget>
 
-#include "app/AppMessageBox.h"
-#include "app/CMainFrame.h"
 #include "editors/AddressListQueries.h"
 #include "framework/MessageBox.h"
 #include "framework/ModalDialog.h"
 #include "platform/LanguageResources.h"
 #include "platform/MultiByte.h"
 #include "platform/ProcessLocale.h"
+#include "ui/MessageBoxConvention.h"
+#include "ui/UiContext.h"
 #include "validate/CInputCheck.h"
 
 namespace editors {
@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t\r\n\v\f";
 constexpr int kLowestNumber = 1;
-constexpr int kHighestNumber = 100;
+constexpr int kHighestNumber = book::kMaxEntriesPerSide;
 
 std::string FormatNumber(int number) {
     char text[16];
@@ -39,15 +39,17 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-void RefuseEntry(framework::ModalDialog& dialog, std::uint32_t message, int focusId) {
-    ShowAppMessage(message, MessageKind::Error, framework::MB_OK, &dialog);
+void RefuseEntry(const ui::UiContext& context, framework::ModalDialog& dialog,
+                 std::uint32_t message, int focusId) {
+    ui::ShowAppMessage(context, message, ui::MessageKind::Error, framework::MB_OK, &dialog);
     if (focusId != 0) {
         dialog.GotoDlgCtrl(focusId);
     }
 }
 
-void RefuseEntryFromCatalogue(framework::ModalDialog& dialog, std::uint32_t message, int focusId) {
-    ShowCatalogueMessage(message, MessageKind::Error, framework::MB_OK, &dialog);
+void RefuseEntryFromCatalogue(const ui::UiContext& context, framework::ModalDialog& dialog,
+                              std::uint32_t message, int focusId) {
+    ui::ShowCatalogueMessage(context, message, ui::MessageKind::Error, framework::MB_OK, &dialog);
     if (focusId != 0) {
         dialog.GotoDlgCtrl(focusId);
     }
@@ -87,14 +89,15 @@ std::uint32_t CleanAndCheckName(framework::ModalDialog& dialog, int id, NameRule
     return valid != 0 ? 0 : 1007;
 }
 
-bool IsNameTaken(const AddressListQueries* list, std::string_view name, NameRule rule) {
+bool IsNameTaken(const ui::UiContext& context, const AddressListQueries* list,
+                 std::string_view name, NameRule rule) {
     if (list == nullptr) {
         return false;
     }
     if (rule == NameRule::Second) {
         return list->IsNameInNamePairs(name, 0) != 0;
     }
-    if (IsJapaneseEdition()) {
+    if (context.IsJapaneseEdition()) {
         return list->IsNameInNamePairs(name, 1) != 0;
     }
     return list->IsTextInListColumn(name, 0) != 0;
@@ -114,11 +117,11 @@ bool TakeChangedText(const framework::ModalDialog& dialog, int id, std::string& 
     return true;
 }
 
-void LoadTemplateTexts(framework::ModalDialog& dialog, int dialogId) {
-    if (theFrame == nullptr) {
+void LoadTemplateTexts(const ui::UiContext& context, framework::ModalDialog& dialog, int dialogId) {
+    if (context.resources == nullptr) {
         return;
     }
-    const platform::LanguageResources& resources = theFrame->Resources();
+    const platform::LanguageResources& resources = *context.resources;
     dialog.SetWindowText(resources.DialogTitle(dialogId));
     for (int controlId : resources.ControlIds(dialogId)) {
         if (dialog.GetDlgItem(controlId) != nullptr) {
@@ -127,42 +130,43 @@ void LoadTemplateTexts(framework::ModalDialog& dialog, int dialogId) {
     }
 }
 
-void SetCatalogueTexts(framework::ModalDialog& dialog, std::uint32_t titleMessage,
-                       std::initializer_list<CatalogueLabel> labels) {
-    if (theFrame == nullptr || InterfaceLanguageId() == platform::kLanguageTChinese) {
+void SetCatalogueTexts(const ui::UiContext& context, framework::ModalDialog& dialog,
+                       std::uint32_t titleMessage, std::initializer_list<CatalogueLabel> labels) {
+    if (context.UsesBuiltInTexts()) {
         return;
     }
-    dialog.SetWindowText(theFrame->GetMessageText(titleMessage));
+    dialog.SetWindowText(context.GetMessageText(titleMessage));
     for (const CatalogueLabel& label : labels) {
-        dialog.SetDlgItemText(label.controlId, theFrame->GetMessageText(label.message));
+        dialog.SetDlgItemText(label.controlId, context.GetMessageText(label.message));
     }
 }
 
-void ApplyListFont(framework::ModalDialog& dialog, std::initializer_list<int> controlIds) {
-    if (theFrame == nullptr || !theFrame->m_listFont) {
+void ApplyListFont(const ui::UiContext& context, framework::ModalDialog& dialog,
+                   std::initializer_list<int> controlIds) {
+    if (!context.listFont) {
         return;
     }
     for (int id : controlIds) {
         if (QWidget* control = dialog.GetDlgItem(id)) {
-            control->setFont(*theFrame->m_listFont);
+            control->setFont(*context.listFont);
             control->update();
         }
     }
 }
 
-bool CheckNameField(framework::ModalDialog& dialog, int id, NameRule rule,
-                    const std::string& ownName, const AddressListQueries* list,
+bool CheckNameField(const ui::UiContext& context, framework::ModalDialog& dialog, int id,
+                    NameRule rule, const std::string& ownName, const AddressListQueries* list,
                     bool takenFromCatalogue) {
     std::string name;
     if (const std::uint32_t refused = CleanAndCheckName(dialog, id, rule, name)) {
-        RefuseEntry(dialog, refused, id);
+        RefuseEntry(context, dialog, refused, id);
         return false;
     }
-    if (platform::MbsICmp(name, ownName) != 0 && IsNameTaken(list, name, rule)) {
+    if (platform::MbsICmp(name, ownName) != 0 && IsNameTaken(context, list, name, rule)) {
         if (takenFromCatalogue) {
-            RefuseEntryFromCatalogue(dialog, 1012, id);
+            RefuseEntryFromCatalogue(context, dialog, 1012, id);
         } else {
-            RefuseEntry(dialog, 1012, id);
+            RefuseEntry(context, dialog, 1012, id);
         }
         return false;
     }

@@ -6,28 +6,36 @@
 #include <string>
 #include <string_view>
 
+#include "book/AddressEntry.h"
+
 class AddressListQueries;
 
 namespace framework {
 class ModalDialog;
 }
 
+namespace ui {
+struct UiContext;
+}
+
 // What the destination editors share: their language, the checks of OK that every editor runs the
 // same way, and the texts and font they open with.
 namespace editors {
 
-inline constexpr std::size_t kNameMaxBytes = 16;
+inline constexpr std::size_t kNameMaxBytes = book::kMaxNameBytes;
 inline constexpr std::size_t kNumberMaxBytes = 3;
-inline constexpr std::size_t kCommentMaxBytes = 64;
+inline constexpr std::size_t kCommentMaxBytes = book::kMaxCommentBytes;
 
 // Space, tab, CR, LF, VT and FF cut from both ends.
 std::string TrimBlanks(std::string_view text);
 
 // An error box of the message-box convention (caption 214, MB_OK) owned by the dialog; the focus
 // then moves to `focusId` unless it is 0.
-void RefuseEntry(framework::ModalDialog& dialog, std::uint32_t message, int focusId);
+void RefuseEntry(const ui::UiContext& context, framework::ModalDialog& dialog,
+                 std::uint32_t message, int focusId);
 // The same with the catalogue's text in every language.
-void RefuseEntryFromCatalogue(framework::ModalDialog& dialog, std::uint32_t message, int focusId);
+void RefuseEntryFromCatalogue(const ui::UiContext& context, framework::ModalDialog& dialog,
+                              std::uint32_t message, int focusId);
 
 // The registration number in field `id`: 0 when it reads as 1 to 100 and is either unchanged from
 // `handedIn` (compared as three-digit text) or free in the list; else 1015 (no number), 1017 (out
@@ -48,14 +56,15 @@ std::uint32_t CleanAndCheckName(framework::ModalDialog& dialog, int id, NameRule
 
 // Whether another destination already has the name: in the Japanese edition among the name pairs,
 // elsewhere among the list's display names (exact comparison either way).
-bool IsNameTaken(const AddressListQueries* list, std::string_view name, NameRule rule);
+bool IsNameTaken(const ui::UiContext& context, const AddressListQueries* list,
+                 std::string_view name, NameRule rule);
 
 // The whole check of a name field: clean-up and rule (CleanAndCheckName), then whether another
 // destination holds it; a change of letter case alone is still the entry's own name (`ownName`).
 // Refuses the field (message and focus) and returns false at the first failure. The name-in-use
 // report comes from the catalogue in every language when `takenFromCatalogue` is set.
-bool CheckNameField(framework::ModalDialog& dialog, int id, NameRule rule,
-                    const std::string& ownName, const AddressListQueries* list,
+bool CheckNameField(const ui::UiContext& context, framework::ModalDialog& dialog, int id,
+                    NameRule rule, const std::string& ownName, const AddressListQueries* list,
                     bool takenFromCatalogue);
 
 // The data file separates its fields by commas and has no quoting, so a comma in a comment would
@@ -66,7 +75,7 @@ bool HoldsFieldSeparator(std::string_view text);
 bool TakeChangedText(const framework::ModalDialog& dialog, int id, std::string& member);
 
 // Title and control texts of dialog template `dialogId` from the loaded resources.
-void LoadTemplateTexts(framework::ModalDialog& dialog, int dialogId);
+void LoadTemplateTexts(const ui::UiContext& context, framework::ModalDialog& dialog, int dialogId);
 
 struct CatalogueLabel {
     int controlId;
@@ -75,10 +84,11 @@ struct CatalogueLabel {
 
 // Title and labels from the catalogue, except in Traditional Chinese, where the resource texts
 // stay.
-void SetCatalogueTexts(framework::ModalDialog& dialog, std::uint32_t titleMessage,
-                       std::initializer_list<CatalogueLabel> labels);
+void SetCatalogueTexts(const ui::UiContext& context, framework::ModalDialog& dialog,
+                       std::uint32_t titleMessage, std::initializer_list<CatalogueLabel> labels);
 
-// The main window's list font, which exists only under code page 1250, on the fields named.
-void ApplyListFont(framework::ModalDialog& dialog, std::initializer_list<int> controlIds);
+// The list font of the context, which exists only under code page 1250, on the fields named.
+void ApplyListFont(const ui::UiContext& context, framework::ModalDialog& dialog,
+                   std::initializer_list<int> controlIds);
 
 }  // namespace editors

@@ -2,7 +2,9 @@
 
 #include "app/CAddrConfigApp.h"
 #include "app/CMainFrame.h"
+#include "app/UiSetup.h"
 #include "book/CAddrConfigDoc.h"
+#include "platform/LanguageResources.h"
 #include "platform/ModulePath.h"
 #include "view/CAddrConfigView.h"
 
@@ -11,9 +13,16 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Halvorn"));
     QApplication::setApplicationName(QStringLiteral("Brevia"));
 
-    CAddrConfigApp app(QString::fromStdString(platform::ExecutableFolder()),
-                       [](CAddrConfigDoc& document, CMainFrame& frame) {
-                           auto* view = new CAddrConfigView(document, &frame);
+    const QString programFolder = QString::fromStdString(platform::ExecutableFolder());
+    platform::LanguageResources resources;
+    resources.LoadBaseFile(QString::fromLatin1(platform::kBaseTextsResource));
+    resources.LoadLanguageFileFrom(programFolder);
+    // The one interface context every window and dialog is made with.
+    app::UiSetup ui(resources, programFolder);
+
+    CAddrConfigApp app(programFolder, ui.Context(),
+                       [&ui](CAddrConfigDoc& document, CMainFrame& frame) {
+                           auto* view = new CAddrConfigView(document, ui.Context(), frame, &frame);
                            frame.setCentralWidget(view);
                            document.SetDeleteRowCallback(
                                [view](std::int32_t regNo) { view->DeleteRowByNumber(regNo); });

@@ -5,13 +5,9 @@
 
 #include <QApplication>
 #include <QLayout>
-#include <QPushButton>
 #include <QResizeEvent>
 #include <QShowEvent>
 
-#include "app/AppMessageBox.h"
-#include "app/BuiltInTexts.h"
-#include "app/CMainFrame.h"
 #include "book/CAddrConfigDoc.h"
 #include "book/SharedDataFile.h"
 #include "framework/ListControl.h"
@@ -23,20 +19,15 @@
 #include "platform/SortCollation.h"
 #include "platform/SystemFacts.h"
 #include "platform/UserLanguage.h"
+#include "ui/BuiltInTexts.h"
+#include "ui/MessageBoxConvention.h"
+#include "ui/UiContext.h"
 #include "view/RowTexts.h"
 #include "view/TextOrder.h"
 
-CAddrConfigView* theView = nullptr;
-std::uint32_t sortLocale = 0x0409;
-
 namespace {
 
-constexpr std::array<int, 5> kHiddenButtons = {1007, 1011, 1013, 1015, 1029};
 constexpr std::uint32_t kWorkingCopyFailed = 1100;
-
-QString TitleText(std::uint32_t number) {
-    return theFrame != nullptr ? theFrame->GetMessageText(number) : QString();
-}
 
 bool IsGroupImage(int image) {
     return image == ImgMailGroup || image == ImgPcGroup;
@@ -44,34 +35,18 @@ bool IsGroupImage(int image) {
 
 }  // namespace
 
-CAddrConfigView::CAddrConfigView(CAddrConfigDoc& document, QWidget* parent)
-    : QWidget(parent), m_document(document) {
+CAddrConfigView::CAddrConfigView(CAddrConfigDoc& document, const ui::UiContext& context,
+                                 MainWindowHost& host, QWidget* parent)
+    : QWidget(parent), m_document(document), m_context(context), m_host(host) {
     setObjectName(QStringLiteral("view101"));
     m_list = new framework::ListControl(this);
     m_list->setObjectName(QStringLiteral("id%1").arg(kListId));
     m_list->setProperty("controlId", kListId);
-    for (std::size_t i = 0; i < kHiddenButtons.size(); ++i) {
-        // The commands reach the view through the main window; the buttons stay as the form's.
-        const int id = kHiddenButtons[i];
-        QString caption;
-        if (theFrame != nullptr) {
-            caption = theFrame->Resources().ControlText(101, id);
-        }
-        auto* button = new QPushButton(caption, this);
-        button->setObjectName(QStringLiteral("id%1").arg(id));
-        button->setProperty("controlId", id);
-        button->setEnabled(false);
-        button->hide();
-        m_buttons[i] = button;
-    }
     m_list->SetOnHeaderClick([this](int column) { OnColumnClick(column); });
 }
 
 CAddrConfigView::~CAddrConfigView() {
     DeleteWorkingCopies();
-    if (theView == this) {
-        theView = nullptr;
-    }
 }
 
 void CAddrConfigView::DeleteWorkingCopies() {
@@ -89,16 +64,12 @@ void CAddrConfigView::OnInitialUpdate() {
         frame->layout()->activate();
     }
     OnSize();
-    theView = this;
-    const std::uint32_t codePage =
-        theFrame != nullptr ? theFrame->m_codePage : platform::CodePage();
-    sortLocale = platform::SortLocaleFor(InterfaceLanguageId(), codePage);
     m_fullRowSelect = 0;
     m_displayMode = ModeNone;
     m_sortColumn = 0;
     m_nextRowKey = 0;
-    m_list->SetImageList({CMainFrame::RowIcon(ImgMailAddress), CMainFrame::RowIcon(ImgMailGroup),
-                          CMainFrame::RowIcon(ImgPcAddress), CMainFrame::RowIcon(ImgPcGroup)});
+    m_list->SetImageList({ui::RowIcon(ImgMailAddress), ui::RowIcon(ImgMailGroup),
+                          ui::RowIcon(ImgPcAddress), ui::RowIcon(ImgPcGroup)});
 
     if (std::optional<std::string> path = book::GetDataFilePath()) {
         m_dataPath = *path;
@@ -124,26 +95,28 @@ void CAddrConfigView::MakeWorkingCopies() {
     m_pcWorkPath = pc.path.value_or(std::string());
     if (!mail.path || !pc.path) {
         // Without its working copies the program can show and keep nothing: say so.
-        ShowCatalogueMessage(kWorkingCopyFailed, MessageKind::Error, framework::MB_OK, this);
+        ui::ShowCatalogueMessage(m_context, kWorkingCopyFailed, ui::MessageKind::Error,
+                                 framework::MB_OK, this);
     }
 }
 
 void CAddrConfigView::BuildColumnTitles() {
-    if (InterfaceLanguageId() == platform::kLanguageTChinese) {
-        m_nameTitle = app::BuiltInText(400).value_or(QString());
-        m_numberTitle = app::BuiltInText(401).value_or(QString());
-        m_mailTitle = app::BuiltInText(402).value_or(QString());
-        m_commentTitle = theFrame != nullptr ? theFrame->Resources().StringText(2000) : QString();
-        m_folderTitle = app::BuiltInText(405).value_or(QString());
-        m_pcTitle = app::BuiltInText(403).value_or(QString());
+    if (m_context.UsesBuiltInTexts()) {
+        m_nameTitle = ui::BuiltInText(400).value_or(QString());
+        m_numberTitle = ui::BuiltInText(401).value_or(QString());
+        m_mailTitle = ui::BuiltInText(402).value_or(QString());
+        m_commentTitle =
+            m_context.resources != nullptr ? m_context.resources->StringText(2000) : QString();
+        m_folderTitle = ui::BuiltInText(405).value_or(QString());
+        m_pcTitle = ui::BuiltInText(403).value_or(QString());
         return;
     }
-    m_nameTitle = TitleText(400);
-    m_numberTitle = TitleText(401);
-    m_mailTitle = TitleText(402);
-    m_commentTitle = TitleText(404);
-    m_folderTitle = TitleText(405);
-    m_pcTitle = TitleText(403);
+    m_nameTitle = m_context.GetMessageText(400);
+    m_numberTitle = m_context.GetMessageText(401);
+    m_mailTitle = m_context.GetMessageText(402);
+    m_commentTitle = m_context.GetMessageText(404);
+    m_folderTitle = m_context.GetMessageText(405);
+    m_pcTitle = m_context.GetMessageText(403);
 }
 
 void CAddrConfigView::InsertColumns(const std::vector<QString>& titles) {
@@ -152,7 +125,7 @@ void CAddrConfigView::InsertColumns(const std::vector<QString>& titles) {
     for (std::size_t i = 0; i < titles.size(); ++i) {
         int width = 75;
         if (i == 0) {
-            width = IsJapaneseEdition() ? 230 : 120;
+            width = m_context.IsJapaneseEdition() ? 230 : 120;
         } else if (i == 1) {
             width = 60;
         } else if (i == 2) {
@@ -212,7 +185,7 @@ int CAddrConfigView::LoadSide(const std::string& path, int side) {
     }
     std::vector<book::AddressEntry> records(static_cast<std::size_t>(count));
     const int filled = m_document.ReadBook(path, side, records);
-    const bool japanese = IsJapaneseEdition();
+    const bool japanese = m_context.IsJapaneseEdition();
     for (int i = 0; i < filled; ++i) {
         const book::AddressEntry& entry = records[static_cast<std::size_t>(i)];
         const bool group =
@@ -304,16 +277,17 @@ int CAddrConfigView::CompareRows(std::uint32_t key1, std::uint32_t key2) const {
     }
     const std::uint32_t codePage = platform::CodePage();
     int result = 0;
-    if (IsJapaneseEdition() && m_sortColumn == 0) {
+    if (m_context.IsJapaneseEdition() && m_sortColumn == 0) {
         const NamePair* pair1 = m_namePairs.Find(key1);
         const NamePair* pair2 = m_namePairs.Find(key2);
         result = platform::MbsICollate(pair1 != nullptr ? pair1->name : std::string(),
-                                       pair2 != nullptr ? pair2->name : std::string(), sortLocale,
-                                       codePage);
+                                       pair2 != nullptr ? pair2->name : std::string(),
+                                       m_context.sortLocale, codePage);
     } else {
         static const std::string empty;
         const std::string& a = row1 >= 0 ? m_list->GetItemText(row1, m_sortColumn) : empty;
-        result = CompareTexts(a, m_list->GetItemText(row2, m_sortColumn), sortLocale, codePage);
+        result = CompareTexts(a, m_list->GetItemText(row2, m_sortColumn), m_context.sortLocale,
+                              codePage);
     }
     result = result < 0 ? -1 : (result > 0 ? 1 : 0);
     return m_sortDescending == 1 ? -result : result;
@@ -341,9 +315,7 @@ void CAddrConfigView::ShowFirstSelected() {
 }
 
 void CAddrConfigView::ShowRowCount() {
-    if (theFrame != nullptr) {
-        theFrame->SetRowCountText(QString::number(m_list->GetItemCount()));
-    }
+    m_host.SetRowCountText(QString::number(m_list->GetItemCount()));
 }
 
 void CAddrConfigView::SetFullRowSelect(int flag) {
@@ -353,9 +325,7 @@ void CAddrConfigView::SetFullRowSelect(int flag) {
 
 void CAddrConfigView::SetDirty(int flag) {
     m_dirty = flag == 1 ? 1 : 0;
-    if (theFrame != nullptr) {
-        theFrame->EnableApply(flag != 0);
-    }
+    m_host.EnableApply(flag != 0);
 }
 
 int CAddrConfigView::GetRowCount() const {
@@ -397,7 +367,7 @@ int CAddrConfigView::GetMemberCandidates(std::span<book::GroupMember> members) c
     if (m_list->GetItemCount() == 0) {
         return 0;
     }
-    const bool japanese = IsJapaneseEdition();
+    const bool japanese = m_context.IsJapaneseEdition();
     std::size_t next = 0;
     for (int row = 0; row < m_list->GetItemCount() && next < members.size(); ++row) {
         if (IsGroupImage(m_list->GetIconIndex(row))) {

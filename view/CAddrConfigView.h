@@ -10,33 +10,21 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/MainView.h"
 #include "book/AddressEntry.h"
 #include "editors/AddressListQueries.h"
+#include "ui/MainView.h"
+#include "ui/RowIcons.h"
 #include "view/NamePairs.h"
 
 class CAddrConfigDoc;
-class QPushButton;
+
+namespace ui {
+struct UiContext;
+}
 
 namespace framework {
 class ListControl;
 }
-
-// Display modes of the view.
-enum DisplayMode : int {
-    ModeAll = 0,
-    ModeMail = 1,
-    ModePc = 2,
-    ModeNone = 10,
-};
-
-// Icon indexes of the rows, the only record of a row's kind.
-enum RowImage : int {
-    ImgMailAddress = 0,
-    ImgMailGroup = 1,
-    ImgPcAddress = 2,
-    ImgPcGroup = 3,
-};
 
 // The main window's view: the list of one side of the book, whose rows are that side's working
 // data until they are stored back into its working copy.
@@ -44,7 +32,9 @@ class CAddrConfigView : public QWidget, public AddressListQueries, public MainVi
 public:
     static constexpr int kListId = 1000;
 
-    explicit CAddrConfigView(CAddrConfigDoc& document, QWidget* parent = nullptr);
+    // The document, the context and the window all outlive the view.
+    CAddrConfigView(CAddrConfigDoc& document, const ui::UiContext& context, MainWindowHost& host,
+                    QWidget* parent = nullptr);
     ~CAddrConfigView() override;
 
     // Start-up: finds the book, builds the mail columns, makes the working copies and loads the
@@ -101,6 +91,7 @@ public:
     NamePairs& Pairs() { return m_namePairs; }
     const NamePairs& Pairs() const { return m_namePairs; }
     framework::ListControl& List() const { return *m_list; }
+    MainWindowHost& Host() const { return m_host; }
     int DisplayModeShown() const { return m_displayMode; }
     void SetDisplayModeShown(int mode) override { m_displayMode = mode; }
     int SortColumn() const { return m_sortColumn; }
@@ -109,6 +100,7 @@ public:
     const std::string& MailWorkPath() const { return m_mailWorkPath; }
     const std::string& PcWorkPath() const { return m_pcWorkPath; }
     CAddrConfigDoc& Document() const { return m_document; }
+    const ui::UiContext& Context() const { return m_context; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -121,8 +113,9 @@ private:
     int LastColumn() const { return m_displayMode == ModeMail ? 3 : 4; }
 
     CAddrConfigDoc& m_document;
+    const ui::UiContext& m_context;
+    MainWindowHost& m_host;
     framework::ListControl* m_list = nullptr;
-    std::array<QPushButton*, 5> m_buttons{};
 
     NamePairs m_namePairs;
     int m_dirty = 0;
@@ -144,8 +137,3 @@ private:
     int m_lastColumnFull = 1;
     bool m_shownOnce = false;
 };
-
-// The one view, set by its start-up.
-extern CAddrConfigView* theView;
-// The locale the list's texts sort by.
-extern std::uint32_t sortLocale;

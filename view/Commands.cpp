@@ -1,17 +1,14 @@
 // Routes the main window's commands to the view.
-#include "app/CMainFrame.h"
 #include "framework/CommandIds.h"
+#include "framework/CommandSet.h"
 #include "framework/ListControl.h"
 #include "view/CAddrConfigView.h"
 #include "view/PrintList.h"
 
 void CAddrConfigView::ConnectCommands() {
     m_list->SetOnDoubleClick([this](int) { EditSelected(); });
-    if (theFrame == nullptr) {
-        return;
-    }
-    theFrame->SetView(this);
-    framework::CommandSet& commands = theFrame->Commands();
+    m_host.SetView(this);
+    framework::CommandSet& commands = m_host.Commands();
     commands.SetHandler(framework::ID_FILE_APPLY, [this] { OnFileApply(); });
     commands.SetHandler(framework::ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
     commands.SetHandler(framework::ID_FILE_IMPORT, [this] { OnFileImport(); });

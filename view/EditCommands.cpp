@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppMessageBox.h"
-#include "app/CMainFrame.h"
 #include "book/CAddrConfigDoc.h"
 #include "editors/CMailAddressDlg.h"
 #include "editors/CPcAddressDlg.h"
@@ -15,6 +13,8 @@
 #include "framework/MessageBox.h"
 #include "platform/CRuntime.h"
 #include "platform/ProcessLocale.h"
+#include "ui/MessageBoxConvention.h"
+#include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
 #include "view/RowTexts.h"
 
@@ -24,7 +24,7 @@ constexpr std::uint32_t kDeleteQuestion = 1000;
 constexpr std::uint32_t kBookFull = 1001;
 constexpr std::uint32_t kNothingSelected = 1003;
 constexpr std::uint32_t kOneAtATime = 1004;
-constexpr int kMaxEntries = 100;
+constexpr int kMaxEntries = book::kMaxEntriesPerSide;
 
 // The editors hand back what was typed ("7", "5,1"); the list and the groups keep the three-digit
 // form of its value, so no stray character can reach a field of the data file.
@@ -32,8 +32,8 @@ std::string NormalizedNumber(const std::string& typed) {
     return ThreeDigits(platform::Atol(typed));
 }
 
-void ShowNotice(std::uint32_t number, QWidget* owner) {
-    ShowAppMessage(number, MessageKind::Notice, framework::MB_OK, owner);
+void ShowNotice(CAddrConfigView& view, std::uint32_t number) {
+    ui::ShowAppMessage(view.Context(), number, ui::MessageKind::Notice, framework::MB_OK, &view);
 }
 
 // The two names of a row as the editors take them: column 0 outside the Japanese edition, else the
@@ -47,7 +47,7 @@ struct RowNames {
 RowNames ReadRowNames(const CAddrConfigView& view, int row) {
     RowNames names;
     view.GetRowKey(row, names.key);
-    if (IsJapaneseEdition()) {
+    if (view.Context().IsJapaneseEdition()) {
         names.name = view.Pairs().FindNamePair(names.key, 1);
         names.nameJa = view.Pairs().FindNamePair(names.key, 0);
     } else {
@@ -58,7 +58,7 @@ RowNames ReadRowNames(const CAddrConfigView& view, int row) {
 
 void WriteRowNames(CAddrConfigView& view, int row, std::uint32_t key, const std::string& name,
                    const std::string& nameJa) {
-    if (IsJapaneseEdition()) {
+    if (view.Context().IsJapaneseEdition()) {
         view.List().SetItemText(row, 0, nameJa + " <" + name + ">");
         view.Pairs().UpdateNamePair(key, name, nameJa);
     } else {
@@ -68,14 +68,14 @@ void WriteRowNames(CAddrConfigView& view, int row, std::uint32_t key, const std:
 
 // Each returns the new row, or -1 when the operator cancelled.
 int AddMailAddress(CAddrConfigView& view, const std::string& number) {
-    CMailAddressDlg dialog(&view, &view);
+    CMailAddressDlg dialog(view.Context(), &view, &view);
     dialog.m_number = number;
     dialog.m_mode = 1;
     if (dialog.DoModal() != framework::IDOK) {
         return -1;
     }
     const std::string regNo = NormalizedNumber(dialog.m_number);
-    if (IsJapaneseEdition()) {
+    if (view.Context().IsJapaneseEdition()) {
         return view.AddRowJa(
             0, "", {dialog.m_nameJa, regNo, dialog.m_mailAddress, dialog.m_comment}, dialog.m_name);
     }
@@ -83,7 +83,7 @@ int AddMailAddress(CAddrConfigView& view, const std::string& number) {
 }
 
 int AddPcAddress(CAddrConfigView& view, const std::string& number) {
-    CPcAddressDlg dialog(&view, &view);
+    CPcAddressDlg dialog(view.Context(), &view, &view);
     dialog.m_number = number;
     dialog.m_mode = 1;
     if (dialog.DoModal() != framework::IDOK) {
@@ -91,7 +91,7 @@ int AddPcAddress(CAddrConfigView& view, const std::string& number) {
     }
     const std::string regNo = NormalizedNumber(dialog.m_number);
     const std::string folder = NormalizedNumber(dialog.m_folderNumber);
-    if (IsJapaneseEdition()) {
+    if (view.Context().IsJapaneseEdition()) {
         return view.AddRowJa(0, "",
                              {dialog.m_nameJa, regNo, dialog.m_pcAddress, folder, dialog.m_comment},
                              dialog.m_name);
@@ -102,7 +102,7 @@ int AddPcAddress(CAddrConfigView& view, const std::string& number) {
 void EditMailAddress(CAddrConfigView& view, int row) {
     framework::ListControl& list = view.List();
     const RowNames old = ReadRowNames(view, row);
-    CMailAddressDlg dialog(&view, &view);
+    CMailAddressDlg dialog(view.Context(), &view, &view);
     dialog.m_mode = 0;
     dialog.m_modified = 0;
     dialog.m_name = old.name;
@@ -135,7 +135,7 @@ void EditMailAddress(CAddrConfigView& view, int row) {
 void EditPcAddress(CAddrConfigView& view, int row) {
     framework::ListControl& list = view.List();
     const RowNames old = ReadRowNames(view, row);
-    CPcAddressDlg dialog(&view, &view);
+    CPcAddressDlg dialog(view.Context(), &view, &view);
     dialog.m_mode = 0;
     dialog.m_modified = 0;
     dialog.m_name = old.name;
@@ -182,7 +182,7 @@ void CAddrConfigView::NewAddress() {
     }
     const int number = FindFreeNumber();
     if (number == 0) {
-        ShowNotice(kBookFull, this);
+        ShowNotice(*this, kBookFull);
         return;
     }
     const std::string offered = ThreeDigits(number);
@@ -200,11 +200,11 @@ void CAddrConfigView::NewAddress() {
 void CAddrConfigView::EditSelected() {
     const int selected = m_list->GetSelectedCount();
     if (selected == 0) {
-        ShowNotice(kNothingSelected, this);
+        ShowNotice(*this, kNothingSelected);
         return;
     }
     if (selected > 1) {
-        ShowNotice(kOneAtATime, this);
+        ShowNotice(*this, kOneAtATime);
         return;
     }
     const int row = m_list->GetNextItem(-1, framework::LVNI_SELECTED);
@@ -222,12 +222,12 @@ void CAddrConfigView::EditSelected() {
 
 void CAddrConfigView::DeleteSelected() {
     if (m_list->GetSelectedCount() == 0) {
-        ShowNotice(kNothingSelected, this);
+        ShowNotice(*this, kNothingSelected);
         ShowRowCount();
         return;
     }
-    if (ShowAppMessage(kDeleteQuestion, MessageKind::Notice, framework::MB_OKCANCEL, this) !=
-        framework::IDOK) {
+    if (ui::ShowAppMessage(m_context, kDeleteQuestion, ui::MessageKind::Notice,
+                           framework::MB_OKCANCEL, this) != framework::IDOK) {
         ShowRowCount();
         return;
     }
@@ -236,7 +236,7 @@ void CAddrConfigView::DeleteSelected() {
     for (const int row : m_list->GetSelectedRows()) {
         keys.push_back(m_list->GetItemData(row));
     }
-    const bool japanese = IsJapaneseEdition();
+    const bool japanese = m_context.IsJapaneseEdition();
     for (const std::uint32_t key : keys) {
         const int row = m_list->FindItemByKey(key);
         if (row < 0) {

@@ -3,14 +3,14 @@
 
 #include <QFile>
 
-#include "app/AppMessageBox.h"
-#include "app/CMainFrame.h"
 #include "book/CAddrConfigDoc.h"
 #include "book/JoinedBook.h"
 #include "framework/FileDialog.h"
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
 #include "platform/ProcessLocale.h"
+#include "ui/MessageBoxConvention.h"
+#include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
 
 namespace {
@@ -21,10 +21,10 @@ constexpr std::uint32_t kWorkingCopiesFailed = 1100;
 constexpr std::uint32_t kBookNotWritten = 1101;
 constexpr std::uint32_t kStoreFailed = 1102;
 
-QString DataFileFilter() {
+QString DataFileFilter(const ui::UiContext& context) {
     QString title;
-    if (theFrame != nullptr && theFrame->languageId != platform::kLanguageTChinese) {
-        title = theFrame->GetMessageText(321);
+    if (!context.UsesBuiltInTexts()) {
+        title = context.GetMessageText(321);
     }
     return title + QStringLiteral("(*.dat)|*.dat|");
 }
@@ -36,13 +36,15 @@ constexpr unsigned kFileDialogFlags = framework::OFN_HIDEREADONLY | framework::O
 bool CAddrConfigView::OnFileApply() {
     if (!StoreList()) {
         // Joining a copy that does not hold the rows shown would apply a stale book.
-        ShowCatalogueMessage(kStoreFailed, MessageKind::Error, framework::MB_OK, this);
+        ui::ShowCatalogueMessage(m_context, kStoreFailed, ui::MessageKind::Error, framework::MB_OK,
+                                 this);
         return false;
     }
     // One replacement instead of delete-then-copy: a crash or a full disk in between must never
     // leave the scanner without its book.
     if (m_dataPath.empty() || !WriteJoinedBook(m_mailWorkPath, m_pcWorkPath, m_dataPath)) {
-        ShowCatalogueMessage(kBookNotWritten, MessageKind::Error, framework::MB_OK, this);
+        ui::ShowCatalogueMessage(m_context, kBookNotWritten, ui::MessageKind::Error,
+                                 framework::MB_OK, this);
         return false;
     }
     SetDirty(0);
@@ -51,24 +53,26 @@ bool CAddrConfigView::OnFileApply() {
 
 void CAddrConfigView::OnFileSaveAs() {
     if (!StoreList()) {
-        ShowCatalogueMessage(kStoreFailed, MessageKind::Error, framework::MB_OK, this);
+        ui::ShowCatalogueMessage(m_context, kStoreFailed, ui::MessageKind::Error, framework::MB_OK,
+                                 this);
         return;
     }
     const std::optional<QString> chosen = framework::ShowSaveFileDialog(
-        this, DataFileFilter(), QStringLiteral("*.dat"), kFileDialogFlags);
+        this, DataFileFilter(m_context), QStringLiteral("*.dat"), kFileDialogFlags);
     if (!chosen) {
         return;
     }
     const std::string target = QFile::encodeName(*chosen).toStdString();
     if (!WriteJoinedBook(m_mailWorkPath, m_pcWorkPath, target)) {
-        ShowCatalogueMessage(kBookNotWritten, MessageKind::Error, framework::MB_OK, this);
+        ui::ShowCatalogueMessage(m_context, kBookNotWritten, ui::MessageKind::Error,
+                                 framework::MB_OK, this);
     }
 }
 
 void CAddrConfigView::OnFileImport() {
     if (m_dirty == 1) {
-        const int answer =
-            ShowAppMessage(kSaveAsQuestion, MessageKind::Notice, framework::MB_YESNOCANCEL, this);
+        const int answer = ui::ShowAppMessage(m_context, kSaveAsQuestion, ui::MessageKind::Notice,
+                                              framework::MB_YESNOCANCEL, this);
         if (answer == framework::IDCANCEL) {
             return;
         }
@@ -77,7 +81,7 @@ void CAddrConfigView::OnFileImport() {
         }
     }
     const std::optional<QString> chosen = framework::ShowOpenFileDialog(
-        this, DataFileFilter(), QStringLiteral("*.dat"), kFileDialogFlags);
+        this, DataFileFilter(m_context), QStringLiteral("*.dat"), kFileDialogFlags);
     if (!chosen) {
         return;
     }
@@ -91,7 +95,8 @@ void CAddrConfigView::OnFileImport() {
                 std::remove(made->c_str());
             }
         }
-        ShowCatalogueMessage(kWorkingCopiesFailed, MessageKind::Error, framework::MB_OK, this);
+        ui::ShowCatalogueMessage(m_context, kWorkingCopiesFailed, ui::MessageKind::Error,
+                                 framework::MB_OK, this);
         return;
     }
     // The replaced copies hold the old book in the shared folder; nothing reads them again.
@@ -131,8 +136,8 @@ bool CAddrConfigView::ConfirmSaveOnClose() {
     if (m_dirty != 1) {
         return true;
     }
-    const int answer =
-        ShowAppMessage(kSaveOnCloseQuestion, MessageKind::Notice, framework::MB_YESNOCANCEL, this);
+    const int answer = ui::ShowAppMessage(m_context, kSaveOnCloseQuestion, ui::MessageKind::Notice,
+                                          framework::MB_YESNOCANCEL, this);
     if (answer == framework::IDCANCEL) {
         return false;
     }

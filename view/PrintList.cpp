@@ -11,8 +11,8 @@
 #include <QTextTable>
 #include <QTextTableFormat>
 
-#include "app/CMainFrame.h"
 #include "framework/CommandIds.h"
+#include "framework/CommandSet.h"
 #include "framework/ControlText.h"
 #include "framework/ListControl.h"
 #include "platform/ProcessLocale.h"
@@ -102,18 +102,15 @@ bool PrintList(const framework::ListControl& list, const QString& heading, QWidg
 }
 
 QString ShownSideName(const CAddrConfigView& view) {
-    if (theFrame == nullptr) {
-        return {};
-    }
     int commandId = 0;
     if (view.DisplayModeShown() == ModeMail) {
         commandId = framework::ID_VIEW_MAIL_SIDE;
     } else if (view.DisplayModeShown() == ModePc) {
         commandId = framework::ID_VIEW_PC_SIDE;
     } else {
-        return theFrame->windowTitle();
+        return view.Host().WindowTitle();
     }
-    QString name = theFrame->Commands().MenuText(commandId).section(QLatin1Char('\t'), 0, 0);
+    QString name = view.Host().Commands().MenuText(commandId).section(QLatin1Char('\t'), 0, 0);
     name.remove(QLatin1Char('&'));
     return name.trimmed();
 }

@@ -1,11 +1,11 @@
 // The Update command: the rows of the side shown back into its working copy.
 #include <vector>
 
-#include "app/CMainFrame.h"
 #include "book/CAddrConfigDoc.h"
 #include "framework/ListControl.h"
 #include "platform/CRuntime.h"
 #include "platform/ProcessLocale.h"
+#include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
 
 bool CAddrConfigView::StoreList() {
@@ -20,7 +20,7 @@ bool CAddrConfigView::StoreList() {
                                                         : nullptr;
     bool stored = true;
     if (path != nullptr) {
-        const bool japanese = IsJapaneseEdition();
+        const bool japanese = m_context.IsJapaneseEdition();
         const bool pcSide = m_displayMode == ModePc;
         std::vector<book::AddressEntry> records(static_cast<std::size_t>(m_list->GetItemCount()));
         for (int row = 0; row < m_list->GetItemCount(); ++row) {

@@ -90,11 +90,16 @@ void AppTest::SetLocaleVariable(const char* variable, const char* value) {
     ::setenv(variable, value, 1);
 }
 
-std::unique_ptr<CMainFrame> AppTest::CreateFrame() {
+ui::UiContext& AppTest::StartUpContext() {
     m_resources = platform::LanguageResources();
     EXPECT_TRUE(m_resources.LoadBaseFile(QString::fromLatin1(platform::kBaseTextsResource)));
     m_resources.LoadLanguageFileFrom(ProgramFolder());
-    auto frame = std::make_unique<CMainFrame>(m_resources, ProgramFolder());
+    m_setups.push_back(std::make_unique<app::UiSetup>(m_resources, ProgramFolder()));
+    return m_setups.back()->Context();
+}
+
+std::unique_ptr<CMainFrame> AppTest::CreateFrame() {
+    auto frame = std::make_unique<CMainFrame>(StartUpContext(), ProgramFolder());
     const int created = frame->OnCreate();
     EXPECT_EQ(created, 0);
     if (created != 0) {

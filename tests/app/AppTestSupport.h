@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "app/CMainFrame.h"
+#include "app/UiSetup.h"
 #include "framework/GuiTestSupport.h"
 #include "platform/LanguageResources.h"
 #include "support/ScopedEnvironment.h"
@@ -58,6 +59,9 @@ protected:
     // A main window created as start-up creates it (base texts and the program folder's language
     // file); null, with a failure recorded, when its creation fails.
     std::unique_ptr<CMainFrame> CreateFrame();
+    // The resource texts and the interface context as the program's main makes them, kept for the
+    // whole test.
+    ui::UiContext& StartUpContext();
 
     // The language's frame in one call: settings, catalogue, creation.
     std::unique_ptr<CMainFrame> CreateFrameIn(const QString& language, Catalogue catalogue);
@@ -74,6 +78,8 @@ protected:
     QProcessEnvironment ChildEnvironment() const;
 
     platform::LanguageResources m_resources;
+    // The interface context of each frame made, kept for the whole test.
+    std::vector<std::unique_ptr<app::UiSetup>> m_setups;
 
 private:
     void UseNewSettingsFolder();

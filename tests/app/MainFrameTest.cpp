@@ -214,16 +214,16 @@ TEST_F(MainFrameTest, CodePageFollowsTheLanguageAndNoListFont) {
         SCOPED_TRACE(c.language);
         auto frame = CreateFrameIn(QString::fromLatin1(c.language), Catalogue::Shipped);
         ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->languageId, c.languageId);
+        EXPECT_EQ(frame->Context().languageId, c.languageId);
         EXPECT_EQ(platform::LanguageId(), c.languageId);
-        EXPECT_EQ(frame->m_codePage, c.codePage);
+        EXPECT_EQ(frame->Context().codePage, c.codePage);
         EXPECT_EQ(platform::CodePage(), c.codePage);
-        EXPECT_FALSE(frame->m_listFont.has_value());
+        EXPECT_FALSE(frame->Context().listFont.has_value());
     }
 }
 
 TEST_F(MainFrameTest, ListFontOnlyForTheCentralEuropeanCodePage) {
-    const std::optional<QFont> font = CMainFrame::ListFontFor(1250);
+    const std::optional<QFont> font = app::ListFontFor(1250);
     ASSERT_TRUE(font.has_value());
     EXPECT_EQ(font->family(), "Arial");
     EXPECT_EQ(font->pixelSize(), 11);
@@ -232,7 +232,7 @@ TEST_F(MainFrameTest, ListFontOnlyForTheCentralEuropeanCodePage) {
     EXPECT_FALSE(font->strikeOut());
     EXPECT_EQ(font->weight(), QFont::Normal);
     for (std::uint32_t codePage : {1252u, 932u, 950u, 1251u, 0u}) {
-        EXPECT_FALSE(CMainFrame::ListFontFor(codePage).has_value()) << codePage;
+        EXPECT_FALSE(app::ListFontFor(codePage).has_value()) << codePage;
     }
 }
 

@@ -1,8 +1,9 @@
 #include <cstdint>
 
 #include "AppTestSupport.h"
-#include "app/AppMessageBox.h"
 #include "framework/MessageBox.h"
+#include "ui/MessageBoxConvention.h"
+#include "ui/UiContext.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ using framework::IDYES;
 using framework::MB_OK;
 using framework::MB_OKCANCEL;
 using framework::MB_YESNO;
+using ui::MessageKind;
 
 struct BoxCase {
     const char* language;
@@ -35,7 +37,7 @@ protected:
         ASSERT_NE(frame, nullptr);
         m_boxes.ClearShown();
         m_boxes.QueueAnswer(c.answer);
-        EXPECT_EQ(show(c.number, c.kind, c.flags), c.answer);
+        EXPECT_EQ(show(frame->Context(), c.number, c.kind, c.flags), c.answer);
         ASSERT_EQ(m_boxes.Shown().size(), 1u);
         const framework::ShownMessageBox& box = m_boxes.Shown().front();
         EXPECT_EQ(box.text, c.text);
@@ -81,9 +83,8 @@ TEST_F(MessageBoxConventionTest, BuiltInTextsInTraditionalChineseCatalogueOtherw
         {"Spanish", Catalogue::Tagged, 1005, MessageKind::Error, MB_OK, IDOK, QString(), QString()},
     };
     for (const BoxCase& c : cases) {
-        Check(c, [](std::uint32_t number, MessageKind kind, unsigned flags) {
-            return ShowAppMessage(number, kind, flags);
-        });
+        Check(c, [](const ui::UiContext& context, std::uint32_t number, MessageKind kind,
+                    unsigned flags) { return ui::ShowAppMessage(context, number, kind, flags); });
     }
 }
 
@@ -98,8 +99,9 @@ TEST_F(MessageBoxConventionTest, CatalogueMessagesReadTheCatalogueInEveryLanguag
          QStringLiteral("it-1019"), QStringLiteral("it-214")},
     };
     for (const BoxCase& c : cases) {
-        Check(c, [](std::uint32_t number, MessageKind kind, unsigned flags) {
-            return ShowCatalogueMessage(number, kind, flags);
+        Check(c, [](const ui::UiContext& context, std::uint32_t number, MessageKind kind,
+                    unsigned flags) {
+            return ui::ShowCatalogueMessage(context, number, kind, flags);
         });
     }
 }

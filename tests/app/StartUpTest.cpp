@@ -41,7 +41,7 @@ TEST_F(StartUpTest, MainWindowTitlePerLanguage) {
                      std::to_string(static_cast<int>(c.catalogue)));
         SetLanguage(QString::fromLatin1(c.language));
         PutCatalogue(c.catalogue);
-        CAddrConfigApp app(ProgramFolder());
+        CAddrConfigApp app(ProgramFolder(), StartUpContext());
         ASSERT_TRUE(app.InitApplication());
         ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.MainFrame()->windowTitle(), c.title);
@@ -67,7 +67,7 @@ TEST_F(StartUpTest, WindowIsFoundUnderTheTitleASecondCopyLooksFor) {
         SCOPED_TRACE(c.language);
         SetLanguage(QString::fromLatin1(c.language));
         PutCatalogue(Catalogue::Shipped);
-        CAddrConfigApp app(ProgramFolder());
+        CAddrConfigApp app(ProgramFolder(), StartUpContext());
         ASSERT_TRUE(app.InitApplication());
         ASSERT_TRUE(app.InitInstance());
         EXPECT_TRUE(FindWindowByTitle(c.foundAs));
@@ -82,7 +82,7 @@ TEST_F(StartUpTest, SecondCopyRaisesTheFirstAndEnds) {
         SCOPED_TRACE(language);
         SetLanguage(QString::fromLatin1(language));
         PutCatalogue(Catalogue::Shipped);
-        CAddrConfigApp first(ProgramFolder());
+        CAddrConfigApp first(ProgramFolder(), StartUpContext());
         ASSERT_TRUE(first.InitApplication());
         ASSERT_TRUE(first.InitInstance());
         QWidget other;
@@ -90,7 +90,7 @@ TEST_F(StartUpTest, SecondCopyRaisesTheFirstAndEnds) {
         other.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
 
-        CAddrConfigApp second(ProgramFolder());
+        CAddrConfigApp second(ProgramFolder(), StartUpContext());
         EXPECT_FALSE(second.InitApplication());
         EXPECT_EQ(second.MainFrame(), nullptr);
         EXPECT_TRUE(QTest::qWaitFor([&] { return first.MainFrame()->isActiveWindow(); }));
@@ -102,12 +102,12 @@ TEST_F(StartUpTest, StartsAgainOnceTheFirstCopyHasEnded) {
     SetLanguage(QStringLiteral("English"));
     PutCatalogue(Catalogue::Shipped);
     {
-        CAddrConfigApp first(ProgramFolder());
+        CAddrConfigApp first(ProgramFolder(), StartUpContext());
         ASSERT_TRUE(first.InitApplication());
         ASSERT_TRUE(first.InitInstance());
         first.ExitInstance();
     }
-    CAddrConfigApp again(ProgramFolder());
+    CAddrConfigApp again(ProgramFolder(), StartUpContext());
     EXPECT_TRUE(again.InitApplication());
     ASSERT_TRUE(again.InitInstance());
     EXPECT_TRUE(FindWindowByTitle(kBookTitle));

@@ -9,22 +9,9 @@ namespace {
 
 class CAddrConfigDocTest : public booktest::BookTest {};
 
-TEST_F(CAddrConfigDocTest, ConstructorSetsTheDocAndDestructorClearsIt) {
-    ASSERT_EQ(theDoc, nullptr);
-    {
-        CAddrConfigDoc doc;
-        EXPECT_EQ(theDoc, &doc);
-        EXPECT_TRUE(doc.GroupTable().Records() == book::GroupTable().Records());
-    }
-    EXPECT_EQ(theDoc, nullptr);
-
-    // Only the document the pointer names clears it.
-    auto first = std::make_unique<CAddrConfigDoc>();
-    auto second = std::make_unique<CAddrConfigDoc>();
-    first.reset();
-    EXPECT_EQ(theDoc, second.get());
-    second.reset();
-    EXPECT_EQ(theDoc, nullptr);
+TEST_F(CAddrConfigDocTest, ANewDocumentStartsWithEmptyGroups) {
+    const CAddrConfigDoc doc;
+    EXPECT_TRUE(doc.GroupTable().Records() == book::GroupTable().Records());
 }
 
 TEST_F(CAddrConfigDocTest, OperationsReachTheDocumentsOwnTableAndCallbacks) {

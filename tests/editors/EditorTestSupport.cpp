@@ -2,12 +2,12 @@
 
 #include <QRegularExpression>
 
-#include "app/BuiltInTexts.h"
 #include "framework/MessageBox.h"
 #include "framework/ModalDialog.h"
 #include "framework/ModalDialogHook.h"
 #include "platform/SharedMemoryBlock.h"
 #include "support/ByteFiles.h"
+#include "ui/BuiltInTexts.h"
 
 namespace editortest {
 namespace {
@@ -104,6 +104,7 @@ void EditorTest::SetUp() {
 void EditorTest::TearDown() {
     GuiTest::TearDown();
     m_frame.reset();
+    m_setup.reset();
     platform::RemoveSharedMemoryBlock(kSharedMemoryName);
     m_sandbox.Leave();
 }
@@ -111,9 +112,9 @@ void EditorTest::TearDown() {
 void EditorTest::UseLanguage(const QString& name) {
     m_frame.reset();
     ASSERT_NO_FATAL_FAILURE(m_sandbox.WriteSettings({QStringLiteral("Language=") + name}));
-    m_frame = std::make_unique<CMainFrame>(m_resources, m_sandbox.ProgramFolder());
+    m_setup = std::make_unique<app::UiSetup>(m_resources, m_sandbox.ProgramFolder());
+    m_frame = std::make_unique<CMainFrame>(m_setup->Context(), m_sandbox.ProgramFolder());
     ASSERT_EQ(m_frame->OnCreate(), 0);
-    ASSERT_EQ(theFrame, m_frame.get());
 }
 
 OkOutcome EditorTest::PressOkWith(framework::ModalDialog& dialog, const Fields& fields,
@@ -158,7 +159,7 @@ int EditorTest::MessageNumberOf(const QString& text) {
         return match.captured(1).toInt();
     }
     for (int number = 1000; number <= 1021; ++number) {
-        if (app::BuiltInText(static_cast<std::uint32_t>(number)) == text) {
+        if (ui::BuiltInText(static_cast<std::uint32_t>(number)) == text) {
             return number;
         }
     }

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "app/CMainFrame.h"
+#include "app/UiSetup.h"
 #include "editors/AddressListQueries.h"
 #include "framework/GuiTestSupport.h"
 #include "framework/MessageBox.h"
@@ -96,7 +97,7 @@ protected:
     void ExpectModified(std::span<const ModifiedCase> cases, const Fill& fill) {
         for (const ModifiedCase& c : cases) {
             SCOPED_TRACE(c.label);
-            Dialog dialog(&m_list);
+            Dialog dialog(Context(), &m_list);
             fill(dialog);
             dialog.m_modified = 7;
             const OkOutcome out = PressOkWith(dialog, c.fields);
@@ -116,6 +117,10 @@ protected:
     // The catalogue's tag of a text: "en-201".
     static QString Tagged(const char* language, int number);
 
+    // The context of the language in use, which the dialogs are made with.
+    const ui::UiContext& Context() const { return m_setup->Context(); }
+
+    std::unique_ptr<app::UiSetup> m_setup;
     std::unique_ptr<CMainFrame> m_frame;
     platform::LanguageResources m_resources;
     FakeAddressList m_list;

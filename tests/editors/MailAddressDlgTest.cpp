@@ -10,13 +10,13 @@
 #include <QPalette>
 
 #include "EditorTestSupport.h"
-#include "app/BuiltInTexts.h"
 #include "editors/CMailAddressDlg.h"
 #include "framework/CodePageLineEdit.h"
 #include "framework/DataExchange.h"
 #include "framework/MessageBox.h"
 #include "framework/ModalDialogHook.h"
 #include "platform/ProcessLocale.h"
+#include "ui/BuiltInTexts.h"
 
 namespace editortest {
 namespace {
@@ -87,7 +87,7 @@ protected:
                          std::span<const FieldCase> cases) {
         for (const FieldCase& c : cases) {
             SCOPED_TRACE(std::string(what) + " \"" + c.typed + "\"");
-            CMailAddressDlg dialog(&m_list);
+            CMailAddressDlg dialog(Context(), &m_list);
             const OkOutcome out = TryField(id, c.typed, MailInput{}, dialog);
             EXPECT_EQ(out.messages, Expected(c.message));
             if (c.message != 0) {
@@ -113,7 +113,7 @@ TEST_F(MailAddressDlgTest, RegistrationNumberMustReadFrom1To100AndBeFree) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("typed \"") + c.typed + "\" for " + c.handedIn);
-        CMailAddressDlg dialog(&m_list);
+        CMailAddressDlg dialog(Context(), &m_list);
         MailInput in;
         in.number = c.handedIn;
         const OkOutcome out = TryField(kNumber, c.typed, in, dialog);
@@ -130,7 +130,7 @@ TEST_F(MailAddressDlgTest, RegistrationNumberMustReadFrom1To100AndBeFree) {
 }
 
 TEST_F(MailAddressDlgTest, EditedDestinationWithoutNumberSkipsTheNumberChecks) {
-    CMailAddressDlg dialog(&m_list);
+    CMailAddressDlg dialog(Context(), &m_list);
     MailInput in;
     in.number = "";
     Fill(dialog, in);
@@ -145,7 +145,7 @@ TEST_F(MailAddressDlgTest, EditedDestinationWithoutNumberSkipsTheNumberChecks) {
     }
 
     // A new destination always needs its number.
-    CMailAddressDlg fresh(&m_list);
+    CMailAddressDlg fresh(Context(), &m_list);
     in.mode = 1;
     Fill(fresh, in);
     const OkOutcome newOut = PressOkWith(fresh, {});
@@ -172,7 +172,7 @@ TEST_F(MailAddressDlgTest, DisplayNameIsTrimmedLimitedTo16BytesAndChecked) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("name \"") + c.typed + "\"");
-        CMailAddressDlg dialog(&m_list);
+        CMailAddressDlg dialog(Context(), &m_list);
         const OkOutcome out = TryField(kName, c.typed, MailInput{}, dialog);
         EXPECT_EQ(out.messages, Expected(c.message));
         if (c.message != 0) {
@@ -204,7 +204,7 @@ TEST_F(MailAddressDlgTest, FullWidthSpacesAndDoubleByteLengthsInCodePage932) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        CMailAddressDlg dialog(&m_list);
+        CMailAddressDlg dialog(Context(), &m_list);
         const OkOutcome out = TryField(kName, c.typed, MailInput{}, dialog);
         EXPECT_EQ(out.messages, Expected(c.message));
         if (c.message == 0) {
@@ -213,7 +213,7 @@ TEST_F(MailAddressDlgTest, FullWidthSpacesAndDoubleByteLengthsInCodePage932) {
     }
 
     // Typing stops at the 16-byte limit: a double-byte character does not fit after 15 bytes.
-    CMailAddressDlg dialog(&m_list);
+    CMailAddressDlg dialog(Context(), &m_list);
     Fill(dialog, MailInput{});
     OpenAndInspect(dialog, [&](ModalDialog& shown) {
         shown.SetDlgItemText(kName, "");
@@ -235,7 +235,7 @@ TEST_F(MailAddressDlgTest, ForbiddenNameCharactersDependOnTheLanguage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " \"" + c.name + "\"");
         UseLanguage(c.language);
-        CMailAddressDlg dialog(&m_list);
+        CMailAddressDlg dialog(Context(), &m_list);
         MailInput in;
         in.nameJa = kYama + kTa;
         const OkOutcome out = TryField(kName, c.name, in, dialog);
@@ -250,7 +250,7 @@ TEST_F(MailAddressDlgTest, NameInUseIsRefusedButItsOwnNameInAnotherCaseIsNot) {
     m_list.names = {"Alice", "Bob"};
     {
         SCOPED_TRACE("a new destination named like another");
-        CMailAddressDlg dialog(&m_list);
+        CMailAddressDlg dialog(Context(), &m_list);
         MailInput in;
         in.mode = 1;
         in.name = "";
@@ -261,7 +261,7 @@ TEST_F(MailAddressDlgTest, NameInUseIsRefusedButItsOwnNameInAnotherCaseIsNot) {
     {
         SCOPED_TRACE("the list is asked exactly, letter case counting");
         m_list.asked.clear();
-        CMailAddressDlg dialog(&m_list);
+        CMailAddressDlg dialog(Context(), &m_list);
         const OkOutcome out = TryField(kName, "bob", MailInput{}, dialog);
         EXPECT_EQ(out.result, IDOK);
         EXPECT_EQ(m_list.asked, (std::vector<std::string>{"column 0: bob"}));
@@ -269,7 +269,7 @@ TEST_F(MailAddressDlgTest, NameInUseIsRefusedButItsOwnNameInAnotherCaseIsNot) {
     {
         SCOPED_TRACE("its own name with other letter case is not looked up");
         m_list.asked.clear();
-        CMailAddressDlg dialog(&m_list);
+        CMailAddressDlg dialog(Context(), &m_list);
         const OkOutcome out = TryField(kName, "ALICE", MailInput{}, dialog);
         EXPECT_EQ(out.result, IDOK);
         EXPECT_TRUE(m_list.asked.empty());
@@ -281,13 +281,13 @@ TEST_F(MailAddressDlgTest, NameInUseIsRefusedButItsOwnNameInAnotherCaseIsNot) {
 TEST_F(MailAddressDlgTest, TraditionalChineseShowsBuiltInTextsButTheCatalogueForANameInUse) {
     UseLanguage("TChinese");
     m_list.names = {"Bob"};
-    CMailAddressDlg dialog(&m_list);
+    CMailAddressDlg dialog(Context(), &m_list);
     OkOutcome out = TryField(kName, "", MailInput{}, dialog);
     ASSERT_EQ(out.boxes.size(), 1u);
-    EXPECT_EQ(out.boxes[0].text, app::BuiltInText(1005).value());
+    EXPECT_EQ(out.boxes[0].text, ui::BuiltInText(1005).value());
     EXPECT_EQ(out.boxes[0].caption, QString::fromUtf8("錯誤"));
 
-    CMailAddressDlg taken(&m_list);
+    CMailAddressDlg taken(Context(), &m_list);
     out = TryField(kName, "Bob", MailInput{}, taken);
     ASSERT_EQ(out.boxes.size(), 1u);
     EXPECT_EQ(out.boxes[0].text, Tagged("tw", 1012));
@@ -319,7 +319,7 @@ TEST_F(MailAddressDlgTest, JapaneseEditionChecksTheSecondNameInItsOwnField) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        CMailAddressDlg dialog(&m_list);
+        CMailAddressDlg dialog(Context(), &m_list);
         MailInput in;
         in.nameJa = kYama + kTa;
         const OkOutcome out = TryField(c.field, c.typed, in, dialog);
@@ -333,7 +333,7 @@ TEST_F(MailAddressDlgTest, JapaneseEditionChecksTheSecondNameInItsOwnField) {
 
 TEST_F(MailAddressDlgTest, JapaneseEditionOpensAMissingSecondNameWithTheFirstName) {
     UseLanguage("Japanese");
-    CMailAddressDlg dialog(&m_list);
+    CMailAddressDlg dialog(Context(), &m_list);
     Fill(dialog, MailInput{});
     OpenAndInspect(dialog,
                    [](ModalDialog& shown) { EXPECT_EQ(shown.GetDlgItemText(kNameJa), "Alice"); });
@@ -345,7 +345,7 @@ TEST_F(MailAddressDlgTest, JapaneseEditionOpensAMissingSecondNameWithTheFirstNam
     // A second name changed only in letter case is its own.
     m_list.pairs = {{"Alice", "ALICE"}};
     m_list.asked.clear();
-    CMailAddressDlg again(&m_list);
+    CMailAddressDlg again(Context(), &m_list);
     MailInput in;
     in.nameJa = "Alice";
     Fill(again, in);
@@ -355,7 +355,7 @@ TEST_F(MailAddressDlgTest, JapaneseEditionOpensAMissingSecondNameWithTheFirstNam
 }
 
 TEST_F(MailAddressDlgTest, OutsideTheJapaneseEditionTheSecondNameIsIgnored) {
-    CMailAddressDlg dialog(&m_list);
+    CMailAddressDlg dialog(Context(), &m_list);
     MailInput in;
     in.nameJa = "kept";
     Fill(dialog, in);
@@ -388,7 +388,7 @@ TEST_F(MailAddressDlgTest, CommentWithACommaIsRefusedSinceTheFileWouldCutIt) {
 }
 
 TEST_F(MailAddressDlgTest, ChecksRunInOrderOneBoxPerPress) {
-    CMailAddressDlg dialog(&m_list);
+    CMailAddressDlg dialog(Context(), &m_list);
     MailInput in;
     in.comment = "kept";
     Fill(dialog, in);
@@ -446,7 +446,7 @@ TEST_F(MailAddressDlgTest, ImportedValuesThatBreakTheRulesOpenInColour) {
     const QColor defaultText = QApplication::palette().color(QPalette::Text);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        CMailAddressDlg dialog(&m_list);
+        CMailAddressDlg dialog(Context(), &m_list);
         MailInput in;
         in.number = "";
         in.name = c.name;
@@ -467,7 +467,7 @@ TEST_F(MailAddressDlgTest, ImportedValuesThatBreakTheRulesOpenInColour) {
 
 TEST_F(MailAddressDlgTest, ImportedOverlongAddressMustBeShortenedBeforeOk) {
     const std::string mail70 = std::string(60, 'm') + "@example.x";
-    CMailAddressDlg dialog(&m_list);
+    CMailAddressDlg dialog(Context(), &m_list);
     MailInput in;
     in.mail = mail70;
     Fill(dialog, in);
@@ -506,7 +506,7 @@ TEST_F(MailAddressDlgTest, ModifiedTellsWhetherANameTheAddressOrTheCommentChange
 
 TEST_F(MailAddressDlgTest, OpensWithTheCatalogueTitleAndLabelsAndTheFieldLimits) {
     for (int mode : {1, 0}) {
-        CMailAddressDlg dialog(&m_list);
+        CMailAddressDlg dialog(Context(), &m_list);
         MailInput in;
         in.mode = mode;
         Fill(dialog, in);
@@ -527,7 +527,7 @@ TEST_F(MailAddressDlgTest, OpensWithTheCatalogueTitleAndLabelsAndTheFieldLimits)
     }
 
     UseLanguage("TChinese");
-    CMailAddressDlg dialog(&m_list);
+    CMailAddressDlg dialog(Context(), &m_list);
     Fill(dialog, MailInput{});
     OpenAndInspect(dialog, [&](ModalDialog& shown) {
         EXPECT_EQ(shown.windowTitle(), m_resources.DialogTitle(130));
@@ -539,8 +539,8 @@ TEST_F(MailAddressDlgTest, OpensWithTheCatalogueTitleAndLabelsAndTheFieldLimits)
 TEST_F(MailAddressDlgTest, ListFontOfCodePage1250GoesOnTheNameAndCommentFields) {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
-    m_frame->m_listFont = font;
-    CMailAddressDlg dialog(&m_list);
+    m_frame->Context().listFont = font;
+    CMailAddressDlg dialog(Context(), &m_list);
     Fill(dialog, MailInput{});
     OpenAndInspect(dialog, [](ModalDialog& shown) {
         EXPECT_EQ(shown.GetDlgItem(kName)->font().pixelSize(), 11);

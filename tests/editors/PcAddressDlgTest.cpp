@@ -83,7 +83,7 @@ TEST_F(PcAddressDlgTest, RegistrationNumberIsCheckedOnEveryOk) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("typed \"") + c.typed + "\" for \"" + c.handedIn + "\"");
-        CPcAddressDlg dialog(&m_list);
+        CPcAddressDlg dialog(Context(), &m_list);
         PcInput in;
         in.number = c.handedIn;
         const OkOutcome out = TryField(kNumber, c.typed, dialog, in);
@@ -116,7 +116,7 @@ TEST_F(PcAddressDlgTest, DisplayNameIsCleanedWrittenBackAndChecked) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        CPcAddressDlg dialog(&m_list);
+        CPcAddressDlg dialog(Context(), &m_list);
         const OkOutcome out = TryField(kName, c.typed, dialog);
         EXPECT_EQ(out.messages, Expected(c.message));
         if (c.message != 0) {
@@ -128,7 +128,7 @@ TEST_F(PcAddressDlgTest, DisplayNameIsCleanedWrittenBackAndChecked) {
     }
 
     // The cleaned name is written back even when a later check refuses.
-    CPcAddressDlg dialog(&m_list);
+    CPcAddressDlg dialog(Context(), &m_list);
     Fill(dialog, PcInput{});
     std::string shownName;
     m_dialogs.QueueStep([&](ModalDialog& shown) {
@@ -155,7 +155,7 @@ TEST_F(PcAddressDlgTest, PcAddressIsADottedAddressInRangeOrAHostName) {
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(std::string("PC address \"") + c.typed + "\"");
-        CPcAddressDlg dialog(&m_list);
+        CPcAddressDlg dialog(Context(), &m_list);
         const OkOutcome out = TryField(kPcAddress, c.typed, dialog);
         EXPECT_EQ(out.messages, Expected(c.message));
         if (c.message != 0) {
@@ -178,7 +178,7 @@ TEST_F(PcAddressDlgTest, EmptyAddressAndFolderChecksLeaveTheFocusWhereItWas) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("control ") + std::to_string(c.field) + " \"" + c.typed + "\"");
-        CPcAddressDlg dialog(&m_list);
+        CPcAddressDlg dialog(Context(), &m_list);
         const OkOutcome out = TryField(c.field, c.typed, dialog);
         EXPECT_EQ(out.messages, Expected(c.message));
         if (c.message != 0) {
@@ -191,12 +191,12 @@ TEST_F(PcAddressDlgTest, EmptyAddressAndFolderChecksLeaveTheFocusWhereItWas) {
 }
 
 TEST_F(PcAddressDlgTest, CommentWithACommaIsRefusedSinceTheFileWouldCutIt) {
-    CPcAddressDlg dialog(&m_list);
+    CPcAddressDlg dialog(Context(), &m_list);
     OkOutcome out = TryField(kComment, "second floor, east", dialog);
     EXPECT_EQ(out.messages, Expected(1007));
     EXPECT_EQ(out.focus, kComment);
 
-    CPcAddressDlg plain(&m_list);
+    CPcAddressDlg plain(Context(), &m_list);
     out = TryField(kComment, "second floor; east", plain);
     EXPECT_EQ(out.result, IDOK);
     EXPECT_EQ(plain.m_comment, "second floor; east");
@@ -219,7 +219,7 @@ TEST_F(PcAddressDlgTest, JapaneseEditionRequiresAFreeSecondName) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        CPcAddressDlg dialog(&m_list);
+        CPcAddressDlg dialog(Context(), &m_list);
         PcInput in;
         in.nameJa = "Scans";
         const OkOutcome out = TryField(c.field, c.typed, dialog, in);
@@ -232,7 +232,7 @@ TEST_F(PcAddressDlgTest, JapaneseEditionRequiresAFreeSecondName) {
     }
 
     // The second name is not filled from the first one: an edit without one must get one.
-    CPcAddressDlg dialog(&m_list);
+    CPcAddressDlg dialog(Context(), &m_list);
     Fill(dialog, PcInput{});
     const OkOutcome out = PressOkWith(dialog, {});
     EXPECT_EQ(out.messages, Expected(1005));
@@ -255,9 +255,9 @@ TEST_F(PcAddressDlgTest, ModifiedCountsEveryFieldTheNumberIncluded) {
 TEST_F(PcAddressDlgTest, OpensWithTheCatalogueTextsTheLimitsAndTheListFont) {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
-    m_frame->m_listFont = font;
+    m_frame->Context().listFont = font;
     for (int mode : {1, 0}) {
-        CPcAddressDlg dialog(&m_list);
+        CPcAddressDlg dialog(Context(), &m_list);
         PcInput in;
         in.mode = mode;
         Fill(dialog, in);
@@ -283,7 +283,7 @@ TEST_F(PcAddressDlgTest, OpensWithTheCatalogueTextsTheLimitsAndTheListFont) {
     }
 
     UseLanguage("TChinese");
-    CPcAddressDlg dialog(&m_list);
+    CPcAddressDlg dialog(Context(), &m_list);
     Fill(dialog, PcInput{});
     OpenAndInspect(dialog, [&](ModalDialog& shown) {
         EXPECT_EQ(shown.windowTitle(), m_resources.DialogTitle(133));

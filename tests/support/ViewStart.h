@@ -12,7 +12,7 @@ namespace testsupport {
 // takes away go from the list too, then the initial update, then the window's commands. The
 // window owns the view.
 inline CAddrConfigView* AttachView(CAddrConfigDoc& document, CMainFrame& frame) {
-    auto* view = new CAddrConfigView(document, &frame);
+    auto* view = new CAddrConfigView(document, frame.Context(), frame, &frame);
     frame.setCentralWidget(view);
     document.SetDeleteRowCallback([view](std::int32_t regNo) { view->DeleteRowByNumber(regNo); });
     view->OnInitialUpdate();

@@ -121,7 +121,6 @@ TEST_F(ViewQueriesTest, TheViewDeletesBothWorkingCopies) {
     m_view = nullptr;
     EXPECT_FALSE(std::filesystem::exists(mail));
     EXPECT_FALSE(std::filesystem::exists(pc));
-    EXPECT_EQ(theView, nullptr);
     EXPECT_TRUE(std::filesystem::exists(DataFilePath())) << "the book itself stays";
 }
 

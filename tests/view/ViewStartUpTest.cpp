@@ -22,7 +22,6 @@ std::vector<QString> Titles(const framework::ListControl& list) {
 TEST_F(ViewStartUpTest, OpensOnTheMailSideWithTheMailColumns) {
     Start();
     EXPECT_EQ(View().DisplayModeShown(), ModeMail);
-    EXPECT_EQ(theView, &View());
     EXPECT_EQ(ColumnWidths(), (std::vector<int>{120, 60, 200, FullLastWidth()}));
     EXPECT_GT(FullLastWidth(), 75) << "the window leaves the comment a width of its own";
     EXPECT_EQ(Titles(List()),

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "app/CMainFrame.h"
+#include "app/UiSetup.h"
 #include "book/CAddrConfigDoc.h"
 #include "framework/GuiTestSupport.h"
 #include "framework/ListControl.h"
@@ -64,6 +65,8 @@ protected:
     QString ProgramFolder() const { return m_sandbox.ProgramFolder(); }
     QString SharedFolder() const { return m_sandbox.AppDataRoot(); }
 
+    // The window's interface context; made before the window and kept until after it.
+    std::unique_ptr<app::UiSetup> m_setup;
     std::unique_ptr<CAddrConfigDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     CAddrConfigView* m_view = nullptr;  // owned by the window

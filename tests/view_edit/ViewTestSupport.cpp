@@ -66,7 +66,11 @@ void ViewTest::Start(const std::string& book, const QString& language) {
     ASSERT_NO_FATAL_FAILURE(m_sandbox.WriteSettings({QStringLiteral("Language=") + language}));
     ASSERT_NO_FATAL_FAILURE(testsupport::WriteBytes(QString::fromStdString(DataPath()),
                                                     QByteArray::fromStdString(book)));
-    m_app = std::make_unique<CAddrConfigApp>(m_sandbox.ProgramFolder(),
+    m_resources = platform::LanguageResources();
+    m_resources.LoadBaseFile(QString::fromLatin1(platform::kBaseTextsResource));
+    m_resources.LoadLanguageFileFrom(m_sandbox.ProgramFolder());
+    m_setup = std::make_unique<app::UiSetup>(m_resources, m_sandbox.ProgramFolder());
+    m_app = std::make_unique<CAddrConfigApp>(m_sandbox.ProgramFolder(), m_setup->Context(),
                                              [this](CAddrConfigDoc& document, CMainFrame& frame) {
                                                  m_view = testsupport::AttachView(document, frame);
                                              });

@@ -10,9 +10,11 @@
 #include <QString>
 
 #include "app/CAddrConfigApp.h"
+#include "app/UiSetup.h"
 #include "book/AddressEntry.h"
 #include "framework/GuiTestSupport.h"
 #include "framework/ModalDialogHook.h"
+#include "platform/LanguageResources.h"
 #include "support/TestSandbox.h"
 
 class CAddrConfigDoc;
@@ -87,6 +89,9 @@ protected:
 
 private:
     testsupport::TestSandbox m_sandbox;
+    // What start-up makes before the application: the resource texts and the interface context.
+    platform::LanguageResources m_resources;
+    std::unique_ptr<app::UiSetup> m_setup;
     std::unique_ptr<CAddrConfigApp> m_app;
     CAddrConfigView* m_view = nullptr;
 };

@@ -32,7 +32,7 @@ TEST_F(SaveAsTest, AsksForADataFileAndReplacesItWithTheJoinedBook) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.languageId);
         SCOPED_TRACE(c.dirty);
-        m_frame->languageId = c.languageId;
+        m_frame->Context().languageId = c.languageId;
         m_view->SetDirty(c.dirty);
         // A longer file of another kind: nothing of it may stay.
         WriteBytes(Target(), QByteArray(5000, 'x') + "\n[MAIL_ADDR]=1,9,Old,old@example.com,\n");
@@ -51,7 +51,7 @@ TEST_F(SaveAsTest, AsksForADataFileAndReplacesItWithTheJoinedBook) {
         EXPECT_EQ(ReadBytes(DataFile()), kBook) << "the shared book waits for Apply";
         EXPECT_EQ(m_view->IsDirty(), c.dirty);
     }
-    m_frame->languageId = platform::kLanguageEnglish;
+    m_frame->Context().languageId = platform::kLanguageEnglish;
 }
 
 TEST_F(SaveAsTest, StoresTheRowsShownBeforeWriting) {

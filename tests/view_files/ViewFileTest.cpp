@@ -74,11 +74,13 @@ void ViewFileTest::StartEditor(int osVersion) {
     m_osVersion = osVersion;
     m_sandbox.UseOsVersion(osVersion);
     const QString program = m_sandbox.ProgramFolder();
+    StopEditor();
     m_resources = platform::LanguageResources();
     ASSERT_TRUE(m_resources.LoadBaseFile(QString::fromLatin1(platform::kBaseTextsResource)));
     m_resources.LoadLanguageFileFrom(program);
+    m_setup = std::make_unique<app::UiSetup>(m_resources, program);
     m_doc = std::make_unique<CAddrConfigDoc>();
-    m_frame = std::make_unique<CMainFrame>(m_resources, program);
+    m_frame = std::make_unique<CMainFrame>(m_setup->Context(), program);
     ASSERT_EQ(m_frame->OnCreate(), 0);
     m_frame->resize(720, 480);
     m_view = testsupport::AttachView(*m_doc, *m_frame);

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "app/CMainFrame.h"
+#include "app/UiSetup.h"
 #include "book/CAddrConfigDoc.h"
 #include "framework/GuiTestSupport.h"
 #include "platform/LanguageResources.h"
@@ -68,6 +69,8 @@ protected:
     // error caption for the 11xx reports and the notice caption for questions. Then forgets them.
     void ExpectBoxes(const std::vector<std::uint32_t>& numbers);
 
+    // The window's interface context; made before the window and kept until after it.
+    std::unique_ptr<app::UiSetup> m_setup;
     std::unique_ptr<CAddrConfigDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     CAddrConfigView* m_view = nullptr;  // owned by the window

@@ -7,7 +7,7 @@
 
 // The Traditional Chinese texts the program carries itself: in that language message boxes and
 // column titles never come from the catalogue.
-namespace app {
+namespace ui {
 
 inline constexpr const char* kBuiltInErrorCaption = "錯誤";
 inline constexpr const char* kBuiltInNoticeCaption = "Address Book";
@@ -18,4 +18,4 @@ inline constexpr const char* kJapaneseBookFieldsLabel = "アドレス帳のフ�
 // comment column, comes from string resource 2000 instead).
 std::optional<QString> BuiltInText(std::uint32_t number);
 
-}  // namespace app
+}  // namespace ui

@@ -1,12 +1,12 @@
-#include "app/MessageTexts.h"
+#include "ui/MessageTexts.h"
 
-#include "app/BuiltInTexts.h"
 #include "platform/MessageCatalogue.h"
 #include "platform/ProcessLocale.h"
+#include "ui/BuiltInTexts.h"
 
 QString MessageTexts::GetMessageText(std::uint32_t number) const {
     if (number == 312 && m_languageId == platform::kLanguageJapanese) {
-        return QString::fromUtf8(app::kJapaneseBookFieldsLabel);
+        return QString::fromUtf8(ui::kJapaneseBookFieldsLabel);
     }
     if (m_catalogue == nullptr || !m_catalogue->IsLoaded()) {
         return QString();

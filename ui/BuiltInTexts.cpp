@@ -1,6 +1,6 @@
-#include "app/BuiltInTexts.h"
+#include "ui/BuiltInTexts.h"
 
-namespace app {
+namespace ui {
 namespace {
 
 struct Entry {
@@ -52,4 +52,4 @@ std::optional<QString> BuiltInText(std::uint32_t number) {
     return std::nullopt;
 }
 
-}  // namespace app
+}  // namespace ui

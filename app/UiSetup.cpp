@@ -1,0 +1,32 @@
+#include "app/UiSetup.h"
+
+#include "app/LanguageSetting.h"
+#include "platform/ProcessLocale.h"
+#include "platform/SortCollation.h"
+
+namespace app {
+
+UiSetup::UiSetup(const platform::LanguageResources& resources, const QString& programFolder) {
+    m_catalogue.Load(programFolder + QStringLiteral("/BrevMsg"));
+    std::uint32_t languageId = platform::kLanguageEnglish;
+    GetLanguageSetting(languageId);
+    m_context.languageId = languageId;
+    platform::SetLanguageId(languageId);
+    m_context.codePage = platform::DefaultCodePageFor(languageId);
+    platform::SetCodePage(m_context.codePage);
+    m_context.sortLocale = platform::SortLocaleFor(languageId, m_context.codePage);
+    m_context.catalogue = &m_catalogue;
+    m_context.resources = &resources;
+    m_context.listFont = ListFontFor(m_context.codePage);
+}
+
+std::optional<QFont> ListFontFor(std::uint32_t codePage) {
+    if (codePage != 1250) {
+        return std::nullopt;
+    }
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    return font;
+}
+
+}  // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+
+// The two halves of the main window's talk with its view. Neither includes the other: the window
+// holds a MainView, the view a MainWindowHost, and start-up joins them.
+namespace framework {
+class CommandSet;
+}
+
+class QString;
+
+// The view's display modes.
+enum DisplayMode : int {
+    ModeAll = 0,
+    ModeMail = 1,
+    ModePc = 2,
+    ModeNone = 10,
+};
+
+// What the main window asks of its view.
+class MainView {
+public:
+    virtual ~MainView() = default;
+
+    // The rows shown back into their side's working copy; false when the copy was not written.
+    virtual bool StoreList() = 0;
+    // 1 when the columns were rebuilt for the mode, 0 when it was shown already.
+    virtual int SetDisplayMode(int mode) = 0;
+    virtual void ReloadSide(int mode) = 0;
+    virtual void SetDisplayModeShown(int mode) = 0;
+    // Asked before the window closes; false keeps it open.
+    virtual bool ConfirmSaveOnClose() = 0;
+};
+
+// What the view asks of the main window.
+class MainWindowHost {
+public:
+    virtual ~MainWindowHost() = default;
+
+    // The menu, toolbar and accelerator commands the view handles.
+    virtual framework::CommandSet& Commands() = 0;
+    // The view the side commands and the closing question go to.
+    virtual void SetView(MainView* view) = 0;
+    // Enables or grays Apply in the menu and on the toolbar.
+    virtual void EnableApply(bool enable) = 0;
+    // The pane the view writes its row count into.
+    virtual void SetRowCountText(const QString& text) = 0;
+    // The window's title, as a printed page names its program.
+    virtual QString WindowTitle() const = 0;
+};

@@ -1,0 +1,66 @@
+#include "ui/MessageBoxConvention.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "book/AddressEntry.h"
+#include "framework/MessageBox.h"
+#include "ui/BuiltInTexts.h"
+#include "ui/UiContext.h"
+
+namespace ui {
+namespace {
+
+constexpr std::uint32_t kErrorCaption = 214;
+constexpr std::uint32_t kNoticeCaption = 215;
+
+QWidget* OwnerOr(const UiContext& context, QWidget* owner) {
+    if (owner != nullptr) {
+        return owner;
+    }
+    if (QWidget* active = QApplication::activeModalWidget()) {
+        return active;
+    }
+    return context.owner;
+}
+
+int ShowFromCatalogue(const UiContext& context, std::uint32_t number, MessageKind kind,
+                      unsigned flags, QWidget* owner) {
+    const QString caption =
+        context.GetMessageText(kind == MessageKind::Error ? kErrorCaption : kNoticeCaption);
+    const std::int32_t insert = MessageInsertFor(number);
+    const QString text =
+        insert != 0 ? context.FormatMessageText(number, insert) : context.GetMessageText(number);
+    return framework::ShowMessageBox(OwnerOr(context, owner), text, caption, flags);
+}
+
+}  // namespace
+
+std::int32_t MessageInsertFor(std::uint32_t number) {
+    switch (number) {
+        case 1001:
+            return book::kMaxEntriesPerSide;
+        case 1002:
+            return book::kMaxMembers;
+        default:
+            return 0;
+    }
+}
+
+int ShowAppMessage(const UiContext& context, std::uint32_t number, MessageKind kind, unsigned flags,
+                   QWidget* owner) {
+    if (!context.UsesBuiltInTexts()) {
+        return ShowFromCatalogue(context, number, kind, flags, owner);
+    }
+    const QString caption = QString::fromUtf8(kind == MessageKind::Error ? kBuiltInErrorCaption
+                                                                         : kBuiltInNoticeCaption);
+    const QString text = BuiltInText(number).value_or(QString());
+    return framework::ShowMessageBox(OwnerOr(context, owner), text, caption, flags);
+}
+
+int ShowCatalogueMessage(const UiContext& context, std::uint32_t number, MessageKind kind,
+                         unsigned flags, QWidget* owner) {
+    return ShowFromCatalogue(context, number, kind, flags, owner);
+}
+
+}  // namespace ui

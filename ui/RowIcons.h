@@ -1,0 +1,18 @@
+#pragma once
+
+class QIcon;
+
+// Icon indexes of the list's rows, the only record of a row's kind.
+enum RowImage : int {
+    ImgMailAddress = 0,
+    ImgMailGroup = 1,
+    ImgPcAddress = 2,
+    ImgPcGroup = 3,
+};
+
+namespace ui {
+
+// The row icon of an index; an empty icon for any other index.
+const QIcon& RowIcon(int index);
+
+}  // namespace ui
