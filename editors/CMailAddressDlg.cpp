@@ -10,6 +10,7 @@
 #include "framework/ControlColors.h"
 #include "framework/DataExchange.h"
 #include "platform/MultiByte.h"
+#include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 #include "validate/CInputCheck.h"
 
@@ -17,8 +18,15 @@ using namespace editors;
 
 namespace {
 
-constexpr std::uint32_t kTitleNew = 201;
-constexpr std::uint32_t kTitleEdit = 202;
+AddressEditor::Template MailTemplate() {
+    const ui::RowKind& kind = ui::Describe(ui::Side::Mail).address;
+    return {.dialogId = CMailAddressDlg::kDialogId,
+            .commentField = CMailAddressDlg::kCommentField,
+            .titleNew = kind.titleNew,
+            .titleEdit = kind.titleEdit,
+            // This report never had a built-in text in the mail editor.
+            .nameTakenFromCatalogue = true};
+}
 
 // COLORREFs of the marks.
 constexpr std::uint32_t kTooLongColor = 0x00FF0000;  // blue
@@ -29,13 +37,10 @@ constexpr std::uint32_t kNormalColor = 0;
 
 CMailAddressDlg::CMailAddressDlg(const ui::UiContext& context, const AddressListQueries* list,
                                  QWidget* parent)
-    : ModalDialog(parent),
-      m_context(context),
-      m_list(list),
+    : AddressEditor(context, list, MailTemplate(), parent),
       m_nameJaEdit(new CAddrEdit(this)),
       m_mailEdit(new CAddrEdit(this)),
       m_nameEdit(new CAddrEdit(this)) {
-    setObjectName(QStringLiteral("dialog%1").arg(kDialogId));
     RegisterControl(kNameJaField, m_nameJaEdit);
     RegisterControl(kMailField, m_mailEdit);
     RegisterControl(kNameField, m_nameEdit);
@@ -44,6 +49,17 @@ CMailAddressDlg::CMailAddressDlg(const ui::UiContext& context, const AddressList
 }
 
 CMailAddressDlg::~CMailAddressDlg() = default;
+
+AddressFields CMailAddressDlg::Fields() const {
+    AddressFields fields = AddressEditor::Fields();
+    fields.address = m_mailAddress;
+    return fields;
+}
+
+void CMailAddressDlg::SetFields(const AddressFields& fields) {
+    AddressEditor::SetFields(fields);
+    m_mailAddress = fields.address;
+}
 
 void CMailAddressDlg::BuildLayout() {
     auto* grid = new QGridLayout(this);
@@ -74,9 +90,7 @@ bool CMailAddressDlg::OnInitDialog() {
     // The exchange sets the typing limits; the texts below go in afterwards so that a longer value
     // handed in is shown whole.
     ModalDialog::OnInitDialog();
-    ApplyListFont(m_context, *this, {kNameField, kCommentField});
-    SetCatalogueTexts(
-        m_context, *this, m_mode == 1 ? kTitleNew : kTitleEdit,
+    SetOpeningTexts(
         {{kNameLabel, 302}, {kNumberLabel, 303}, {kMailLabel, 304}, {kCommentLabel, 307}});
 
     SetDlgItemText(kNumberField, std::string_view(m_number));
@@ -130,67 +144,21 @@ QColor CMailAddressDlg::OnCtlColor(const QWidget* control) const {
     }
 }
 
-void CMailAddressDlg::OnOK() {
-    if (!CheckNumber() || !CheckName() || !CheckNameJa() || !CheckMailAddress() ||
-        !CheckComment()) {
-        return;
-    }
-    StoreChanges();
-    // The exchange gives m_number the field's text, and refuses a value handed in longer than its
-    // field that was left as it was.
-    ModalDialog::OnOK();
-}
-
-bool CMailAddressDlg::CheckNumber() {
-    if (GetEdit(kNumberField)->isReadOnly()) {
-        return true;
-    }
-    const std::uint32_t refused = CheckRegistrationNumber(*this, kNumberField, m_number, m_list);
-    if (refused != 0) {
-        RefuseEntry(m_context, *this, refused, kNumberField);
-        return false;
-    }
-    return true;
-}
-
-bool CMailAddressDlg::CheckName() {
-    // This report never had a built-in text in the mail editor: the catalogue's serves there.
-    return CheckNameField(m_context, *this, kNameField, NameRule::Display, m_name, m_list, true);
-}
-
-bool CMailAddressDlg::CheckNameJa() {
-    return !m_context.IsJapaneseEdition() ||
-           CheckNameField(m_context, *this, kNameJaField, NameRule::Second, m_nameJa, m_list,
-                          false);
-}
-
-bool CMailAddressDlg::CheckMailAddress() {
+bool CMailAddressDlg::CheckOwnFields() {
     const std::string address = GetDlgItemText(kMailField);
     if (address.empty()) {
-        RefuseEntry(m_context, *this, 1010, kMailField);
+        RefuseEntry(1010, kMailField);
         return false;
     }
     if (CInputCheck().IsValidMailChars(address) == 0) {
-        RefuseEntry(m_context, *this, 1007, kMailField);
-        return false;
-    }
-    return true;
-}
-
-bool CMailAddressDlg::CheckComment() {
-    if (HoldsFieldSeparator(GetDlgItemText(kCommentField))) {
-        RefuseEntry(m_context, *this, 1007, kCommentField);
+        RefuseEntry(1007, kMailField);
         return false;
     }
     return true;
 }
 
 void CMailAddressDlg::StoreChanges() {
-    bool changed = TakeChangedText(*this, kNameField, m_name);
+    bool changed = TakeSharedChanges();
     changed = TakeChangedText(*this, kMailField, m_mailAddress) || changed;
-    changed = TakeChangedText(*this, kCommentField, m_comment) || changed;
-    if (m_context.IsJapaneseEdition()) {
-        changed = TakeChangedText(*this, kNameJaField, m_nameJa) || changed;
-    }
     m_modified = changed ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 #include "framework/DataExchange.h"
 #include "platform/CRuntime.h"
 #include "platform/MultiByte.h"
+#include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 #include "validate/CInputCheck.h"
 
@@ -17,10 +18,17 @@ using namespace editors;
 
 namespace {
 
-constexpr std::uint32_t kTitleNew = 203;
-constexpr std::uint32_t kTitleEdit = 204;
 constexpr std::int32_t kLowestFolder = 1;
 constexpr std::int32_t kHighestFolder = 100;
+
+AddressEditor::Template PcTemplate() {
+    const ui::RowKind& kind = ui::Describe(ui::Side::Pc).address;
+    return {.dialogId = CPcAddressDlg::kDialogId,
+            .commentField = CPcAddressDlg::kCommentField,
+            .titleNew = kind.titleNew,
+            .titleEdit = kind.titleEdit,
+            .nameTakenFromCatalogue = false};
+}
 
 // CheckIpAddress: a dotted address with a part outside 0 to 255.
 constexpr int kPartOutOfRange = 2;
@@ -29,13 +37,25 @@ constexpr int kPartOutOfRange = 2;
 
 CPcAddressDlg::CPcAddressDlg(const ui::UiContext& context, const AddressListQueries* list,
                              QWidget* parent)
-    : ModalDialog(parent), m_context(context), m_list(list) {
-    setObjectName(QStringLiteral("dialog%1").arg(kDialogId));
+    : AddressEditor(context, list, PcTemplate(), parent) {
     BuildLayout();
     LoadTemplateTexts(m_context, *this, kDialogId);
 }
 
 CPcAddressDlg::~CPcAddressDlg() = default;
+
+AddressFields CPcAddressDlg::Fields() const {
+    AddressFields fields = AddressEditor::Fields();
+    fields.address = m_pcAddress;
+    fields.folder = m_folderNumber;
+    return fields;
+}
+
+void CPcAddressDlg::SetFields(const AddressFields& fields) {
+    AddressEditor::SetFields(fields);
+    m_pcAddress = fields.address;
+    m_folderNumber = fields.folder;
+}
 
 void CPcAddressDlg::BuildLayout() {
     auto* grid = new QGridLayout(this);
@@ -67,13 +87,11 @@ void CPcAddressDlg::DoDataExchange(framework::DataExchange& dx) {
 
 bool CPcAddressDlg::OnInitDialog() {
     ModalDialog::OnInitDialog();
-    ApplyListFont(m_context, *this, {kNameField, kCommentField});
-    SetCatalogueTexts(m_context, *this, m_mode == 1 ? kTitleNew : kTitleEdit,
-                      {{kNameLabel, 302},
-                       {kNumberLabel, 303},
-                       {kPcAddressLabel, 305},
-                       {kFolderLabel, 306},
-                       {kCommentLabel, 307}});
+    SetOpeningTexts({{kNameLabel, 302},
+                     {kNumberLabel, 303},
+                     {kPcAddressLabel, 305},
+                     {kFolderLabel, 306},
+                     {kCommentLabel, 307}});
 
     SetDlgItemText(kNumberField, std::string_view(m_number));
     SetDlgItemText(kNameField, std::string_view(m_name));
@@ -86,50 +104,26 @@ bool CPcAddressDlg::OnInitDialog() {
     return true;
 }
 
-void CPcAddressDlg::OnOK() {
-    if (!CheckNumber() || !CheckName() || !CheckNameJa() || !CheckPcAddress() ||
-        !CheckFolderNumber() || !CheckComment()) {
-        return;
-    }
-    StoreChanges();
-    ModalDialog::OnOK();
-}
-
-bool CPcAddressDlg::CheckNumber() {
-    const std::uint32_t refused = CheckRegistrationNumber(*this, kNumberField, m_number, m_list);
-    if (refused != 0) {
-        RefuseEntry(m_context, *this, refused, kNumberField);
-        return false;
-    }
-    return true;
-}
-
-bool CPcAddressDlg::CheckName() {
-    return CheckNameField(m_context, *this, kNameField, NameRule::Display, m_name, m_list, false);
-}
-
-bool CPcAddressDlg::CheckNameJa() {
-    return !m_context.IsJapaneseEdition() ||
-           CheckNameField(m_context, *this, kNameJaField, NameRule::Second, m_nameJa, m_list,
-                          false);
+bool CPcAddressDlg::CheckOwnFields() {
+    return CheckPcAddress() && CheckFolderNumber();
 }
 
 bool CPcAddressDlg::CheckPcAddress() {
     const std::string address = GetDlgItemText(kPcAddressField);
     if (address.empty()) {
-        RefuseEntry(m_context, *this, 1010, 0);
+        RefuseEntry(1010, 0);
         return false;
     }
     const CInputCheck check;
     if (check.CheckIpAddress(address) == kPartOutOfRange) {
-        RefuseEntry(m_context, *this, 1008, kPcAddressField);
+        RefuseEntry(1008, kPcAddressField);
         return false;
     }
     // The dotted-address reading stops at the first character that is no digit, so "1.2.3.4!"
     // reads as a valid address: the host set is checked for dotted addresses too, or such a text
     // would reach the scanner.
     if (check.IsValidHostChars(address) == 0) {
-        RefuseEntry(m_context, *this, 1009, kPcAddressField);
+        RefuseEntry(1009, kPcAddressField);
         return false;
     }
     return true;
@@ -138,33 +132,21 @@ bool CPcAddressDlg::CheckPcAddress() {
 bool CPcAddressDlg::CheckFolderNumber() {
     const std::string folder = GetDlgItemText(kFolderField);
     if (folder.empty()) {
-        RefuseEntry(m_context, *this, 1016, 0);
+        RefuseEntry(1016, 0);
         return false;
     }
     const std::int32_t number = platform::Atol(folder);
     if (number < kLowestFolder || number > kHighestFolder) {
-        RefuseEntry(m_context, *this, 1018, 0);
-        return false;
-    }
-    return true;
-}
-
-bool CPcAddressDlg::CheckComment() {
-    if (HoldsFieldSeparator(GetDlgItemText(kCommentField))) {
-        RefuseEntry(m_context, *this, 1007, kCommentField);
+        RefuseEntry(1018, 0);
         return false;
     }
     return true;
 }
 
 void CPcAddressDlg::StoreChanges() {
-    bool changed = TakeChangedText(*this, kNameField, m_name);
+    bool changed = TakeSharedChanges();
     changed = TakeChangedText(*this, kNumberField, m_number) || changed;
     changed = TakeChangedText(*this, kPcAddressField, m_pcAddress) || changed;
     changed = TakeChangedText(*this, kFolderField, m_folderNumber) || changed;
-    changed = TakeChangedText(*this, kCommentField, m_comment) || changed;
-    if (m_context.IsJapaneseEdition()) {
-        changed = TakeChangedText(*this, kNameJaField, m_nameJa) || changed;
-    }
     m_modified = changed ? 1 : 0;
 }

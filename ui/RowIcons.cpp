@@ -5,14 +5,22 @@
 #include <QIcon>
 
 #include "platform/LanguageResources.h"
+#include "ui/SideDescription.h"
 
 namespace ui {
 
 const QIcon& RowIcon(int index) {
     // In the order of the icon indexes: mail, mail group, PC, PC group.
-    static const std::array<QIcon, 4> icons = {
-        QIcon(platform::IconPath(143)), QIcon(platform::IconPath(139)),
-        QIcon(platform::IconPath(144)), QIcon(platform::IconPath(137))};
+    static const std::array<QIcon, 4> icons = [] {
+        std::array<QIcon, 4> made;
+        for (Side side : {Side::Mail, Side::Pc}) {
+            for (const RowKind* kind : {&Describe(side).address, &Describe(side).group}) {
+                made[static_cast<std::size_t>(kind->image)] =
+                    QIcon(platform::IconPath(kind->iconId));
+            }
+        }
+        return made;
+    }();
     static const QIcon none;
     if (index < 0 || index >= static_cast<int>(icons.size())) {
         return none;

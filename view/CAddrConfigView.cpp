@@ -21,6 +21,7 @@
 #include "platform/UserLanguage.h"
 #include "ui/BuiltInTexts.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 #include "view/RowTexts.h"
 #include "view/TextOrder.h"
@@ -28,10 +29,7 @@
 namespace {
 
 constexpr std::uint32_t kWorkingCopyFailed = 1100;
-
-bool IsGroupImage(int image) {
-    return image == ImgMailGroup || image == ImgPcGroup;
-}
+constexpr std::uint32_t kCommentTitle = 404;
 
 }  // namespace
 
@@ -64,7 +62,7 @@ void CAddrConfigView::OnInitialUpdate() {
         frame->layout()->activate();
     }
     OnSize();
-    m_fullRowSelect = 0;
+    m_fullRowSelect = false;
     m_displayMode = ModeNone;
     m_sortColumn = 0;
     m_nextRowKey = 0;
@@ -83,8 +81,8 @@ void CAddrConfigView::OnInitialUpdate() {
     SetDisplayMode(ModeMail);
     MakeWorkingCopies();
     LoadSide(m_mailWorkPath, book::SideMail);
-    m_dirty = 0;
-    SetFullRowSelect(1);
+    m_dirty = false;
+    SetFullRowSelect(true);
     m_list->SetSingleSelection(true);
 }
 
@@ -101,49 +99,52 @@ void CAddrConfigView::MakeWorkingCopies() {
 }
 
 void CAddrConfigView::BuildColumnTitles() {
-    if (m_context.UsesBuiltInTexts()) {
-        m_nameTitle = ui::BuiltInText(400).value_or(QString());
-        m_numberTitle = ui::BuiltInText(401).value_or(QString());
-        m_mailTitle = ui::BuiltInText(402).value_or(QString());
-        m_commentTitle =
-            m_context.resources != nullptr ? m_context.resources->StringText(2000) : QString();
-        m_folderTitle = ui::BuiltInText(405).value_or(QString());
-        m_pcTitle = ui::BuiltInText(403).value_or(QString());
-        return;
+    m_columnTitles.clear();
+    for (const ui::Side side : {ui::Side::Mail, ui::Side::Pc}) {
+        for (const ui::Column& column : ui::Describe(side).columns) {
+            m_columnTitles[column.title] = ColumnTitle(column.title);
+        }
     }
-    m_nameTitle = m_context.GetMessageText(400);
-    m_numberTitle = m_context.GetMessageText(401);
-    m_mailTitle = m_context.GetMessageText(402);
-    m_commentTitle = m_context.GetMessageText(404);
-    m_folderTitle = m_context.GetMessageText(405);
-    m_pcTitle = m_context.GetMessageText(403);
 }
 
-void CAddrConfigView::InsertColumns(const std::vector<QString>& titles) {
-    const bool mailColumns = titles.size() == 4;
+QString CAddrConfigView::ColumnTitle(std::uint32_t number) const {
+    if (!m_context.UsesBuiltInTexts()) {
+        return m_context.GetMessageText(number);
+    }
+    // The comment's title has no built-in text: the resource string says it.
+    if (number == kCommentTitle) {
+        return m_context.resources != nullptr ? m_context.resources->StringText(2000) : QString();
+    }
+    return ui::BuiltInText(number).value_or(QString());
+}
+
+int CAddrConfigView::LastColumn() const {
+    // Without a side the list keeps the last column of the wider one.
+    const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
+    return (side != nullptr ? *side : ui::Describe(ui::Side::Pc)).LastColumn();
+}
+
+void CAddrConfigView::InsertColumns(const ui::SideDescription& side) {
     int used = 0;
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        int width = 75;
-        if (i == 0) {
-            width = m_context.IsJapaneseEdition() ? 230 : 120;
-        } else if (i == 1) {
-            width = 60;
-        } else if (i == 2) {
-            width = mailColumns ? 200 : 150;
-        } else if (i + 1 == titles.size()) {
+    for (std::size_t i = 0; i < side.columns.size(); ++i) {
+        const ui::Column& column = side.columns[i];
+        int width = column.width;
+        if (column.field == ui::Field::Name && m_context.IsJapaneseEdition()) {
+            width = ui::kJapaneseNameWidth;
+        } else if (i + 1 == side.columns.size()) {
             width = m_list->GetWindowWidth() - used - 4;
         }
-        m_list->InsertColumn(static_cast<int>(i), titles[i], width);
+        m_list->InsertColumn(static_cast<int>(i), m_columnTitles[column.title], width);
         used += width;
     }
     // Columns come at full width. Resetting here rather than on a change of mode also covers a
     // return through the list without columns, where no row ran the fitting.
-    m_lastColumnFull = 1;
+    m_lastColumnFull = true;
 }
 
 int CAddrConfigView::SetDisplayMode(int mode) {
     if (m_displayMode == ModeNone) {
-        InsertColumns({m_nameTitle, m_numberTitle, m_mailTitle, m_commentTitle});
+        InsertColumns(ui::Describe(ui::Side::Mail));
         m_displayMode = ModeMail;
         return 1;
     }
@@ -156,10 +157,8 @@ int CAddrConfigView::SetDisplayMode(int mode) {
     while (m_list->GetColumnCount() > 0) {
         m_list->DeleteColumn(0);
     }
-    if (mode == ModeMail) {
-        InsertColumns({m_nameTitle, m_numberTitle, m_mailTitle, m_commentTitle});
-    } else if (mode == ModePc) {
-        InsertColumns({m_nameTitle, m_numberTitle, m_pcTitle, m_folderTitle, m_commentTitle});
+    if (const ui::SideDescription* side = ui::DescribeMode(mode)) {
+        InsertColumns(*side);
     } else {
         framework::ShowMessageBox(this, QStringLiteral("Sorry! not supported Yet!"),
                                   QApplication::applicationDisplayName(), framework::MB_OK);
@@ -175,34 +174,49 @@ void CAddrConfigView::ReloadSide(int mode) {
     }
 }
 
-int CAddrConfigView::LoadSide(const std::string& path, int side) {
+bool CAddrConfigView::LoadSide(const std::string& path, book::BookSide side) {
     m_document.ResetGroups();
     m_nextRowKey = 0;
     const int count = path.empty() ? 0 : m_document.CountEntries(path, side);
     if (count <= 0) {
         ShowRowCount();  // the pane must not keep the count of the side shown before
-        return 1;
+        return true;
     }
     std::vector<book::AddressEntry> records(static_cast<std::size_t>(count));
     const int filled = m_document.ReadBook(path, side, records);
     const bool japanese = m_context.IsJapaneseEdition();
+    // A whole book, read into a list of no side, takes its kinds from the PC side and its columns
+    // from the mail side.
+    const ui::SideDescription& kinds =
+        ui::Describe(side == book::SideMail ? ui::Side::Mail : ui::Side::Pc);
+    const ui::SideDescription& layout =
+        ui::Describe(side == book::SidePc ? ui::Side::Pc : ui::Side::Mail);
     for (int i = 0; i < filled; ++i) {
         const book::AddressEntry& entry = records[static_cast<std::size_t>(i)];
-        const bool group =
-            side == book::SideMail ? entry.kind == book::MailGroup : entry.kind == book::PcGroup;
-        const bool ownKind = side == book::SideMail ? entry.kind == book::MailAddress
-                                                    : entry.kind == book::PcAddress;
+        const bool group = entry.kind == kinds.group.record;
+        const bool ownKind = entry.kind == kinds.address.record;
         const std::string marker = group ? "G" : (ownKind ? "" : "--");
-        std::vector<std::string> texts{japanese ? entry.name2 : entry.name,
-                                       ThreeDigits(entry.regNo)};
-        if (side == book::SidePc) {
-            const bool pcGroup = entry.kind == book::PcGroup;
-            texts.push_back(pcGroup ? std::string() : entry.address);
-            texts.push_back(pcGroup ? std::string() : ThreeDigits(entry.folderNo));
-        } else {
-            texts.push_back(entry.address);
+        const bool blankAddress = group && !layout.groupsShowAddress;
+        std::vector<std::string> texts;
+        for (const ui::Column& column : layout.columns) {
+            switch (column.field) {
+                case ui::Field::Name:
+                    texts.push_back(japanese ? entry.name2 : entry.name);
+                    break;
+                case ui::Field::Number:
+                    texts.push_back(ThreeDigits(entry.regNo));
+                    break;
+                case ui::Field::Address:
+                    texts.push_back(blankAddress ? std::string() : entry.address);
+                    break;
+                case ui::Field::Folder:
+                    texts.push_back(blankAddress ? std::string() : ThreeDigits(entry.folderNo));
+                    break;
+                case ui::Field::Comment:
+                    texts.push_back(entry.comment);
+                    break;
+            }
         }
-        texts.push_back(entry.comment);
         if (japanese) {
             AddRowJa(0, marker, texts, entry.name);
         } else {
@@ -210,16 +224,17 @@ int CAddrConfigView::LoadSide(const std::string& path, int side) {
         }
     }
     Resort();
-    return 1;
+    return true;
 }
 
 int CAddrConfigView::AddRow(int index, std::string_view marker,
                             const std::vector<std::string>& texts) {
     const std::uint32_t key = m_nextRowKey;
     m_nextRowKey = m_nextRowKey + 1 == 0xFFFFFFFFu ? 0 : m_nextRowKey + 1;
-    const bool mail = m_displayMode == ModeMail;
-    const int image =
-        marker == "G" ? (mail ? ImgMailGroup : ImgPcGroup) : (mail ? ImgMailAddress : ImgPcAddress);
+    // Rows of no side take the PC side's icons.
+    const ui::SideDescription& side =
+        ui::Describe(m_displayMode == ModeMail ? ui::Side::Mail : ui::Side::Pc);
+    const int image = marker == "G" ? side.group.image : side.address.image;
     const int row =
         m_list->InsertItem(index, texts.empty() ? std::string() : texts.front(), image, key);
     for (std::size_t column = 1; column < texts.size(); ++column) {
@@ -244,19 +259,19 @@ int CAddrConfigView::AddRowJa(int index, std::string_view marker,
 void CAddrConfigView::FitLastColumn() {
     const int last = LastColumn();
     if (m_list->GetCountPerPage() <= m_list->GetVerticalScrollMax()) {
-        m_list->SetColumnWidth(last, m_list->GetColumnWidth(last) - 16 * m_lastColumnFull);
-        m_lastColumnFull = 0;
-    } else if (m_lastColumnFull == 0) {
-        m_lastColumnFull = 1;
+        m_list->SetColumnWidth(last, m_list->GetColumnWidth(last) - (m_lastColumnFull ? 16 : 0));
+        m_lastColumnFull = false;
+    } else if (!m_lastColumnFull) {
+        m_lastColumnFull = true;
         m_list->SetColumnWidth(last, m_list->GetColumnWidth(last) + 16);
     }
 }
 
 void CAddrConfigView::OnColumnClick(int column) {
-    if (m_sortDescending == 0 && column == m_sortColumn) {
-        m_sortDescending = 1;
+    if (!m_sortDescending && column == m_sortColumn) {
+        m_sortDescending = true;
     } else {
-        m_sortDescending = 0;
+        m_sortDescending = false;
         m_sortColumn = column;
     }
     m_list->SortItems([this](std::uint32_t a, std::uint32_t b) { return CompareRows(a, b); });
@@ -264,7 +279,7 @@ void CAddrConfigView::OnColumnClick(int column) {
 }
 
 void CAddrConfigView::Resort() {
-    m_sortDescending = 1;
+    m_sortDescending = true;
     OnColumnClick(m_sortColumn);
     ShowRowCount();
 }
@@ -290,7 +305,7 @@ int CAddrConfigView::CompareRows(std::uint32_t key1, std::uint32_t key2) const {
                               codePage);
     }
     result = result < 0 ? -1 : (result > 0 ? 1 : 0);
-    return m_sortDescending == 1 ? -result : result;
+    return m_sortDescending ? -result : result;
 }
 
 void CAddrConfigView::SelectRow(int index) {
@@ -318,14 +333,14 @@ void CAddrConfigView::ShowRowCount() {
     m_host.SetRowCountText(QString::number(m_list->GetItemCount()));
 }
 
-void CAddrConfigView::SetFullRowSelect(int flag) {
-    m_fullRowSelect = flag;
-    m_list->SetFullRowSelect(flag == 1);
+void CAddrConfigView::SetFullRowSelect(bool on) {
+    m_fullRowSelect = on;
+    m_list->SetFullRowSelect(on);
 }
 
-void CAddrConfigView::SetDirty(int flag) {
-    m_dirty = flag == 1 ? 1 : 0;
-    m_host.EnableApply(flag != 0);
+void CAddrConfigView::SetDirty(bool dirty) {
+    m_dirty = dirty;
+    m_host.EnableApply(dirty);
 }
 
 int CAddrConfigView::GetRowCount() const {
@@ -335,7 +350,7 @@ int CAddrConfigView::GetRowCount() const {
 int CAddrConfigView::CountAddressRows() const {
     int count = 0;
     for (int row = 0; row < m_list->GetItemCount(); ++row) {
-        if (!IsGroupImage(m_list->GetIconIndex(row))) {
+        if (!ui::IsGroupImage(m_list->GetIconIndex(row))) {
             ++count;
         }
     }
@@ -370,7 +385,7 @@ int CAddrConfigView::GetMemberCandidates(std::span<book::GroupMember> members) c
     const bool japanese = m_context.IsJapaneseEdition();
     std::size_t next = 0;
     for (int row = 0; row < m_list->GetItemCount() && next < members.size(); ++row) {
-        if (IsGroupImage(m_list->GetIconIndex(row))) {
+        if (ui::IsGroupImage(m_list->GetIconIndex(row))) {
             continue;
         }
         book::GroupMember& member = members[next++];

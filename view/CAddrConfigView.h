@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,7 +21,8 @@ class CAddrConfigDoc;
 
 namespace ui {
 struct UiContext;
-}
+struct SideDescription;
+}  // namespace ui
 
 namespace framework {
 class ListControl;
@@ -42,10 +44,11 @@ public:
     void OnInitialUpdate();
 
     void BuildColumnTitles();
-    void InsertColumns(const std::vector<QString>& titles);
+    void InsertColumns(const ui::SideDescription& side);
     int SetDisplayMode(int mode) override;
     void ReloadSide(int mode) override;
-    int LoadSide(const std::string& path, int side);
+    // True; a copy that is missing or empty leaves the list empty.
+    bool LoadSide(const std::string& path, book::BookSide side);
     // Insert one row and return its index; `texts` are the column texts in order.
     int AddRow(int index, std::string_view marker, const std::vector<std::string>& texts);
     int AddRowJa(int index, std::string_view marker, const std::vector<std::string>& texts,
@@ -58,9 +61,9 @@ public:
     int GetRowKey(int index, std::uint32_t& key) const;
     void ShowFirstSelected();
     void ShowRowCount();
-    void SetFullRowSelect(int flag);
-    void SetDirty(int flag);
-    int IsDirty() const { return m_dirty; }
+    void SetFullRowSelect(bool on);
+    void SetDirty(bool dirty);
+    bool IsDirty() const { return m_dirty; }
 
     // Queries of the editors and of the other commands; none changes the list.
     int GetRowCount() const;
@@ -95,7 +98,7 @@ public:
     int DisplayModeShown() const { return m_displayMode; }
     void SetDisplayModeShown(int mode) override { m_displayMode = mode; }
     int SortColumn() const { return m_sortColumn; }
-    bool SortDescending() const { return m_sortDescending != 0; }
+    bool SortDescending() const { return m_sortDescending; }
     const std::string& DataPath() const { return m_dataPath; }
     const std::string& MailWorkPath() const { return m_mailWorkPath; }
     const std::string& PcWorkPath() const { return m_pcWorkPath; }
@@ -110,7 +113,8 @@ private:
     void OnSize();
     void MakeWorkingCopies();
     void DeleteWorkingCopies();
-    int LastColumn() const { return m_displayMode == ModeMail ? 3 : 4; }
+    int LastColumn() const;
+    QString ColumnTitle(std::uint32_t number) const;
 
     CAddrConfigDoc& m_document;
     const ui::UiContext& m_context;
@@ -118,22 +122,18 @@ private:
     framework::ListControl* m_list = nullptr;
 
     NamePairs m_namePairs;
-    int m_dirty = 0;
+    bool m_dirty = false;
     std::string m_dataPath;
     std::string m_pcWorkPath;
     std::string m_mailWorkPath;
     int m_displayMode = ModeNone;
-    QString m_nameTitle;
-    QString m_numberTitle;
-    QString m_mailTitle;
-    QString m_pcTitle;
-    QString m_commentTitle;
-    QString m_folderTitle;
+    // The column titles by message number, as the language gave them at start-up.
+    std::map<std::uint32_t, QString> m_columnTitles;
     std::uint32_t m_nextRowKey = 0;
     int m_sortColumn = 0;
-    int m_sortDescending = 0;
-    int m_fullRowSelect = 0;
+    bool m_sortDescending = false;
+    bool m_fullRowSelect = false;
     // Whether the last column has the full width it was inserted with.
-    int m_lastColumnFull = 1;
+    bool m_lastColumnFull = true;
     bool m_shownOnce = false;
 };

@@ -3,17 +3,18 @@
 // renamed, readdressed or deleted, since groups hold their members by name.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "book/CAddrConfigDoc.h"
-#include "editors/CMailAddressDlg.h"
-#include "editors/CPcAddressDlg.h"
+#include "editors/AddressEditor.h"
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
 #include "platform/CRuntime.h"
 #include "platform/ProcessLocale.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
 #include "view/RowTexts.h"
@@ -66,99 +67,97 @@ void WriteRowNames(CAddrConfigView& view, int row, std::uint32_t key, const std:
     }
 }
 
-// Each returns the new row, or -1 when the operator cancelled.
-int AddMailAddress(CAddrConfigView& view, const std::string& number) {
-    CMailAddressDlg dialog(view.Context(), &view, &view);
-    dialog.m_number = number;
-    dialog.m_mode = 1;
-    if (dialog.DoModal() != framework::IDOK) {
-        return -1;
+// The list's text of a field, as a row of the side shows it.
+std::string ColumnText(ui::Field field, const editors::AddressFields& fields, bool japanese) {
+    switch (field) {
+        case ui::Field::Name:
+            return japanese ? fields.nameJa : fields.name;
+        case ui::Field::Number:
+            return NormalizedNumber(fields.number);
+        case ui::Field::Address:
+            return fields.address;
+        case ui::Field::Folder:
+            return NormalizedNumber(fields.folder);
+        case ui::Field::Comment:
+            return fields.comment;
     }
-    const std::string regNo = NormalizedNumber(dialog.m_number);
-    if (view.Context().IsJapaneseEdition()) {
-        return view.AddRowJa(
-            0, "", {dialog.m_nameJa, regNo, dialog.m_mailAddress, dialog.m_comment}, dialog.m_name);
-    }
-    return view.AddRow(0, "", {dialog.m_name, regNo, dialog.m_mailAddress, dialog.m_comment});
+    return {};
 }
 
-int AddPcAddress(CAddrConfigView& view, const std::string& number) {
-    CPcAddressDlg dialog(view.Context(), &view, &view);
-    dialog.m_number = number;
-    dialog.m_mode = 1;
-    if (dialog.DoModal() != framework::IDOK) {
-        return -1;
-    }
-    const std::string regNo = NormalizedNumber(dialog.m_number);
-    const std::string folder = NormalizedNumber(dialog.m_folderNumber);
-    if (view.Context().IsJapaneseEdition()) {
-        return view.AddRowJa(0, "",
-                             {dialog.m_nameJa, regNo, dialog.m_pcAddress, folder, dialog.m_comment},
-                             dialog.m_name);
-    }
-    return view.AddRow(0, "", {dialog.m_name, regNo, dialog.m_pcAddress, folder, dialog.m_comment});
+std::string RowText(const CAddrConfigView& view, int row, const ui::SideDescription& side,
+                    ui::Field field) {
+    const int column = side.ColumnOf(field);
+    return column >= 0 ? view.List().GetItemText(row, column) : std::string();
 }
 
-void EditMailAddress(CAddrConfigView& view, int row) {
-    framework::ListControl& list = view.List();
-    const RowNames old = ReadRowNames(view, row);
-    CMailAddressDlg dialog(view.Context(), &view, &view);
-    dialog.m_mode = 0;
-    dialog.m_modified = 0;
-    dialog.m_name = old.name;
-    dialog.m_nameJa = old.nameJa;
-    dialog.m_number = list.GetItemText(row, 1);
-    dialog.m_mailAddress = list.GetItemText(row, 2);
-    dialog.m_comment = list.GetItemText(row, 3);
-    if (dialog.DoModal() != framework::IDOK) {
+// The new row, or -1 when the operator cancelled or the kind has no editor.
+int AddAddress(CAddrConfigView& view, const ui::SideDescription& side, const std::string& number) {
+    const std::unique_ptr<editors::AddressEditor> editor =
+        editors::MakeAddressEditor(side.address.editor, view.Context(), &view, &view);
+    if (editor == nullptr) {
+        return -1;
+    }
+    editors::AddressFields offered;
+    offered.number = number;
+    editor->SetFields(offered);
+    editor->m_mode = 1;
+    if (editor->DoModal() != framework::IDOK) {
+        return -1;
+    }
+    const editors::AddressFields typed = editor->Fields();
+    const bool japanese = view.Context().IsJapaneseEdition();
+    std::vector<std::string> texts;
+    for (const ui::Column& column : side.columns) {
+        texts.push_back(ColumnText(column.field, typed, japanese));
+    }
+    if (japanese) {
+        return view.AddRowJa(0, "", texts, typed.name);
+    }
+    return view.AddRow(0, "", texts);
+}
+
+void EditAddress(CAddrConfigView& view, int row, const ui::SideDescription& side,
+                 const ui::RowKind& kind) {
+    const std::unique_ptr<editors::AddressEditor> editor =
+        editors::MakeAddressEditor(kind.editor, view.Context(), &view, &view);
+    if (editor == nullptr) {
         return;
     }
-    const std::string oldNumber = list.GetItemText(row, 1);
-    const std::string number = NormalizedNumber(dialog.m_number);
-    WriteRowNames(view, row, old.key, dialog.m_name, dialog.m_nameJa);
-    list.SetItemText(row, 1, number);
-    list.SetItemText(row, 2, dialog.m_mailAddress);
-    list.SetItemText(row, 3, dialog.m_comment);
+    framework::ListControl& list = view.List();
+    const RowNames old = ReadRowNames(view, row);
+    const std::string oldNumber = RowText(view, row, side, ui::Field::Number);
+    editor->m_mode = 0;
+    editor->m_modified = 0;
+    editor->SetFields({.name = old.name,
+                       .nameJa = old.nameJa,
+                       .number = oldNumber,
+                       .address = RowText(view, row, side, ui::Field::Address),
+                       .folder = RowText(view, row, side, ui::Field::Folder),
+                       .comment = RowText(view, row, side, ui::Field::Comment)});
+    if (editor->DoModal() != framework::IDOK) {
+        return;
+    }
+    const editors::AddressFields typed = editor->Fields();
+    const bool japanese = view.Context().IsJapaneseEdition();
+    WriteRowNames(view, row, old.key, typed.name, typed.nameJa);
+    for (std::size_t column = 0; column < side.columns.size(); ++column) {
+        const ui::Field field = side.columns[column].field;
+        if (field != ui::Field::Name) {
+            list.SetItemText(row, static_cast<int>(column), ColumnText(field, typed, japanese));
+        }
+    }
     view.SelectRow(row);
     view.Resort();
     // Unchanged members are rewritten with the same values: cheaper than asking what changed.
+    const std::string folder =
+        side.ColumnOf(ui::Field::Folder) >= 0 ? NormalizedNumber(typed.folder) : std::string();
     view.Document().UpdateMemberEverywhere(
         old.name, 0, 0, std::string(),
-        book::GroupMember{dialog.m_name, dialog.m_mailAddress, std::string(), dialog.m_nameJa});
+        book::GroupMember{typed.name, typed.address, folder, typed.nameJa});
     // The mail editor's change mark leaves the number out; a new number alone is a change too,
     // or it would be lost with Apply grayed and no question at closing.
-    if (dialog.m_modified == 1 || number != oldNumber) {
-        view.SetDirty(1);
-    }
-}
-
-void EditPcAddress(CAddrConfigView& view, int row) {
-    framework::ListControl& list = view.List();
-    const RowNames old = ReadRowNames(view, row);
-    CPcAddressDlg dialog(view.Context(), &view, &view);
-    dialog.m_mode = 0;
-    dialog.m_modified = 0;
-    dialog.m_name = old.name;
-    dialog.m_nameJa = old.nameJa;
-    dialog.m_number = list.GetItemText(row, 1);
-    dialog.m_pcAddress = list.GetItemText(row, 2);
-    dialog.m_folderNumber = list.GetItemText(row, 3);
-    dialog.m_comment = list.GetItemText(row, 4);
-    if (dialog.DoModal() != framework::IDOK) {
-        return;
-    }
-    const std::string folder = NormalizedNumber(dialog.m_folderNumber);
-    WriteRowNames(view, row, old.key, dialog.m_name, dialog.m_nameJa);
-    list.SetItemText(row, 1, NormalizedNumber(dialog.m_number));
-    list.SetItemText(row, 2, dialog.m_pcAddress);
-    list.SetItemText(row, 3, folder);
-    list.SetItemText(row, 4, dialog.m_comment);
-    view.Resort();
-    view.Document().UpdateMemberEverywhere(
-        old.name, 0, 0, std::string(),
-        book::GroupMember{dialog.m_name, dialog.m_pcAddress, folder, dialog.m_nameJa});
-    if (dialog.m_modified == 1) {
-        view.SetDirty(1);
+    if (editor->m_modified == 1 || NormalizedNumber(typed.number) != oldNumber) {
+        view.SetDirty(true);
     }
 }
 
@@ -177,7 +176,8 @@ int CAddrConfigView::FindFreeNumber() const {
 }
 
 void CAddrConfigView::NewAddress() {
-    if (m_displayMode != ModeMail && m_displayMode != ModePc) {
+    const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
+    if (side == nullptr) {
         return;
     }
     const int number = FindFreeNumber();
@@ -186,15 +186,14 @@ void CAddrConfigView::NewAddress() {
         return;
     }
     const std::string offered = ThreeDigits(number);
-    const int row =
-        m_displayMode == ModeMail ? AddMailAddress(*this, offered) : AddPcAddress(*this, offered);
+    const int row = AddAddress(*this, *side, offered);
     if (row < 0) {
         return;
     }
     // A destination joins the group table only as a member of a group: nothing to tell it.
     SelectRow(row);
     Resort();
-    SetDirty(1);
+    SetDirty(true);
 }
 
 void CAddrConfigView::EditSelected() {
@@ -208,15 +207,13 @@ void CAddrConfigView::EditSelected() {
         return;
     }
     const int row = m_list->GetNextItem(-1, framework::LVNI_SELECTED);
-    switch (m_list->GetIconIndex(row)) {
-        case ImgMailAddress:
-            EditMailAddress(*this, row);
-            break;
-        case ImgPcAddress:
-            EditPcAddress(*this, row);
-            break;
-        default:
-            break;
+    const int image = m_list->GetIconIndex(row);
+    for (const ui::Side side : {ui::Side::Mail, ui::Side::Pc}) {
+        const ui::SideDescription& description = ui::Describe(side);
+        if (const ui::RowKind* kind = description.KindOfImage(image)) {
+            EditAddress(*this, row, description, *kind);
+            return;
+        }
     }
 }
 
@@ -251,12 +248,12 @@ void CAddrConfigView::DeleteSelected() {
         }
         m_list->DeleteItem(row);
         FitLastColumn();
-        if (image == ImgMailGroup || image == ImgPcGroup) {
+        if (ui::IsGroupImage(image)) {
             m_document.DeleteGroup(platform::Atol(number));
         } else {
             m_document.RemoveMemberEverywhere(name);
         }
     }
-    SetDirty(1);
+    SetDirty(true);
     ShowRowCount();
 }

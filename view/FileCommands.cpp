@@ -47,7 +47,7 @@ bool CAddrConfigView::OnFileApply() {
                                  framework::MB_OK, this);
         return false;
     }
-    SetDirty(0);
+    SetDirty(false);
     return true;
 }
 
@@ -70,7 +70,7 @@ void CAddrConfigView::OnFileSaveAs() {
 }
 
 void CAddrConfigView::OnFileImport() {
-    if (m_dirty == 1) {
+    if (m_dirty) {
         const int answer = ui::ShowAppMessage(m_context, kSaveAsQuestion, ui::MessageKind::Notice,
                                               framework::MB_YESNOCANCEL, this);
         if (answer == framework::IDCANCEL) {
@@ -111,7 +111,7 @@ void CAddrConfigView::OnFileImport() {
     // keys from where they were and keep their order.
     m_nextRowKey = 0;
     m_sortColumn = 0;
-    m_fullRowSelect = 0;
+    m_fullRowSelect = false;
 
     m_list->DeleteAllItems();
     switch (m_displayMode) {
@@ -123,17 +123,17 @@ void CAddrConfigView::OnFileImport() {
             break;
         case ModeAll:
         case ModeNone:
-            LoadSide(m_mailWorkPath, m_displayMode);
+            LoadSide(m_mailWorkPath, book::SideAll);
             break;
         default:
             LoadSide(m_mailWorkPath, book::SideMail);
             break;
     }
-    SetDirty(1);
+    SetDirty(true);
 }
 
 bool CAddrConfigView::ConfirmSaveOnClose() {
-    if (m_dirty != 1) {
+    if (!m_dirty) {
         return true;
     }
     const int answer = ui::ShowAppMessage(m_context, kSaveOnCloseQuestion, ui::MessageKind::Notice,

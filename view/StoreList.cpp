@@ -5,49 +5,49 @@
 #include "framework/ListControl.h"
 #include "platform/CRuntime.h"
 #include "platform/ProcessLocale.h"
+#include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
 
 bool CAddrConfigView::StoreList() {
     const int sortColumn = m_sortColumn;
-    const int sortDescending = m_sortDescending;
+    const bool sortDescending = m_sortDescending;
     // Entries are written in the order of the first column.
     m_sortColumn = 0;
     Resort();
 
-    const std::string* path = m_displayMode == ModeMail ? &m_mailWorkPath
-                              : m_displayMode == ModePc ? &m_pcWorkPath
-                                                        : nullptr;
+    const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
+    const std::string* path = side == nullptr                ? nullptr
+                              : side->side == ui::Side::Mail ? &m_mailWorkPath
+                                                             : &m_pcWorkPath;
     bool stored = true;
     if (path != nullptr) {
         const bool japanese = m_context.IsJapaneseEdition();
-        const bool pcSide = m_displayMode == ModePc;
+        const auto text = [&](int row, ui::Field field) {
+            const int column = side->ColumnOf(field);
+            return column >= 0 ? m_list->GetItemText(row, column) : std::string();
+        };
         std::vector<book::AddressEntry> records(static_cast<std::size_t>(m_list->GetItemCount()));
         for (int row = 0; row < m_list->GetItemCount(); ++row) {
             book::AddressEntry& entry = records[static_cast<std::size_t>(row)];
-            entry.regNo = platform::Atol(m_list->GetItemText(row, 1));
+            entry.regNo = platform::Atol(text(row, ui::Field::Number));
             if (japanese) {
                 const std::uint32_t key = m_list->GetItemData(row);
                 entry.name = m_namePairs.FindNamePair(key, 1);
                 entry.name2 = m_namePairs.FindNamePair(key, 0);
             } else {
-                entry.name = m_list->GetItemText(row, 0);
+                entry.name = text(row, ui::Field::Name);
             }
-            entry.address = m_list->GetItemText(row, 2);
-            const int image = m_list->GetIconIndex(row);
-            const bool group = image == ImgMailGroup || image == ImgPcGroup;
-            if (pcSide && group) {
-                entry.kind = book::PcGroup;
-                entry.comment = m_list->GetItemText(row, 4);
+            entry.address = text(row, ui::Field::Address);
+            entry.comment = text(row, ui::Field::Comment);
+            const ui::RowKind& kind =
+                ui::IsGroupImage(m_list->GetIconIndex(row)) ? side->group : side->address;
+            entry.kind = kind.record;
+            if (kind.hasPassword) {
                 m_document.GetGroupPassword(entry.regNo, entry.password);
-            } else if (pcSide) {
-                entry.kind = book::PcAddress;
+            } else if (side->ColumnOf(ui::Field::Folder) >= 0 && &kind == &side->address) {
                 entry.folderNo =
-                    static_cast<std::uint16_t>(platform::Atol(m_list->GetItemText(row, 3)));
-                entry.comment = m_list->GetItemText(row, 4);
-            } else {
-                entry.kind = group ? book::MailGroup : book::MailAddress;
-                entry.comment = m_list->GetItemText(row, 3);
+                    static_cast<std::uint16_t>(platform::Atol(text(row, ui::Field::Folder)));
             }
         }
         stored = !path->empty() && m_document.WriteBook(*path, records);

@@ -1,0 +1,103 @@
+#include "editors/AddressEditor.h"
+
+#include "editors/CMailAddressDlg.h"
+#include "editors/CPcAddressDlg.h"
+#include "framework/CodePageLineEdit.h"
+#include "ui/SideDescription.h"
+#include "ui/UiContext.h"
+
+namespace editors {
+
+AddressEditor::AddressEditor(const ui::UiContext& context, const AddressListQueries* list,
+                             const Template& layout, QWidget* parent)
+    : ModalDialog(parent), m_context(context), m_list(list), m_template(layout) {
+    setObjectName(QStringLiteral("dialog%1").arg(layout.dialogId));
+}
+
+AddressEditor::~AddressEditor() = default;
+
+AddressFields AddressEditor::Fields() const {
+    return {m_name, m_nameJa, m_number, std::string(), std::string(), m_comment};
+}
+
+void AddressEditor::SetFields(const AddressFields& fields) {
+    m_name = fields.name;
+    m_nameJa = fields.nameJa;
+    m_number = fields.number;
+    m_comment = fields.comment;
+}
+
+void AddressEditor::SetOpeningTexts(std::initializer_list<CatalogueLabel> labels) {
+    ApplyListFont(m_context, *this, {kNameField, m_template.commentField});
+    SetCatalogueTexts(m_context, *this, m_mode == 1 ? m_template.titleNew : m_template.titleEdit,
+                      labels);
+}
+
+void AddressEditor::RefuseEntry(std::uint32_t message, int focusId) {
+    editors::RefuseEntry(m_context, *this, message, focusId);
+}
+
+void AddressEditor::OnOK() {
+    if (!CheckNumber() || !CheckNames() || !CheckOwnFields() || !CheckComment()) {
+        return;
+    }
+    StoreChanges();
+    // The exchange gives m_number the field's text, and refuses a value handed in longer than its
+    // field that was left as it was.
+    ModalDialog::OnOK();
+}
+
+bool AddressEditor::CheckNumber() {
+    if (GetEdit(kNumberField)->isReadOnly()) {
+        return true;
+    }
+    const std::uint32_t refused = CheckRegistrationNumber(*this, kNumberField, m_number, m_list);
+    if (refused != 0) {
+        RefuseEntry(refused, kNumberField);
+        return false;
+    }
+    return true;
+}
+
+bool AddressEditor::CheckNames() {
+    if (!CheckNameField(m_context, *this, kNameField, NameRule::Display, m_name, m_list,
+                        m_template.nameTakenFromCatalogue)) {
+        return false;
+    }
+    return !m_context.IsJapaneseEdition() ||
+           CheckNameField(m_context, *this, kNameJaField, NameRule::Second, m_nameJa, m_list,
+                          false);
+}
+
+bool AddressEditor::CheckComment() {
+    if (HoldsFieldSeparator(GetDlgItemText(m_template.commentField))) {
+        RefuseEntry(1007, m_template.commentField);
+        return false;
+    }
+    return true;
+}
+
+bool AddressEditor::TakeSharedChanges() {
+    bool changed = TakeChangedText(*this, kNameField, m_name);
+    changed = TakeChangedText(*this, m_template.commentField, m_comment) || changed;
+    if (m_context.IsJapaneseEdition()) {
+        changed = TakeChangedText(*this, kNameJaField, m_nameJa) || changed;
+    }
+    return changed;
+}
+
+std::unique_ptr<AddressEditor> MakeAddressEditor(ui::EditorKind kind, const ui::UiContext& context,
+                                                 const AddressListQueries* list, QWidget* parent) {
+    switch (kind) {
+        case ui::EditorKind::MailAddress:
+            return std::make_unique<CMailAddressDlg>(context, list, parent);
+        case ui::EditorKind::PcAddress:
+            return std::make_unique<CPcAddressDlg>(context, list, parent);
+        case ui::EditorKind::MailGroup:
+        case ui::EditorKind::PcGroup:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace editors

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "editors/EditorSupport.h"
+#include "framework/ModalDialog.h"
+
+class AddressListQueries;
+
+namespace ui {
+struct UiContext;
+enum class EditorKind;
+}  // namespace ui
+
+namespace editors {
+
+// The fields of one destination as the list holds them, handed to an editor and back.
+struct AddressFields {
+    std::string name;
+    std::string nameJa;  // the Japanese edition's second name
+    std::string number;
+    std::string address;
+    std::string folder;  // PC destinations only
+    std::string comment;
+};
+
+// What the destination editors share: the context and the list they ask, the members every one
+// of them takes in and gives back, their opening texts and the checks of OK in their order
+// (number, names, the editor's own fields, comment). Each editor adds its own controls and
+// checks; the caller fills it, runs DoModal and reads it back only on IDOK.
+class AddressEditor : public framework::ModalDialog {
+public:
+    // Controls every destination template has under the same id.
+    static constexpr int kNameField = 1005;
+    static constexpr int kNameJaField = 1006;
+    static constexpr int kNumberField = 1028;
+    static constexpr int kNameMarkLabel = 1004;
+    static constexpr int kNameJaMarkLabel = 1007;
+
+    // How one editor differs in what is shared.
+    struct Template {
+        int dialogId;
+        int commentField;
+        std::uint32_t titleNew;
+        std::uint32_t titleEdit;
+        // The name-in-use report from the catalogue in every language.
+        bool nameTakenFromCatalogue;
+    };
+
+    ~AddressEditor() override;
+
+    // Out: 1 when OK found a field changed (which fields count is the editor's), else 0.
+    std::int32_t m_modified = 0;
+    // In: 1 a new destination, any other value an edit.
+    std::int32_t m_mode = 0;
+    // In and out, bytes of the process code page. The number comes in as three-digit text, or
+    // empty for a destination that has none yet.
+    std::string m_number;
+    std::string m_name;
+    std::string m_comment;
+    // The second display name; meaningful only in the Japanese edition.
+    std::string m_nameJa;
+
+    // The members as list fields, for the commands that work on every kind alike.
+    virtual AddressFields Fields() const;
+    virtual void SetFields(const AddressFields& fields);
+
+protected:
+    // `context` and `list` outlive the dialog; `list` answers whether a number or a name is
+    // taken, and null finds nothing taken.
+    AddressEditor(const ui::UiContext& context, const AddressListQueries* list,
+                  const Template& layout, QWidget* parent);
+
+    void OnOK() override;
+    // The editor's own checks of OK, between the names and the comment; false when one refused.
+    virtual bool CheckOwnFields() = 0;
+    // Moves the fields into the members and sets m_modified.
+    virtual void StoreChanges() = 0;
+
+    // The title by m_mode and the catalogue's labels, and the list font on the name and comment.
+    void SetOpeningTexts(std::initializer_list<CatalogueLabel> labels);
+    // An error box of the message-box convention, then the focus to `focusId` unless it is 0.
+    void RefuseEntry(std::uint32_t message, int focusId);
+    // Whether the name, the comment and in the Japanese edition the second name changed; each
+    // changed one is taken into its member.
+    bool TakeSharedChanges();
+
+    const ui::UiContext& m_context;
+    const AddressListQueries* m_list;
+
+private:
+    bool CheckNumber();
+    bool CheckNames();
+    bool CheckComment();
+
+    Template m_template;
+};
+
+// A fresh editor of the kind, or null for a kind that has no editor yet.
+std::unique_ptr<AddressEditor> MakeAddressEditor(ui::EditorKind kind, const ui::UiContext& context,
+                                                 const AddressListQueries* list, QWidget* parent);
+
+}  // namespace editors

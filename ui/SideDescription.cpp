@@ -1,0 +1,77 @@
+#include "ui/SideDescription.h"
+
+namespace ui {
+namespace {
+
+constexpr Column kMailColumns[] = {
+    {Field::Name, 400, 120},
+    {Field::Number, 401, 60},
+    {Field::Address, 402, 200},
+    {Field::Comment, 404, 75},
+};
+
+constexpr Column kPcColumns[] = {
+    {Field::Name, 400, 120},  {Field::Number, 401, 60},  {Field::Address, 403, 150},
+    {Field::Folder, 405, 75}, {Field::Comment, 404, 75},
+};
+
+const SideDescription kMail = {
+    .side = Side::Mail,
+    .bookSide = book::SideMail,
+    .mode = ModeMail,
+    .columns = kMailColumns,
+    .address = {book::MailAddress, ImgMailAddress, 143, EditorKind::MailAddress, 201, 202, false},
+    .group = {book::MailGroup, ImgMailGroup, 139, EditorKind::MailGroup, 0, 0, false},
+    .groupsShowAddress = true,
+};
+
+const SideDescription kPc = {
+    .side = Side::Pc,
+    .bookSide = book::SidePc,
+    .mode = ModePc,
+    .columns = kPcColumns,
+    .address = {book::PcAddress, ImgPcAddress, 144, EditorKind::PcAddress, 203, 204, false},
+    .group = {book::PcGroup, ImgPcGroup, 137, EditorKind::PcGroup, 0, 0, true},
+    .groupsShowAddress = false,
+};
+
+}  // namespace
+
+int SideDescription::ColumnOf(Field field) const {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].field == field) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+const RowKind* SideDescription::KindOfImage(int image) const {
+    if (image == address.image) {
+        return &address;
+    }
+    if (image == group.image) {
+        return &group;
+    }
+    return nullptr;
+}
+
+bool IsGroupImage(int image) {
+    return image == kMail.group.image || image == kPc.group.image;
+}
+
+const SideDescription& Describe(Side side) {
+    return side == Side::Mail ? kMail : kPc;
+}
+
+const SideDescription* DescribeMode(int mode) {
+    if (mode == ModeMail) {
+        return &kMail;
+    }
+    if (mode == ModePc) {
+        return &kPc;
+    }
+    return nullptr;
+}
+
+}  // namespace ui

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "book/AddressEntry.h"
+#include "ui/MainView.h"
+#include "ui/RowIcons.h"
+
+// One description of each side of the book (mail, PC) as data: what its list shows, which kinds of
+// record it holds, which editor each kind opens with and which messages go with them. The view's
+// commands and the editors are written once over it; a new kind of editor (a group editor) is a new
+// EditorKind, filled in here and made by the editors' factory.
+namespace ui {
+
+enum class Side {
+    Mail,
+    Pc,
+};
+
+// The editors a row kind opens with.
+enum class EditorKind {
+    MailAddress,  // dialog 130
+    PcAddress,    // dialog 133
+    MailGroup,    // not built yet: such rows are not edited
+    PcGroup,      // not built yet: such rows are not edited
+};
+
+// The fields an address editor edits and a list column shows.
+enum class Field {
+    Name,     // the display name (both names in the Japanese edition)
+    Number,   // the registration number as three-digit text
+    Address,  // the mail address, or the PC address
+    Folder,   // the PC's folder number as three-digit text
+    Comment,
+};
+
+struct Column {
+    Field field;
+    std::uint32_t title;  // message number of the title
+    int width;            // in pixels; the last column takes what is left
+};
+
+// One kind of row of a side.
+struct RowKind {
+    book::AddrKind record;
+    RowImage image;
+    int iconId;  // the icon resource of the row
+    EditorKind editor;
+    std::uint32_t titleNew;   // the editor's title message for a new row
+    std::uint32_t titleEdit;  // and for a changed one
+    bool hasPassword;         // a group the PC's password guards
+};
+
+struct SideDescription {
+    Side side;
+    book::BookSide bookSide;
+    DisplayMode mode;
+    std::span<const Column> columns;
+    RowKind address;
+    RowKind group;
+    // Whether a group row shows the address of its record; the PC side leaves address and folder
+    // blank on groups.
+    bool groupsShowAddress;
+
+    // The column of a field, or -1 when the side has none.
+    int ColumnOf(Field field) const;
+    int LastColumn() const { return static_cast<int>(columns.size()) - 1; }
+    // The kind of a row by its icon, or null when the icon is of the other side.
+    const RowKind* KindOfImage(int image) const;
+};
+
+const SideDescription& Describe(Side side);
+// The side a display mode shows; null for the modes that show no one side.
+const SideDescription* DescribeMode(int mode);
+
+// Whether a row's icon is that of a group, on either side.
+bool IsGroupImage(int image);
+
+// Width of the name column in the Japanese edition, which shows both names.
+inline constexpr int kJapaneseNameWidth = 230;
+
+}  // namespace ui
