@@ -90,6 +90,11 @@ public:
     void EditSelected();
     void DeleteSelected();
     int FindFreeNumber() const;
+    // A display name not yet in use for a pasted or imported destination: base(1), base(2), ...
+    // MakeUniqueName tests the list's first column (letter case ignored); MakeUniquePairName, for
+    // the Japanese edition, the name pairs' first names (selector 1) or second names (selector 0).
+    std::string MakeUniqueName(std::string_view base);
+    std::string MakeUniquePairName(std::string_view base, int selector);
 
     NamePairs& Pairs() { return m_namePairs; }
     const NamePairs& Pairs() const { return m_namePairs; }
@@ -136,4 +141,6 @@ private:
     // Whether the last column has the full width it was inserted with.
     bool m_lastColumnFull = true;
     bool m_shownOnce = false;
+    // The suffix the name makers used last.
+    int m_defaultNameCounter = 0;
 };

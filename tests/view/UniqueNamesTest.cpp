@@ -1,0 +1,40 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ViewTestSupport.h"
+
+namespace viewtest {
+namespace {
+
+class UniqueNamesTest : public ViewTest {};
+
+TEST_F(UniqueNamesTest, ListNamesAreTakenWhateverTheirLetterCase) {
+    WriteDataFile(BookText({
+        "// header",
+        "[MAIL_ADDR]=1,1,Office,o@example.com,",
+        "[MAIL_ADDR]=1,2,OFFICE(1),p@example.com,",
+        "[MAIL_ADDR]=1,3,ABCDEFGHIJKLMNOP,q@example.com,",
+    }));
+    Start();
+    EXPECT_EQ(View().MakeUniqueName("Office"), "Office(2)");
+    EXPECT_EQ(View().MakeUniqueName("Lab"), "Lab(1)");
+    EXPECT_EQ(View().MakeUniqueName("ABCDEFGHIJKLMNOP"), "ABCDEFGHIJKLM(1)");
+}
+
+TEST_F(UniqueNamesTest, PairNamesAreTestedExactlyAgainstTheChosenName) {
+    WriteDataFile(BookText({
+        "// This is Halvorn Brevia Utility Data.(v103)",
+        "[VERSION]=103",
+        "[MAIL_ADDR]=1,1,Office,o@example.com,,\x82\xA0(1)",
+        "[MAIL_ADDR]=1,2,Office(1),p@example.com,,\x82\xA2",
+    }));
+    Start(QStringLiteral("Japanese"));
+    EXPECT_EQ(View().MakeUniquePairName("Office", 1), "Office(2)");
+    EXPECT_EQ(View().MakeUniquePairName("office", 1), "office(1)") << "letter case counts";
+    EXPECT_EQ(View().MakeUniquePairName("Office", 0), "Office(1)") << "second names only";
+    EXPECT_EQ(View().MakeUniquePairName("\x82\xA0", 0), "\x82\xA0(2)");
+}
+
+}  // namespace
+}  // namespace viewtest
