@@ -4,8 +4,8 @@
 #include "app/CMainFrame.h"
 #include "app/UiSetup.h"
 #include "book/CAddrConfigDoc.h"
+#include "platform/DataFolder.h"
 #include "platform/LanguageResources.h"
-#include "platform/ModulePath.h"
 #include "view/CAddrConfigView.h"
 
 int main(int argc, char* argv[]) {
@@ -13,7 +13,8 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Halvorn"));
     QApplication::setApplicationName(QStringLiteral("Brevia"));
 
-    const QString programFolder = QString::fromStdString(platform::ExecutableFolder());
+    // The catalogue, the language file and the help: beside the program, or under its prefix.
+    const QString programFolder = QString::fromStdString(platform::ProgramDataFolder());
     platform::LanguageResources resources;
     resources.LoadBaseFile(QString::fromLatin1(platform::kBaseTextsResource));
     resources.LoadLanguageFileFrom(programFolder);
