@@ -9,7 +9,7 @@ DEMO_BOOK ?= demo/address.dat
 # Our own sources, without build folders.
 SOURCES = $(shell bash scripts/source-files.sh)
 
-.PHONY: run dump-demo test deps configure build bench format format-check clean
+.PHONY: run dump-demo test deps configure build bench package package-check format format-check clean
 
 # The editor on a book and settings of its own (build/run), never the machine's.
 run: build
@@ -39,6 +39,15 @@ bench: configure
 	$(BUILD_DIR)/bench/book_bench
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target list_sort_bench
 	$(BUILD_DIR)/bench/list_sort_bench
+
+# The Debian package BUILD_DIR/brevia_<version>_<arch>.deb, for the prefix /usr.
+package: configure
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target package
+
+# lintian and the unpacked package's own checks (packaging/check-package.sh).
+package-check: package
+	bash packaging/check-package.sh $(BUILD_DIR)
 
 format:
 	@echo "clang-format -i on $(words $(SOURCES)) files"

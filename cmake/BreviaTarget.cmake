@@ -4,6 +4,12 @@ function(brevia_target_options target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-qual -Wformat=2
         -Wimplicit-fallthrough -Werror)
+    # The hardening Debian builds its programs with; fortification needs the optimiser.
+    if(NOT BREVIA_SANITIZE AND NOT BREVIA_FUZZ)
+        target_compile_options(${target} PRIVATE -fstack-protector-strong
+            $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+        target_link_options(${target} PRIVATE -Wl,-z,relro -Wl,-z,now)
+    endif()
     if(BREVIA_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined
             -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -20,6 +20,9 @@ packages=(
     xvfb xauth fonts-noto-cjk
     # screenshots of the window under Xvfb
     x11-apps imagemagick
+    # the Debian package: its dependencies found, Debian's checks, the tests of the unpacked
+    # program and of the completion
+    dpkg-dev file lintian desktop-file-utils appstream strace bash-completion
 )
 
 is_installed() {
