@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Runs the package's postinst and postrm against roots of their own (DPKG_ROOT), never against the
+# machine's groups or /var/lib, and checks the book's folder they leave.
+#   test-maintainer-scripts.sh FOLDER_WITH_POSTINST_AND_POSTRM
+# Needs root (the folder is given to root and the group); skipped (77) otherwise.
+set -euo pipefail
+
+scripts=$(realpath "$1")
+if ((EUID != 0)); then
+    echo "skipped: the maintainer scripts run as root"
+    exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# What the machine has, to show afterwards that no case touched it.
+machine_before=$(cat /etc/group /etc/gshadow 2>/dev/null | md5sum)
+machine_folder_before=$(stat -c '%a %U:%G' /var/lib/Halvorn/Brevia 2>/dev/null || echo none)
+
+# A root with the group files groupadd needs and an empty /var/lib.
+new_root() {
+    local root=$work/$1
+    mkdir -p "$root/etc" "$root/var/lib"
+    printf 'root:x:0:\n' >"$root/etc/group"
+    printf 'root:*::\n' >"$root/etc/gshadow"
+    printf 'root:x:0:0:root:/root:/bin/sh\n' >"$root/etc/passwd"
+    chmod 0640 "$root/etc/gshadow"
+    echo "$root"
+}
+
+run() {
+    local root=$1
+    shift
+    DPKG_ROOT=$root "$@"
+}
+
+folder_state() {
+    stat -c '%a %u %g %F' "$1/var/lib/Halvorn/Brevia" 2>/dev/null || echo missing
+}
+
+scan_gid() {
+    sed -n 's/^scan:[^:]*:\([0-9]*\):.*/\1/p' "$1/etc/group"
+}
+
+# postinst on a fresh machine: the group, and the folder root:scan 2775 under a root:root 0755 one.
+root=$(new_root fresh)
+run "$root" sh "$scripts/postinst" configure || fail "postinst configure failed"
+gid=$(scan_gid "$root")
+[[ -n "$gid" ]] || fail "postinst made no group scan"
+[[ "$(folder_state "$root")" == "2775 0 $gid directory" ]] ||
+    fail "fresh folder is $(folder_state "$root"), not 2775 root:scan"
+[[ "$(stat -c '%a %u %g' "$root/var/lib/Halvorn")" == "755 0 0" ]] ||
+    fail "parent folder is $(stat -c '%a %u %g' "$root/var/lib/Halvorn")"
+
+# Again, as on an upgrade: the group is not made twice, and the folder, its mode as the
+# administrator set it and its book stay as they are.
+printf '// This is Halvorn Brevia Utility Data.\r\n[MAIL_ADDR]=1,1,Desk,desk@example.com,\r\n' \
+    >"$root/var/lib/Halvorn/Brevia/address.dat"
+chmod 2770 "$root/var/lib/Halvorn/Brevia"
+book_sum=$(md5sum <"$root/var/lib/Halvorn/Brevia/address.dat")
+run "$root" sh "$scripts/postinst" configure || fail "second postinst configure failed"
+[[ "$(grep -c '^scan:' "$root/etc/group")" == 1 ]] || fail "group scan made twice"
+[[ "$(folder_state "$root")" == "2770 0 $gid directory" ]] ||
+    fail "upgrade changed the folder to $(folder_state "$root")"
+[[ "$(md5sum <"$root/var/lib/Halvorn/Brevia/address.dat")" == "$book_sum" ]] ||
+    fail "upgrade changed the book"
+
+# A group that is there already is used as it is.
+root=$(new_root group)
+printf 'scan:x:4242:alice\n' >>"$root/etc/group"
+run "$root" sh "$scripts/postinst" configure || fail "postinst with an existing group failed"
+[[ "$(folder_state "$root")" == "2775 0 4242 directory" ]] ||
+    fail "existing group: folder is $(folder_state "$root")"
+
+# A link in the folder's place is not followed: postinst fails and the target stays untouched.
+root=$(new_root link)
+mkdir -p "$root/var/lib/Halvorn" "$work/elsewhere"
+ln -s "$work/elsewhere" "$root/var/lib/Halvorn/Brevia"
+target_before=$(stat -c '%a %u %g' "$work/elsewhere")
+if run "$root" sh "$scripts/postinst" configure 2>/dev/null; then
+    fail "postinst accepted a link as the book's folder"
+fi
+[[ "$(stat -c '%a %u %g' "$work/elsewhere")" == "$target_before" ]] ||
+    fail "postinst changed the link's target"
+
+# postrm: purge removes the folder only with an empty book; a book with entries stays and the
+# purge says where; anything else in the folder stays; remove alone keeps everything.
+purge_case() {
+    local name=$1 book=$2 extra=$3 expect_folder=$4 expect_message=$5
+    local root output
+    root=$(new_root "purge-$name")
+    run "$root" sh "$scripts/postinst" configure || fail "$name: postinst failed"
+    local folder=$root/var/lib/Halvorn/Brevia
+    [[ "$book" == "-" ]] || printf '%b' "$book" >"$folder/address.dat"
+    [[ -z "$extra" ]] || printf 'copy\r\n' >"$folder/$extra"
+    output=$(run "$root" sh "$scripts/postrm" remove) || fail "$name: postrm remove failed"
+    [[ -d "$folder" ]] || fail "$name: remove took the folder"
+    output=$(run "$root" sh "$scripts/postrm" purge) || fail "$name: postrm purge failed"
+    if [[ "$expect_folder" == kept ]]; then
+        [[ -d "$folder" ]] || fail "$name: purge removed the folder"
+    else
+        [[ ! -e "$folder" && ! -e "$root/var/lib/Halvorn" ]] || fail "$name: purge left the folder"
+    fi
+    if [[ "$book" != "-" && "$expect_message" == *"holds entries"* ]]; then
+        [[ -f "$folder/address.dat" ]] || fail "$name: purge removed a book with entries"
+    fi
+    [[ "$output" == *"$expect_message"* ]] ||
+        fail "$name: purge said \"$output\", not \"$expect_message\""
+}
+header='// This is Halvorn Brevia Utility Data.\r\n'
+purge_case "no book" - "" removed ""
+purge_case "empty book" "$header" "" removed ""
+purge_case "empty Japanese book" '// This is Halvorn Brevia Utility Data.(v103)\r\n[VERSION]=103\r\n\r\n' \
+    "" removed ""
+purge_case "book with a mail entry" "${header}[MAIL_ADDR]=1,1,Desk,desk@example.com,\r\n" "" \
+    kept "address book $work/purge-book with a mail entry/var/lib/Halvorn/Brevia/address.dat holds entries"
+purge_case "book with only a group member" "${header}[PC_ADDR_GM]=6,1,a,b,1" "" kept \
+    "holds entries"
+purge_case "book with a line the reader would skip" "${header}garbage" "" kept "holds entries"
+purge_case "empty book and a working copy" "$header" '~UAM1234.tmp' kept "is not empty and was kept"
+
+# A link in the book's place is kept, whatever it points at.
+root=$(new_root purge-link)
+run "$root" sh "$scripts/postinst" configure || fail "link book: postinst failed"
+printf '%b' "${header}" >"$work/target.dat"
+ln -s "$work/target.dat" "$root/var/lib/Halvorn/Brevia/address.dat"
+output=$(run "$root" sh "$scripts/postrm" purge) || fail "link book: postrm purge failed"
+[[ -L "$root/var/lib/Halvorn/Brevia/address.dat" && -f "$work/target.dat" ]] ||
+    fail "link book: purge removed the link or its target"
+[[ "$output" == *"not a plain file"* ]] || fail "link book: purge said \"$output\""
+
+[[ "$(cat /etc/group /etc/gshadow 2>/dev/null | md5sum)" == "$machine_before" ]] ||
+    fail "the machine's groups changed"
+[[ "$(stat -c '%a %U:%G' /var/lib/Halvorn/Brevia 2>/dev/null || echo none)" == \
+    "$machine_folder_before" ]] || fail "the machine's book folder changed"
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "maintainer scripts: all checks passed"
