@@ -43,6 +43,7 @@ bench: configure
 # The Debian package BUILD_DIR/brevia_<version>_<arch>.deb, for the prefix /usr.
 package: configure
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	rm -f $(BUILD_DIR)/brevia_*.deb
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target package
 
 # lintian and the unpacked package's own checks (packaging/check-package.sh).
