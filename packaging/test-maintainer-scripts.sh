@@ -89,6 +89,15 @@ fi
 [[ "$(stat -c '%a %u %g' "$work/elsewhere")" == "$target_before" ]] ||
     fail "postinst changed the link's target"
 
+# A parent folder that others may write is refused too.
+root=$(new_root open-parent)
+mkdir -p "$root/var/lib/Halvorn"
+chmod 0777 "$root/var/lib/Halvorn"
+if run "$root" sh "$scripts/postinst" configure 2>/dev/null; then
+    fail "postinst accepted a parent folder everyone may write"
+fi
+[[ ! -e "$root/var/lib/Halvorn/Brevia" ]] || fail "postinst made the folder under an open parent"
+
 # postrm: purge removes the folder only with an empty book; a book with entries stays and the
 # purge says where; anything else in the folder stays; remove alone keeps everything.
 purge_case() {
@@ -134,6 +143,15 @@ output=$(run "$root" sh "$scripts/postrm" purge) || fail "link book: postrm purg
 [[ -L "$root/var/lib/Halvorn/Brevia/address.dat" && -f "$work/target.dat" ]] ||
     fail "link book: purge removed the link or its target"
 [[ "$output" == *"not a plain file"* ]] || fail "link book: purge said \"$output\""
+
+# A pipe in the book's place is neither read (which would hang) nor removed.
+root=$(new_root purge-fifo)
+run "$root" sh "$scripts/postinst" configure || fail "pipe book: postinst failed"
+mkfifo "$root/var/lib/Halvorn/Brevia/address.dat"
+output=$(timeout 10 env DPKG_ROOT="$root" sh "$scripts/postrm" purge) ||
+    fail "pipe book: postrm purge failed or hung"
+[[ -p "$root/var/lib/Halvorn/Brevia/address.dat" ]] || fail "pipe book: purge removed it"
+[[ "$output" == *"not a plain file"* ]] || fail "pipe book: purge said \"$output\""
 
 [[ "$(cat /etc/group /etc/gshadow 2>/dev/null | md5sum)" == "$machine_before" ]] ||
     fail "the machine's groups changed"
