@@ -33,8 +33,8 @@ step() {
 
 step "lintian $(basename "$deb")"
 # Every tag is listed; only errors fail.
-lintian --fail-on error --display-info "$deb" 2>&1 | grep -v '^running with root privileges' ||
-    fail "lintian reported errors"
+lintian --fail-on error --display-info "$deb" >"$work/lintian" 2>&1 || fail "lintian reported errors"
+grep -v '^running with root privileges' "$work/lintian" || true
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
