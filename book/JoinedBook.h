@@ -5,8 +5,9 @@
 #include <string_view>
 
 // The whole book from its two working copies: the mail copy as it is, then every line of the PC
-// copy but its first (both begin with the same header line). Nothing when either copy cannot be
-// read to its end; `error` then names the copy.
+// copy but its first (both begin with the same header line), with one version line, and a copy
+// written at a lower version converted to read as it did (book/VersionedJoin.h). Nothing when
+// either copy cannot be read to its end; `error` then names the copy.
 std::optional<std::string> JoinWorkingCopies(const std::string& mailPath, const std::string& pcPath,
                                              std::string* error = nullptr);
 
