@@ -114,6 +114,8 @@ void CAddrConfigView::OnFileImport() {
     m_fullRowSelect = false;
 
     m_list->DeleteAllItems();
+    // The keys start again at 0: pairs of the old rows would answer for the new ones.
+    m_namePairs.ClearNamePairs();
     switch (m_displayMode) {
         case ModeMail:
             LoadSide(m_mailWorkPath, book::SideMail);

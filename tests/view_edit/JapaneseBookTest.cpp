@@ -46,6 +46,66 @@ protected:
     }
 };
 
+TEST_F(JapaneseBookTest, ImportLeavesNoNameOfTheOldBookBehind) {
+    ASSERT_NO_FATAL_FAILURE(Start(BookJa({
+                                      "[MAIL_ADDR]=1,1,OldA,olda@example.com,,OldA2",
+                                      "[MAIL_ADDR]=1,2,OldB,oldb@example.com,,OldB2",
+                                  }),
+                                  QStringLiteral("Japanese")));
+    const std::string imported = Folder() + "/other.dat";
+    testsupport::WriteBytes(QString::fromStdString(imported),
+                            QByteArray::fromStdString(BookJa({
+                                "[MAIL_ADDR]=1,5,NewC,newc@example.com,,NewC2",
+                                "[MAIL_ADDR]=1,6,NewD,newd@example.com,,NewD2",
+                            })));
+    m_fileDialogs.QueuePath(QString::fromStdString(imported));
+    RunCommand(ID_FILE_IMPORT);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"NewC2 <NewC>|005|newc@example.com|",
+                                                "NewD2 <NewD>|006|newd@example.com|"}));
+    // The editors' in-use checks ask the pairs.
+    EXPECT_EQ(View().IsNameInNamePairs("OldA", 1), 0);
+    EXPECT_EQ(View().IsNameInNamePairs("OldB2", 0), 0);
+    EXPECT_EQ(View().FindNameByName2("OldA2"), "");
+    EXPECT_EQ(View().IsNameInNamePairs("NewC", 1), 1);
+    EXPECT_EQ(View().FindNameByName2("NewD2"), "NewD");
+
+    // Edit opens with the row's own names and changes only them.
+    Select(FindRow("NewC2 <NewC>"));
+    EditorRun edit;
+    QueueEditor({{Dlg::kNameJaField, "NewE2"}}, true, &edit);
+    RunCommand(ID_EDIT_ENTRY);
+    ASSERT_TRUE(edit.closed);
+    EXPECT_EQ(edit.opened[Dlg::kNameField], "NewC");
+    EXPECT_EQ(edit.opened[Dlg::kNameJaField], "NewC2");
+
+    // A name only the old book held is free again.
+    EditorRun added;
+    QueueEditor({{Dlg::kNameField, "OldA"},
+                 {Dlg::kNameJaField, "OldA2"},
+                 {Dlg::kNumberField, "001"},
+                 {Dlg::kMailField, "olda@example.com"}},
+                true, &added);
+    RunCommand(ID_EDIT_NEW_ADDRESS);
+    EXPECT_TRUE(added.closed);
+    EXPECT_EQ(ShownMessages(), std::vector<int>{});
+
+    Select(FindRow("NewD2 <NewD>"));
+    QueueAnswer(framework::IDOK);
+    RunCommand(ID_DELETE_ENTRY);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"NewE2 <NewC>|005|newc@example.com|",
+                                                "OldA2 <OldA>|001|olda@example.com|"}));
+    EXPECT_EQ(View().IsNameInNamePairs("NewD", 1), 0);
+
+    RunCommand(ID_FILE_APPLY);
+    const std::string book = ReadDataFile();
+    EXPECT_NE(book.find("\r\n[MAIL_ADDR]=1,5,NewC,newc@example.com,,NewE2\r\n"), std::string::npos)
+        << book;
+    EXPECT_NE(book.find("\r\n[MAIL_ADDR]=1,1,OldA,olda@example.com,,OldA2\r\n"), std::string::npos)
+        << book;
+    EXPECT_EQ(book.find("OldB"), std::string::npos) << book;
+    EXPECT_EQ(book.find("NewD"), std::string::npos) << book;
+}
+
 TEST_F(JapaneseBookTest, ApplyOfAPlainBookKeepsThePcSecondNames) {
     ASSERT_NO_FATAL_FAILURE(Start(Book({
                                       "[MAIL_ADDR]=1,1,Anna,anna@example.com,First",
