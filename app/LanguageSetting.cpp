@@ -64,7 +64,7 @@ std::string LanguageNameForPrimary(unsigned primaryLanguage) {
 int GetLanguageSetting(std::uint32_t& languageId) {
     std::string name;
     int found = 0;
-    if (!platform::MachineSettingsExist()) {
+    if (!platform::MachineSettingsOpen()) {
         name = LanguageNameForPrimary(platform::GetUserDefaultLangID() & 0xFFu);
         found = 1;
     } else if (std::optional<std::string> value = platform::ReadMachineSetting("Language")) {

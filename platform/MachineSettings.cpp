@@ -1,5 +1,7 @@
 #include "platform/MachineSettings.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -49,22 +51,40 @@ std::optional<std::string> RawValue(const QString& path, const QString& name) {
 
 }  // namespace
 
-bool MachineSettingsExist() {
-    return QFileInfo(SettingsFile()).isFile();
+bool MachineSettingsOpen() {
+    const QString path = SettingsFile();
+    // Only a regular file: opening a FIFO would hang the start.
+    if (!QFileInfo(path).isFile()) {
+        return false;
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
 }
 
 std::optional<std::string> ReadMachineSetting(const std::string& name) {
-    if (!MachineSettingsExist()) {
+    if (!MachineSettingsOpen()) {
         return std::nullopt;
     }
     QSettings settings(SettingsFile(), QSettings::IniFormat);
-    const QVariant value = settings.value(QString::fromStdString(name));
+    // Value names ignore letter case, as the registry's do; the exact spelling wins.
+    QString key = QString::fromStdString(name);
+    if (!settings.contains(key)) {
+        const QStringList keys = settings.childKeys();
+        const auto found = std::find_if(keys.begin(), keys.end(), [&](const QString& other) {
+            return other.compare(key, Qt::CaseInsensitive) == 0;
+        });
+        if (found == keys.end()) {
+            return std::nullopt;
+        }
+        key = *found;
+    }
+    const QVariant value = settings.value(key);
     if (!value.isValid()) {
         return std::nullopt;
     }
     // A value holding a comma reads as a list; the setting is one text as written.
     if (value.typeId() == QMetaType::QStringList) {
-        return RawValue(SettingsFile(), QString::fromStdString(name));
+        return RawValue(SettingsFile(), key);
     }
     return value.toString().toStdString();
 }

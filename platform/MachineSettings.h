@@ -9,10 +9,11 @@
 // that a trial run can bring its own. The program never writes them.
 namespace platform {
 
-// True when the settings file exists, the counterpart of a registry key that opens.
-bool MachineSettingsExist();
+// True when the settings file can be opened for reading, the counterpart of a registry key that
+// opens: a file that exists but cannot be read counts as missing.
+bool MachineSettingsOpen();
 
-// A string value, or nothing when it is not set.
+// A string value, or nothing when it is not set. The name ignores letter case.
 std::optional<std::string> ReadMachineSetting(const std::string& name);
 
 // Points the system scope at another folder (tests); nullopt returns to the default.

@@ -1,5 +1,12 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <string>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "AppTestSupport.h"
 #include "app/LanguageSetting.h"
@@ -76,6 +83,43 @@ TEST_F(LanguageSettingTest, MissingSettingsTakeThePrimaryLanguageOfTheUsersLocal
         EXPECT_EQ(GetLanguageSetting(id), 1);
         EXPECT_EQ(id, c.id);
     }
+}
+
+TEST_F(LanguageSettingTest, ValueNameInAnyLetterCase) {
+    for (const char* line : {"language=Japanese", "LANGUAGE=japanese", "LaNgUaGe=JAPANESE"}) {
+        SCOPED_TRACE(line);
+        WriteSettings({QString::fromLatin1(line)});
+        std::uint32_t id = 0;
+        EXPECT_EQ(GetLanguageSetting(id), 1);
+        EXPECT_EQ(id, 1041u);
+    }
+}
+
+// A settings file that cannot be read is one that does not open: the user's language, result 1.
+// Root reads every file, so the lookup runs as another user.
+TEST_F(LanguageSettingTest, UnreadableSettingsTakeTheUsersLanguage) {
+    WriteSettings({QStringLiteral("Language=German")});
+    const QString file = SettingsFolder() + QStringLiteral("/Halvorn/Brevia.conf");
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    // Every folder on the way may be passed: only the file itself is closed to the other user.
+    for (QDir folder = QFileInfo(file).dir(); folder.path() != QDir::tempPath() && !folder.isRoot();
+         folder.cdUp()) {
+        QFile::setPermissions(folder.path(), QFile::permissions(folder.path()) | QFile::ExeOther);
+    }
+    SetLocaleVariable("LC_ALL", "ja_JP.UTF-8");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::uint32_t id = 0;
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(3);
+        }
+        const int found = GetLanguageSetting(id);
+        ::_exit(found != 1 ? 1 : id != 1041u ? 2 : 0);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: result not 1, 2: not the user's language, 3: no user";
 }
 
 TEST_F(LanguageSettingTest, SettingsWithoutLanguageGiveEnglishAndResultZero) {

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -32,11 +35,11 @@ protected:
 }  // namespace
 
 TEST_F(MachineSettingsTest, MissingFileMeansNoSettings) {
-    EXPECT_FALSE(platform::MachineSettingsExist());
+    EXPECT_FALSE(platform::MachineSettingsOpen());
     EXPECT_EQ(platform::ReadMachineSetting("InstallPath"), std::nullopt);
 
     std::filesystem::create_directories(SettingsFile());  // a folder by the file's name
-    EXPECT_FALSE(platform::MachineSettingsExist());
+    EXPECT_FALSE(platform::MachineSettingsOpen());
     EXPECT_EQ(platform::ReadMachineSetting("Language"), std::nullopt);
 }
 
@@ -44,7 +47,7 @@ TEST_F(MachineSettingsTest, ReadsInstallPathAndLanguage) {
     for (const char* text : {"[General]\nInstallPath=/opt/halvorn/brevia\nLanguage=1041\n",
                              "InstallPath = /opt/halvorn/brevia\r\nLanguage = 1041\r\n"}) {
         WriteSettings(text);
-        EXPECT_TRUE(platform::MachineSettingsExist());
+        EXPECT_TRUE(platform::MachineSettingsOpen());
         EXPECT_EQ(platform::ReadMachineSetting("InstallPath"), "/opt/halvorn/brevia") << text;
         EXPECT_EQ(platform::ReadMachineSetting("Language"), "1041") << text;
         EXPECT_EQ(platform::ReadMachineSetting("HelpPath"), std::nullopt) << text;
@@ -53,7 +56,7 @@ TEST_F(MachineSettingsTest, ReadsInstallPathAndLanguage) {
 
 TEST_F(MachineSettingsTest, FileWithoutTheValuesExists) {
     WriteSettings("[General]\nOther=1\n");
-    EXPECT_TRUE(platform::MachineSettingsExist());
+    EXPECT_TRUE(platform::MachineSettingsOpen());
     EXPECT_EQ(platform::ReadMachineSetting("InstallPath"), std::nullopt);
 }
 
@@ -71,10 +74,39 @@ TEST_F(MachineSettingsTest, DefaultFolderIsTheSystemConfigurationFolder) {
     const int result = testsupport::RunInChild([&] {
         ::setenv("XDG_CONFIG_DIRS", folder.c_str(), 1);
         platform::SetMachineSettingsFolder(std::nullopt);
-        if (!platform::MachineSettingsExist()) {
+        if (!platform::MachineSettingsOpen()) {
             return 1;
         }
         return platform::ReadMachineSetting("InstallPath") == "/opt/halvorn/brevia" ? 0 : 2;
     });
     EXPECT_EQ(result, 0) << "1: the file was not found, 2: the value was not read";
+}
+
+// Value names ignore letter case, as registry value names do; the exact spelling comes first.
+TEST_F(MachineSettingsTest, ValueNamesIgnoreLetterCase) {
+    WriteSettings("[General]\nlanguage=Japanese\nINSTALLPATH=/opt/a, b\n");
+    EXPECT_EQ(platform::ReadMachineSetting("Language"), "Japanese");
+    EXPECT_EQ(platform::ReadMachineSetting("InstallPath"), "/opt/a, b");
+    WriteSettings("[General]\nlanguage=German\nLanguage=French\n");
+    EXPECT_EQ(platform::ReadMachineSetting("Language"), "French");
+    EXPECT_EQ(platform::ReadMachineSetting("Languages"), std::nullopt);
+}
+
+// A file that is there but cannot be read is a key that does not open. Root reads every file, so
+// as root the check runs as another user.
+TEST_F(MachineSettingsTest, UnreadableFileMeansNoSettings) {
+    WriteSettings("[General]\nLanguage=German\n");
+    ASSERT_EQ(::chmod(Folder().c_str(), 0755), 0);  // only the file is closed to the other user
+    ASSERT_EQ(::chmod((Folder() + "/Halvorn").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(SettingsFile().c_str(), 0600), 0);
+    const int result = testsupport::RunInChild([] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            return 3;
+        }
+        if (platform::MachineSettingsOpen()) {
+            return 1;
+        }
+        return platform::ReadMachineSetting("Language") ? 2 : 0;
+    });
+    EXPECT_EQ(result, 0) << "1: the file counted as open, 2: a value was read, 3: no other user";
 }
