@@ -73,6 +73,9 @@ bool CAddrConfigApp::InitInstance() {
 }
 
 int CAddrConfigApp::ExitInstance() {
+    // The view deletes the working copies as it goes; another copy may start only after that.
+    m_frame.reset();
+    m_doc.reset();
     m_hMutex.Release();
     return 0;
 }

@@ -28,6 +28,7 @@ public:
     bool InitApplication();
     // Creates the document and the main window; false when the window could not be made.
     bool InitInstance();
+    // Ends the window, its view and the document, then lets another copy start.
     int ExitInstance();
 
     // The About box (command 57664).

@@ -4,6 +4,7 @@
 
 #include "AppTestSupport.h"
 #include "app/CAddrConfigApp.h"
+#include "platform/SingleInstanceLock.h"
 #include "platform/WindowDirectory.h"
 
 namespace {
@@ -112,6 +113,30 @@ TEST_F(StartUpTest, StartsAgainOnceTheFirstCopyHasEnded) {
     ASSERT_TRUE(again.InitInstance());
     EXPECT_TRUE(FindWindowByTitle(kBookTitle));
     again.ExitInstance();
+}
+
+// The view, and with it the working copies, goes before another copy may start.
+TEST_F(StartUpTest, ExitEndsTheViewBeforeTheLockIsReleased) {
+    SetLanguage(QStringLiteral("English"));
+    PutCatalogue(Catalogue::Shipped);
+    bool viewGone = false;
+    bool lockHeldAsTheViewWent = false;
+    CAddrConfigApp app(ProgramFolder(), StartUpContext(), [&](CAddrConfigDoc&, CMainFrame& frame) {
+        auto* view = new QWidget(&frame);
+        QObject::connect(view, &QObject::destroyed, [&] {
+            viewGone = true;
+            platform::SingleInstanceLock probe;
+            lockHeldAsTheViewWent = !probe.Acquire(CAddrConfigApp::kMutexName);
+        });
+    });
+    ASSERT_TRUE(app.InitApplication());
+    ASSERT_TRUE(app.InitInstance());
+    app.ExitInstance();
+    EXPECT_TRUE(viewGone);
+    EXPECT_TRUE(lockHeldAsTheViewWent);
+    EXPECT_EQ(app.MainFrame(), nullptr);
+    platform::SingleInstanceLock after;
+    EXPECT_TRUE(after.Acquire(CAddrConfigApp::kMutexName));
 }
 
 }  // namespace
