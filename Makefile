@@ -6,14 +6,27 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS := $(shell nproc)
 DEMO_BOOK ?= demo/address.dat
 
+# The edition `make run` starts (English, Japanese, TChinese, German, French, Italian, Spanish).
+# Only a LANGUAGE given on the make command line counts: one in the environment is gettext's list
+# of languages, and it is not handed on to the editor.
+ifeq ($(origin LANGUAGE),command line)
+RUN_LANGUAGE := $(LANGUAGE)
+RUN_ENV := env -u LANGUAGE
+else
+RUN_LANGUAGE := English
+RUN_ENV :=
+endif
+# A book other than the edition's demo book, for `make run` only when set on the command line.
+RUN_BOOK := $(if $(filter command line,$(origin DEMO_BOOK)),$(DEMO_BOOK))
+
 # Our own sources, without build folders.
 SOURCES = $(shell bash scripts/source-files.sh)
 
 .PHONY: run dump-demo test deps configure build bench package package-check format format-check clean
 
-# The editor on a book and settings of its own (build/run), never the machine's.
+# The editor on a book and settings of its own (build/run/<language>), never the machine's.
 run: build
-	bash scripts/run-editor.sh $(BUILD_DIR) $(DEMO_BOOK)
+	$(RUN_ENV) bash scripts/run-editor.sh $(BUILD_DIR) $(RUN_LANGUAGE) $(RUN_BOOK)
 
 # What the command-line tool reads in the demo book.
 dump-demo: build

@@ -55,6 +55,8 @@ expected=$(
 -rw-r--r-- root/root ./usr/share/brevia/BrevMsg
 -rw-r--r-- root/root ./usr/share/brevia/brevLC
 -rw-r--r-- root/root ./usr/share/brevia/demo/address.dat
+-rw-r--r-- root/root ./usr/share/brevia/demo/address.ja.dat
+-rw-r--r-- root/root ./usr/share/brevia/demo/address.zh_TW.dat
 -rw-r--r-- root/root ./usr/share/brevia/help/index.html
 -rw-r--r-- root/root ./usr/share/brevia/lang/brevLC.de.txt
 -rw-r--r-- root/root ./usr/share/brevia/lang/brevLC.en.txt

@@ -1,17 +1,40 @@
 #!/usr/bin/env bash
-# Starts the built editor on a book and settings of its own under BUILD_DIR/run, never on the
-# machine's shared book or settings. The demo book is copied there the first time.
+# Starts the built editor in one edition, on a book and settings of its own under
+# BUILD_DIR/run/<language>, never on the machine's shared book or settings:
+#   run-editor.sh BUILD_DIR [LANGUAGE [DEMO_BOOK]]
+# LANGUAGE is one of English, Japanese, TChinese, German, French, Italian, Spanish (any letter
+# case); it picks the code page and the demo book of that edition, which is copied there the first
+# time. Ending the editor with Ctrl+C is a normal end.
 set -euo pipefail
 
 build_dir=${1:-build}
-demo_book=${2:-demo/address.dat}
-run_dir=$(realpath -m "$build_dir/run")
+requested=${2:-English}
+repo=$(cd "$(dirname "$0")/.." && pwd)
 
+language=
+for name in English Japanese TChinese German French Italian Spanish; do
+    if [[ "${requested,,}" == "${name,,}" ]]; then
+        language=$name
+    fi
+done
+if [[ -z "$language" ]]; then
+    echo "run-editor: unknown language '$requested'; one of English, Japanese, TChinese," \
+        "German, French, Italian, Spanish" >&2
+    exit 2
+fi
+case $language in
+    Japanese) code_page=932 demo=demo/address.ja.dat ;;
+    TChinese) code_page=950 demo=demo/address.zh_TW.dat ;;
+    *) code_page=1252 demo=demo/address.dat ;;
+esac
+demo_book=${3:-$repo/$demo}
+
+run_dir=$(realpath -m "$build_dir/run/$language")
 mkdir -p "$run_dir/appdata/Halvorn/Brevia" "$run_dir/settings/Halvorn"
 book="$run_dir/appdata/Halvorn/Brevia/address.dat"
 [[ -f "$book" ]] || cp "$demo_book" "$book"
-settings="$run_dir/settings/Halvorn/Brevia.conf"
-[[ -f "$settings" ]] || printf 'Language=%s\n' "${BREVIA_RUN_LANGUAGE:-English}" > "$settings"
+# Written every time, so that the language asked for is the one that starts.
+printf 'Language=%s\nCodePage=%s\n' "$language" "$code_page" > "$run_dir/settings/Halvorn/Brevia.conf"
 
 export BREVIA_OS_VERSION=6
 export BREVIA_COMMON_APPDATA="$run_dir/appdata"
@@ -21,5 +44,21 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}
     echo "run-editor: no display; starting offscreen (Ctrl+C ends it)"
     export QT_QPA_PLATFORM=offscreen
 fi
-echo "run-editor: book $book"
-exec "$build_dir/bin/brevia"
+echo "run-editor: $language edition (code page $code_page), book $book"
+
+# On a terminal the editor runs as a job of its own, so that Ctrl+C reaches the editor alone and
+# not make, which would report it as a failure. Without a trap of its own, or with the editor in a
+# list, bash would end as if interrupted itself; the editor keeps the default handling.
+if [[ -t 0 ]]; then
+    set -m
+fi
+trap : INT
+set +e
+"$build_dir/bin/brevia"
+status=$?
+set -e
+if ((status == 128 + 2)); then
+    echo "run-editor: ended with Ctrl+C"
+    status=0
+fi
+exit "$status"

@@ -37,6 +37,8 @@ TEST_F(RewriteTest, BooksInTheWritersFormComeBackUnchanged) {
         {{"--language", "1041"}, Fixture("book1041.dat")},
         {{}, Fixture("book1033.rewritten.dat")},
         {{}, BREVIA_DEMO_BOOK},
+        {{"--language", "1041"}, BREVIA_DEMO_DIR "/address.ja.dat"},
+        {{"--language", "1028"}, BREVIA_DEMO_DIR "/address.zh_TW.dat"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -48,27 +50,64 @@ TEST_F(RewriteTest, BooksInTheWritersFormComeBackUnchanged) {
     }
 }
 
-TEST_F(RewriteTest, DemoBookHoldsEveryKindWithMembers) {
-    const ToolResult result = Run({"dump", BREVIA_DEMO_BOOK});
-    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
-    EXPECT_TRUE(result.err.isEmpty()) << result.err.constData();
-    const QJsonObject json = QJsonDocument::fromJson(result.out).object();
-    QMap<int, int> kinds;
-    for (const QJsonValue& entry : json["entries"].toArray()) {
-        ++kinds[entry["kind"].toInt()];
-    }
-    EXPECT_GE(kinds[1], 2);
-    EXPECT_GE(kinds[2], 2);
-    EXPECT_EQ(kinds[3], 1);
-    EXPECT_EQ(kinds[5], 1);
-    for (const QJsonValue& group : json["groups"].toArray()) {
-        EXPECT_GE(group["memberCount"].toInt(), 2);
-        const QString password = group["password"].toString();
-        if (group["kind"].toInt() == 5) {
-            EXPECT_TRUE(
-                !password.isEmpty() && password.size() <= 8 &&
-                std::all_of(password.begin(), password.end(), [](QChar c) { return c.isDigit(); }))
-                << password.toStdString();
+// Each edition's demo book, read in its language: every kind, groups with members, names the
+// editors accept and, in the Japanese edition, a second name everywhere.
+TEST_F(RewriteTest, DemoBooksHoldEveryKindWithMembersInTheirEdition) {
+    struct Case {
+        QString language;
+        QString path;
+    } const cases[] = {
+        {"1033", BREVIA_DEMO_BOOK},
+        {"1041", BREVIA_DEMO_DIR "/address.ja.dat"},
+        {"1028", BREVIA_DEMO_DIR "/address.zh_TW.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const bool japanese = c.language == "1041";
+        const QStringList language{"--language", c.language};
+        const ToolResult result = Run(language + QStringList{"dump", c.path});
+        ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+        EXPECT_TRUE(result.err.isEmpty()) << result.err.constData();
+        EXPECT_EQ(ReadBytes(c.path).contains("\r\n[VERSION]=103\r\n"), japanese);
+        const QJsonObject json = QJsonDocument::fromJson(result.out).object();
+        QMap<int, int> kinds;
+        QStringList names;
+        QStringList secondNames;
+        for (const QJsonValue& entry : json["entries"].toArray()) {
+            ++kinds[entry["kind"].toInt()];
+            names << entry["name"].toString();
+            secondNames << entry["name2"].toString();
+        }
+        for (const QJsonValue& group : json["groups"].toArray()) {
+            for (const QJsonValue& member : group["members"].toArray()) {
+                secondNames << member["name2"].toString();
+            }
+        }
+        EXPECT_GE(kinds[1], 2);
+        EXPECT_GE(kinds[2], 2);
+        EXPECT_EQ(kinds[3], 1);
+        EXPECT_EQ(kinds[5], 1);
+        for (const QString& name : names) {
+            EXPECT_FALSE(name.contains(QChar::ReplacementCharacter)) << name.toStdString();
+            EXPECT_EQ(Run(language + QStringList{"check", "name", name}).out, "1\n")
+                << name.toStdString();
+        }
+        for (const QString& name2 : secondNames) {
+            EXPECT_EQ(name2.isEmpty(), !japanese) << name2.toStdString();
+            if (japanese) {
+                EXPECT_EQ(Run(language + QStringList{"check", "second", name2}).out, "1\n")
+                    << name2.toStdString();
+            }
+        }
+        for (const QJsonValue& group : json["groups"].toArray()) {
+            EXPECT_GE(group["memberCount"].toInt(), 2);
+            const QString password = group["password"].toString();
+            if (group["kind"].toInt() == 5) {
+                EXPECT_TRUE(!password.isEmpty() && password.size() <= 8 &&
+                            std::all_of(password.begin(), password.end(),
+                                        [](QChar ch) { return ch.isDigit(); }))
+                    << "a password of up to 8 digits";
+            }
         }
     }
 }
