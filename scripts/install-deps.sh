@@ -19,7 +19,7 @@ packages=(
     # a real window and Japanese glyphs for looking at the program by hand
     xvfb xauth fonts-noto-cjk
     # screenshots of the window under Xvfb
-    x11-apps imagemagick
+    x11-apps x11-utils imagemagick
     # the Debian package: its dependencies found, Debian's checks, the tests of the unpacked
     # program and of the completion
     dpkg-dev file lintian desktop-file-utils appstream strace bash-completion
