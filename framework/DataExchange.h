@@ -17,7 +17,6 @@ public:
     DataExchange(ModalDialog& dialog, bool saveAndValidate)
         : m_dialog(dialog), m_saving(saveAndValidate) {}
 
-    bool IsSaving() const { return m_saving; }
     bool Failed() const { return m_failed; }
 
     // Opening: the control shows `value`. Saving: `value` receives the control's bytes.
