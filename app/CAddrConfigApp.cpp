@@ -52,10 +52,7 @@ bool CAddrConfigApp::InitApplication() {
 bool CAddrConfigApp::InitInstance() {
     m_doc = std::make_unique<CAddrConfigDoc>();
     m_frame = std::make_unique<CMainFrame>(m_context, m_programFolder);
-    if (m_frame->OnCreate() != 0) {
-        m_frame.reset();
-        return false;
-    }
+    m_frame->OnCreate();
     m_frame->Commands().SetHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
     // The view lays out its list from the window's size, so the size comes first.
     m_frame->resize(720, 480);

@@ -26,7 +26,7 @@ public:
 
     // False when another copy runs (its window is raised) or the lock cannot be had.
     bool InitApplication();
-    // Creates the document and the main window; false when the window could not be made.
+    // Creates the document, the main window and its view, and shows the window; true.
     bool InitInstance();
     // Ends the window, its view and the document, then lets another copy start.
     int ExitInstance();

@@ -78,7 +78,7 @@ CMainFrame::~CMainFrame() {
     }
 }
 
-int CMainFrame::OnCreate() {
+void CMainFrame::OnCreate() {
     BuildMenu();
     BuildAccelerators();
     BuildToolBar();
@@ -90,7 +90,6 @@ int CMainFrame::OnCreate() {
     SetUpHelpPath();
     ReplaceMenuTexts();
     SelectSideButton(ID_VIEW_MAIL_SIDE);
-    return 0;
 }
 
 void CMainFrame::BuildMenu() {

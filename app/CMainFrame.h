@@ -33,8 +33,8 @@ public:
     CMainFrame(ui::UiContext& context, QString programFolder);
     ~CMainFrame() override;
 
-    // Builds the menu and the bars; 0, as nothing of it can fail.
-    int OnCreate();
+    // Builds the menu, the bars and the help path.
+    void OnCreate();
 
     std::string m_helpPath;
 

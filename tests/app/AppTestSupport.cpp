@@ -100,11 +100,7 @@ ui::UiContext& AppTest::StartUpContext() {
 
 std::unique_ptr<CMainFrame> AppTest::CreateFrame() {
     auto frame = std::make_unique<CMainFrame>(StartUpContext(), ProgramFolder());
-    const int created = frame->OnCreate();
-    EXPECT_EQ(created, 0);
-    if (created != 0) {
-        return nullptr;
-    }
+    frame->OnCreate();
     return frame;
 }
 

@@ -57,7 +57,7 @@ protected:
     void SetLocaleVariable(const char* variable, const char* value);
 
     // A main window created as start-up creates it (base texts and the program folder's language
-    // file); null, with a failure recorded, when its creation fails.
+    // file).
     std::unique_ptr<CMainFrame> CreateFrame();
     // The resource texts and the interface context as the program's main makes them, kept for the
     // whole test.

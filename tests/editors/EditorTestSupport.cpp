@@ -114,7 +114,7 @@ void EditorTest::UseLanguage(const QString& name) {
     ASSERT_NO_FATAL_FAILURE(m_sandbox.WriteSettings({QStringLiteral("Language=") + name}));
     m_setup = std::make_unique<app::UiSetup>(m_resources, m_sandbox.ProgramFolder());
     m_frame = std::make_unique<CMainFrame>(m_setup->Context(), m_sandbox.ProgramFolder());
-    ASSERT_EQ(m_frame->OnCreate(), 0);
+    m_frame->OnCreate();
 }
 
 OkOutcome EditorTest::PressOkWith(framework::ModalDialog& dialog, const Fields& fields,

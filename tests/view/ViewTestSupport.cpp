@@ -57,7 +57,7 @@ void ViewTest::Start(const QString& language, bool show) {
     m_setup = std::make_unique<app::UiSetup>(m_resources, ProgramFolder());
     m_doc = std::make_unique<CAddrConfigDoc>();
     m_frame = std::make_unique<CMainFrame>(m_setup->Context(), ProgramFolder());
-    ASSERT_EQ(m_frame->OnCreate(), 0);
+    m_frame->OnCreate();
     m_frame->resize(720, 480);
     m_view = testsupport::AttachView(*m_doc, *m_frame);
     if (show) {

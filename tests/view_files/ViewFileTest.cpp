@@ -81,7 +81,7 @@ void ViewFileTest::StartEditor(int osVersion) {
     m_setup = std::make_unique<app::UiSetup>(m_resources, program);
     m_doc = std::make_unique<CAddrConfigDoc>();
     m_frame = std::make_unique<CMainFrame>(m_setup->Context(), program);
-    ASSERT_EQ(m_frame->OnCreate(), 0);
+    m_frame->OnCreate();
     m_frame->resize(720, 480);
     m_view = testsupport::AttachView(*m_doc, *m_frame);
 }
