@@ -50,7 +50,7 @@ bool CAddrConfigApp::InitApplication() {
 }
 
 bool CAddrConfigApp::InitInstance() {
-    m_doc = std::make_unique<CAddrConfigDoc>();
+    m_doc = std::make_unique<CAddrConfigDoc>(book::EditionOf(m_context.languageId));
     m_frame = std::make_unique<CMainFrame>(m_context, m_programFolder);
     m_frame->OnCreate();
     m_frame->Commands().SetHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });

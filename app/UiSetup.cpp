@@ -11,7 +11,6 @@ UiSetup::UiSetup(const platform::LanguageResources& resources, const QString& pr
     std::uint32_t languageId = platform::kLanguageEnglish;
     GetLanguageSetting(languageId);
     m_context.languageId = languageId;
-    platform::SetLanguageId(languageId);
     m_context.codePage = platform::DefaultCodePageFor(languageId);
     platform::SetCodePage(m_context.codePage);
     m_context.sortLocale = platform::SortLocaleFor(languageId, m_context.codePage);

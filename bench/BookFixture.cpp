@@ -40,8 +40,7 @@ BookFixture::BookFixture() {
     platform::SetSharedFolderPath(platform::SharedFolder::CommonAppData, m_folder);
     platform::SetSharedFolderPath(platform::SharedFolder::CommonDocuments, m_folder);
     platform::SetOsVersion(platform::OsVersion{true, 6});
-    // The Japanese edition writes every field there is: the heaviest book of the format.
-    platform::SetLanguageId(platform::kLanguageJapanese);
+    // The Japanese edition (m_groups) writes every field there is: the heaviest book of the format.
     platform::SetCodePage(932);
 
     AddMailSide();

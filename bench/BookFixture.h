@@ -37,7 +37,7 @@ private:
 
     std::string m_folder;
     std::string m_bookPath;
-    book::GroupTable m_groups;
+    book::GroupTable m_groups{book::Edition::Japanese};
     book::DataFile m_file{m_groups};
     std::vector<book::AddressEntry> m_entries;
     std::string m_bytes;

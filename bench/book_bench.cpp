@@ -31,7 +31,7 @@ void CountBytes(benchmark::State& state, std::size_t bytesPerIteration) {
 // The reader: the group table emptied and the book read into entries sized beforehand by the
 // counter, as a load does. The counter is a pass of its own, measured apart below.
 void BM_ReadBook(benchmark::State& state) {
-    book::GroupTable groups;
+    book::GroupTable groups(book::Edition::Japanese);
     const book::DataFile file(groups);
     const int expected = static_cast<int>(g_book->Entries().size());
     std::vector<book::AddressEntry> entries(
@@ -49,7 +49,7 @@ void BM_ReadBook(benchmark::State& state) {
 }
 
 void BM_CountEntries(benchmark::State& state) {
-    book::GroupTable groups;
+    book::GroupTable groups(book::Edition::Japanese);
     const book::DataFile file(groups);
     for (auto _ : state) {
         benchmark::DoNotOptimize(file.CountEntries(g_book->BookPath(), book::SideAll));

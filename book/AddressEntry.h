@@ -25,6 +25,17 @@ enum BookSide : int {
     SidePc = 2,
 };
 
+// The edition a book is read and written for: the Japanese one (interface language 1041) carries
+// second names, a versioned header and the members' second names.
+enum class Edition {
+    Standard,
+    Japanese,
+};
+
+constexpr Edition EditionOf(std::uint32_t languageId) {
+    return languageId == 1041 ? Edition::Japanese : Edition::Standard;
+}
+
 constexpr int kMaxGroups = 100;
 constexpr int kMaxMembers = 30;
 constexpr int kMaxEntriesPerSide = 100;

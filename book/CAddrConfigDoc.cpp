@@ -1,6 +1,6 @@
 #include "book/CAddrConfigDoc.h"
 
-CAddrConfigDoc::CAddrConfigDoc() {
+CAddrConfigDoc::CAddrConfigDoc(book::Edition edition) : m_groupTable(edition) {
     m_groupTable.ResetGroups();
 }
 

@@ -15,7 +15,8 @@
 // destinations belongs to the view.
 class CAddrConfigDoc {
 public:
-    CAddrConfigDoc();
+    // The book is read and written for the edition.
+    explicit CAddrConfigDoc(book::Edition edition);
     ~CAddrConfigDoc();
     CAddrConfigDoc(const CAddrConfigDoc&) = delete;
     CAddrConfigDoc& operator=(const CAddrConfigDoc&) = delete;
@@ -64,12 +65,12 @@ public:
         return m_dataFile.WriteBook(path, entries);
     }
     book::WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side) const {
-        return book::PrepareWorkingCopy(sourcePath, side);
+        return book::PrepareWorkingCopy(sourcePath, side, m_groupTable.GetEdition());
     }
 
     const book::GroupTable& GroupTable() const { return m_groupTable; }
 
 private:
-    book::GroupTable m_groupTable;
+    book::GroupTable m_groupTable;  // holds the edition
     book::DataFile m_dataFile{m_groupTable};
 };

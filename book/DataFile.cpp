@@ -19,10 +19,6 @@ constexpr std::string_view kMailMemberKey = "[MAIL_ADDR_GM]";
 constexpr std::string_view kPcMemberKey = "[PC_ADDR_GM]";
 constexpr int kSecondNameVersion = 103;
 
-bool IsJapanese() {
-    return platform::LanguageId() == platform::kLanguageJapanese;
-}
-
 bool IsIgnored(std::string_view line) {
     return line.empty() || line.front() == '/';
 }
@@ -54,8 +50,8 @@ void TouchSharedDataFile() {
 // How the second name of the lines that follow is read.
 enum class SecondName { None, Field, CopyOfName };
 
-SecondName SecondNameRule(std::int32_t version) {
-    if (!IsJapanese()) {
+SecondName SecondNameRule(Edition edition, std::int32_t version) {
+    if (edition != Edition::Japanese) {
         return SecondName::None;
     }
     return version >= kSecondNameVersion ? SecondName::Field : SecondName::CopyOfName;
@@ -121,10 +117,11 @@ bool WantsSide(std::string_view key, int side) {
 
 }  // namespace
 
-std::string HeaderText() {
-    std::string text = IsJapanese() ? kHeaderLineJa : kHeaderLine;
+std::string HeaderText(Edition edition) {
+    const bool japanese = edition == Edition::Japanese;
+    std::string text = japanese ? kHeaderLineJa : kHeaderLine;
     text += "\r\n";
-    if (IsJapanese()) {
+    if (japanese) {
         text += kVersionLine;
         text += "\r\n";
     }
@@ -139,8 +136,9 @@ int DataFile::CountEntries(const std::string& path, int side) const {
     }
     std::string line;
     if (!file.ReadLine(line)) {
-        file.WriteLine(IsJapanese() ? kHeaderLineJa : kHeaderLine);
-        if (IsJapanese()) {
+        const bool japanese = m_groups.GetEdition() == Edition::Japanese;
+        file.WriteLine(japanese ? kHeaderLineJa : kHeaderLine);
+        if (japanese) {
             file.WriteLine(kVersionLine);
         }
         file.Close();
@@ -180,7 +178,7 @@ int DataFile::ReadBook(const std::string& path, int side, std::span<AddressEntry
         std::string_view key;
         std::string_view value;
         SplitKey(line, key, value);
-        const SecondName rule = SecondNameRule(version);
+        const SecondName rule = SecondNameRule(m_groups.GetEdition(), version);
         if (key == kVersionKey) {
             version = platform::Atol(value);
         } else if (key == kMailKey || key == kPcKey) {
@@ -219,7 +217,7 @@ int DataFile::WriteGroupMembers(std::string& out, int kind, std::int32_t groupRe
         out += member.address;
         out += ',';
         out += member.folderNo;
-        if (IsJapanese()) {
+        if (m_groups.GetEdition() == Edition::Japanese) {
             out += ',';
             out += member.name2;
         }
@@ -229,7 +227,7 @@ int DataFile::WriteGroupMembers(std::string& out, int kind, std::int32_t groupRe
 }
 
 std::string DataFile::FormatBook(std::span<const AddressEntry> entries) const {
-    std::string out = HeaderText();
+    std::string out = HeaderText(m_groups.GetEdition());
     for (const AddressEntry& entry : entries) {
         const unsigned kind = entry.kind;
         if (IsGroupKind(kind)) {
@@ -266,7 +264,7 @@ std::string DataFile::FormatBook(std::span<const AddressEntry> entries) const {
             out += ',';
         }
         out += entry.comment;
-        if (IsJapanese()) {
+        if (m_groups.GetEdition() == Edition::Japanese) {
             out += ',';
             out += entry.name2;
         }

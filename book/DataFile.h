@@ -14,8 +14,8 @@ inline constexpr const char* kHeaderLine = "// This is Halvorn Brevia Utility Da
 inline constexpr const char* kHeaderLineJa = "// This is Halvorn Brevia Utility Data.(v103)";
 inline constexpr const char* kVersionLine = "[VERSION]=103";
 
-// The header lines a new data file starts with in the process language, each ended with CR LF.
-std::string HeaderText();
+// The header lines a new data file of the edition starts with, each ended with CR LF.
+std::string HeaderText(Edition edition);
 
 // The data-file reader and writer over one group table. The format is described in
 // docs/data-file.md. Nothing here shows a message except through the message callback.
@@ -23,6 +23,7 @@ class DataFile {
 public:
     using MessageCallback = std::function<void(const std::string& text)>;
 
+    // Reads and writes for the edition of the group table.
     explicit DataFile(GroupTable& groups) : m_groups(groups) {}
 
     void SetMessageCallback(MessageCallback callback) { m_message = std::move(callback); }

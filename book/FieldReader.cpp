@@ -40,7 +40,7 @@ std::string FieldReader::ReadText() {
     }
     // White space around the field is ASCII, so trimming first saves copying it; a full-width
     // space made ASCII at either end goes with the second trim.
-    std::string text = CInputCheck().NormalizeSpaces(TrimSpaces(field));
+    std::string text = CInputCheck::NormalizeSpaces(TrimSpaces(field));
     const std::string_view trimmed = TrimSpaces(text);
     if (trimmed.size() != text.size()) {
         text = std::string(trimmed);

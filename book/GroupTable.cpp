@@ -24,7 +24,7 @@ void ClearSlot(GroupMember& slot) {
 
 }  // namespace
 
-GroupTable::GroupTable() {
+GroupTable::GroupTable(Edition edition) : m_edition(edition) {
     ResetGroups();
 }
 
@@ -72,7 +72,7 @@ bool GroupTable::AddGroupRecord(const GroupRecord& record) {
     target->memberCount = record.memberCount;
     target->kind = record.kind;
     target->password = record.password;
-    const bool withName2 = platform::LanguageId() == platform::kLanguageJapanese;
+    const bool withName2 = m_edition == Edition::Japanese;
     const int copied = std::clamp(record.memberCount, 0, kMaxMembers);
     for (int i = 0; i < kMaxMembers; ++i) {
         GroupMember& slot = target->members[static_cast<std::size_t>(i)];
@@ -129,7 +129,7 @@ bool GroupTable::AddGroupMember(std::int32_t groupRegNo, std::int32_t kind,
     target->kind = kind;
     target->password = password;
     if (member.InUse()) {
-        if (platform::LanguageId() != platform::kLanguageJapanese) {
+        if (m_edition != Edition::Japanese) {
             member.name2.clear();
         }
         target->memberCount = 1;

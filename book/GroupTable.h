@@ -17,7 +17,10 @@ public:
     // Asked to take the list row of a group off the list when its last member goes.
     using DeleteRowCallback = std::function<void(std::int32_t regNo)>;
 
-    GroupTable();
+    explicit GroupTable(Edition edition);
+
+    Edition GetEdition() const { return m_edition; }
+    void SetEdition(Edition edition) { m_edition = edition; }
 
     void SetDeleteRowCallback(DeleteRowCallback callback) { m_deleteRow = std::move(callback); }
 
@@ -53,6 +56,7 @@ private:
     std::array<GroupRecord, kMaxGroups> m_records;
     std::array<std::int32_t, kMaxGroups> m_regNos{};  // m_records[i].regNo, for quick lookups
     DeleteRowCallback m_deleteRow;
+    Edition m_edition;
 };
 
 }  // namespace book

@@ -23,8 +23,8 @@ bool UsesSharedFolder() {
     return kind == 1 || kind == 2;
 }
 
-bool WriteHeader(platform::TextFile& file) {
-    const std::string text = HeaderText();
+bool WriteHeader(platform::TextFile& file, Edition edition) {
+    const std::string text = HeaderText(edition);
     std::string_view rest = text;
     while (!rest.empty()) {
         const std::size_t end = rest.find("\r\n");
@@ -39,7 +39,7 @@ bool WriteHeader(platform::TextFile& file) {
 // A missing source becomes a book holding only the header. On the shared-folder systems the
 // shared data file is made first, with its shared permissions, and the source is then only
 // opened: a missing source elsewhere is not made.
-bool CreateMissingSource(const std::string& path) {
+bool CreateMissingSource(const std::string& path, Edition edition) {
     platform::TextFile file;
     if (UsesSharedFolder()) {
         if (!EnsureSharedDataFile("address.dat", platform::TextFile::Mode::ReadWriteExisting)) {
@@ -51,7 +51,7 @@ bool CreateMissingSource(const std::string& path) {
     } else if (!file.Open(path, platform::TextFile::Mode::CreateOrEmpty)) {
         return false;
     }
-    const bool written = WriteHeader(file);
+    const bool written = WriteHeader(file, edition);
     return file.Close() && written;
 }
 
@@ -70,8 +70,8 @@ WorkingCopyResult Failed(std::string error) {
 
 }  // namespace
 
-WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side) {
-    if (!platform::IsReadableFile(sourcePath) && !CreateMissingSource(sourcePath)) {
+WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Edition edition) {
+    if (!platform::IsReadableFile(sourcePath) && !CreateMissingSource(sourcePath, edition)) {
         return Failed("cannot create \"" + sourcePath + "\"");
     }
     // The source is opened before the copy is made, so that an unreadable one leaves nothing.

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "book/AddressEntry.h"
+
 // The per-side working copies of a data file. The book is never edited in place: each side is
 // split off into a fresh temporary file, edited there, and joined back by Apply.
 //
@@ -31,6 +33,7 @@ inline constexpr const char* kPcCopyPrefix = "~UAP";
 // header, so a first start yields an empty book: on kinds 1 and 2 only when the source is the
 // shared data file (which is made as every count and write makes it), elsewhere wherever it is.
 // On failure nothing is left behind but that header.
-WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side);
+// The header is the edition's.
+WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Edition edition);
 
 }  // namespace book

@@ -58,7 +58,7 @@ int RunCheck(const CommandContext& context, const std::vector<std::string>& args
         return context.UsageError("check: " + error);
     }
 
-    const CInputCheck check;
+    const CInputCheck check(context.options.languageId);
     if (rule->test != nullptr) {
         context.out << (check.*(rule->test))(*text) << '\n';
         return kExitOk;

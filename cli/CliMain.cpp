@@ -67,8 +67,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                                   "\" (see brevia-book --help)");
     }
 
-    // Every rule of the book reads these; the language decides the code page's default.
-    platform::SetLanguageId(line.options.languageId);
+    // The text rules read the code page; the commands hand the language on as the edition.
     platform::SetCodePage(line.options.codePage);
     const std::vector<std::string> commandArgs(line.words.begin() + 1, line.words.end());
     return command->run(context, commandArgs);

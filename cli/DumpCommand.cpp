@@ -86,7 +86,7 @@ int RunDump(const CommandContext& context, const std::vector<std::string>& args)
         return context.UsageError("cannot read \"" + path + "\"");
     }
 
-    CAddrConfigDoc doc;
+    CAddrConfigDoc doc(book::EditionOf(context.options.languageId));
     const std::vector<book::AddressEntry> entries = LoadBook(doc, path, side);
 
     DisplayDecoder text(context.options.codePage);

@@ -46,7 +46,7 @@ int RunRewrite(const CommandContext& context, const std::vector<std::string>& ar
         return context.UsageError("cannot read \"" + in + "\"");
     }
 
-    CAddrConfigDoc doc;
+    CAddrConfigDoc doc(book::EditionOf(context.options.languageId));
     doc.SetMessageCallback([&context](const std::string& text) { context.err << text << '\n'; });
     const std::vector<book::AddressEntry> entries = LoadBook(doc, in, book::SideAll);
     if (const auto shared = SharedGroupNumbers(entries); !shared.empty()) {

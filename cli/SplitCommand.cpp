@@ -109,7 +109,7 @@ int RunSplit(const CommandContext& context, const std::vector<std::string>& args
         return context.UsageError("cannot read \"" + in + "\"");
     }
 
-    CAddrConfigDoc doc;
+    CAddrConfigDoc doc(book::EditionOf(context.options.languageId));
     const book::WorkingCopyResult mail = doc.PrepareWorkingCopy(in, book::SideMail);
     if (!mail.Ok()) {
         return context.Failure(mail.error);

@@ -111,7 +111,7 @@ bool CMailAddressDlg::OnInitDialog() {
 }
 
 void CMailAddressDlg::SetUpColorStates() {
-    const CInputCheck check;
+    const CInputCheck check(m_context.languageId);
     if (check.IsValidDisplayName(m_name) == 0) {
         m_nameState = 2;
     } else {
@@ -150,7 +150,7 @@ bool CMailAddressDlg::CheckOwnFields() {
         RefuseEntry(1010, kMailField);
         return false;
     }
-    if (CInputCheck().IsValidMailChars(address) == 0) {
+    if (CInputCheck(m_context.languageId).IsValidMailChars(address) == 0) {
         RefuseEntry(1007, kMailField);
         return false;
     }

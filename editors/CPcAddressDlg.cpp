@@ -114,7 +114,7 @@ bool CPcAddressDlg::CheckPcAddress() {
         RefuseEntry(1010, 0);
         return false;
     }
-    const CInputCheck check;
+    const CInputCheck check(m_context.languageId);
     if (check.CheckIpAddress(address) == kPartOutOfRange) {
         RefuseEntry(1008, kPcAddressField);
         return false;

@@ -73,9 +73,9 @@ std::uint32_t CheckRegistrationNumber(const framework::ModalDialog& dialog, int 
     return 0;
 }
 
-std::uint32_t CleanAndCheckName(framework::ModalDialog& dialog, int id, NameRule rule,
-                                std::string& cleaned) {
-    const CInputCheck check;
+std::uint32_t CleanAndCheckName(const ui::UiContext& context, framework::ModalDialog& dialog,
+                                int id, NameRule rule, std::string& cleaned) {
+    const CInputCheck check(context.languageId);
     cleaned = TrimBlanks(check.NormalizeSpaces(dialog.GetDlgItemText(id)));
     dialog.SetDlgItemText(id, std::string_view(cleaned));
     if (cleaned.empty()) {
@@ -158,7 +158,7 @@ bool CheckNameField(const ui::UiContext& context, framework::ModalDialog& dialog
                     NameRule rule, const std::string& ownName, const AddressListQueries* list,
                     bool takenFromCatalogue) {
     std::string name;
-    if (const std::uint32_t refused = CleanAndCheckName(dialog, id, rule, name)) {
+    if (const std::uint32_t refused = CleanAndCheckName(context, dialog, id, rule, name)) {
         RefuseEntry(context, dialog, refused, id);
         return false;
     }

@@ -51,8 +51,8 @@ enum class NameRule {
 // Name field `id`: full-width spaces made ASCII, blanks trimmed, and the result written back into
 // the field whatever follows. `cleaned` receives it. 0 when it passes the rule, else 1005 (empty),
 // 1006 (over 16 bytes) or 1007 (a character the rule refuses).
-std::uint32_t CleanAndCheckName(framework::ModalDialog& dialog, int id, NameRule rule,
-                                std::string& cleaned);
+std::uint32_t CleanAndCheckName(const ui::UiContext& context, framework::ModalDialog& dialog,
+                                int id, NameRule rule, std::string& cleaned);
 
 // Whether another destination already has the name: in the Japanese edition among the name pairs,
 // elsewhere among the list's display names (exact comparison either way).

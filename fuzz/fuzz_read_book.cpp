@@ -73,11 +73,11 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    book::GroupTable groups;
+    book::GroupTable groups(book::Edition::Standard);
     book::DataFile file(groups);
 
     for (const Locale& locale : kLocales) {
-        platform::SetLanguageId(locale.languageId);
+        groups.SetEdition(book::EditionOf(locale.languageId));
         platform::SetCodePage(locale.codePage);
 
         // The whole book last, so that the group table belongs to the entries written below.

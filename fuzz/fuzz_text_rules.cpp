@@ -20,8 +20,8 @@ bool IsFlag(int result) {
     return result == 0 || result == 1;
 }
 
-void CheckRules(std::string_view text) {
-    const CInputCheck check;
+void CheckRules(std::string_view text, std::uint32_t languageId) {
+    const CInputCheck check(languageId);
     const std::string normalized = check.NormalizeSpaces(text);
     fuzz::Require(normalized.size() >= text.size(), "NormalizeSpaces never drops bytes");
     fuzz::Require(check.NormalizeSpaces(normalized) == normalized,
@@ -55,9 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     for (std::uint32_t languageId : kLanguages) {
         for (std::uint32_t codePage : kCodePages) {
-            platform::SetLanguageId(languageId);
             platform::SetCodePage(codePage);
-            CheckRules(text);
+            CheckRules(text, languageId);
         }
     }
     for (std::uint32_t codePage : kCodePages) {

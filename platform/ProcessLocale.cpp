@@ -2,16 +2,8 @@
 
 namespace platform {
 namespace {
-std::uint32_t g_languageId = kLanguageEnglish;
 std::uint32_t g_codePage = 1252;
 }  // namespace
-
-std::uint32_t LanguageId() {
-    return g_languageId;
-}
-void SetLanguageId(std::uint32_t languageId) {
-    g_languageId = languageId;
-}
 
 std::uint32_t CodePage() {
     return g_codePage;

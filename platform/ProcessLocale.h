@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-// The interface language and the ANSI code page of the process. The application sets both once at
-// start-up (the language first); every text rule and the data file read them from here.
+// The interface languages, and the ANSI code page of the process. The application sets the code
+// page once at start-up from the language; the controls and the text rules read it from here. The
+// language itself is handed down as an argument (the edition), never read from a global.
 namespace platform {
 
 constexpr std::uint32_t kLanguageEnglish = 1033;
@@ -13,9 +14,6 @@ constexpr std::uint32_t kLanguageSpanish = 1034;
 constexpr std::uint32_t kLanguageFrench = 1036;
 constexpr std::uint32_t kLanguageItalian = 1040;
 constexpr std::uint32_t kLanguageJapanese = 1041;
-
-std::uint32_t LanguageId();
-void SetLanguageId(std::uint32_t languageId);
 
 std::uint32_t CodePage();
 void SetCodePage(std::uint32_t codePage);

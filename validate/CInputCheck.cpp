@@ -89,7 +89,7 @@ int SpansWhole(std::string_view text, const ByteSet& set) {
 
 }  // namespace
 
-std::string CInputCheck::NormalizeSpaces(std::string_view text) const {
+std::string CInputCheck::NormalizeSpaces(std::string_view text) {
     // Without the lead byte of a full-width space there is nothing to replace.
     if (text.find('\x81') == std::string_view::npos) {
         return std::string(text);
@@ -118,7 +118,7 @@ int CInputCheck::IsValidDisplayName(std::string_view text) const {
     if (!clean) {
         return 0;
     }
-    if (platform::LanguageId() != platform::kLanguageJapanese) {
+    if (m_languageId != platform::kLanguageJapanese) {
         return 1;
     }
     // What the name set does not hold must be half-width katakana; of a double-byte character only

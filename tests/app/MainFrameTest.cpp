@@ -215,7 +215,6 @@ TEST_F(MainFrameTest, CodePageFollowsTheLanguageAndNoListFont) {
         auto frame = CreateFrameIn(QString::fromLatin1(c.language), Catalogue::Shipped);
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->Context().languageId, c.languageId);
-        EXPECT_EQ(platform::LanguageId(), c.languageId);
         EXPECT_EQ(frame->Context().codePage, c.codePage);
         EXPECT_EQ(platform::CodePage(), c.codePage);
         EXPECT_FALSE(frame->Context().listFont.has_value());

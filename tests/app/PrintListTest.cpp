@@ -83,7 +83,7 @@ protected:
         m_frame = CreateFrameIn(QStringLiteral("English"), Catalogue::Shipped);
         ASSERT_NE(m_frame, nullptr);
         m_frame->resize(720, 480);
-        m_doc = std::make_unique<CAddrConfigDoc>();
+        m_doc = std::make_unique<CAddrConfigDoc>(book::EditionOf(m_frame->Context().languageId));
         m_view = testsupport::AttachView(*m_doc, *m_frame);
     }
 

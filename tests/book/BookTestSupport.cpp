@@ -116,7 +116,6 @@ void ExpectSameTable(const book::GroupTable& actual, const book::GroupTable& exp
 }
 
 void BookTest::SetUp() {
-    m_savedLanguage = platform::LanguageId();
     m_savedCodePage = platform::CodePage();
     m_savedUmask = ::umask(022);
     ::umask(m_savedUmask);
@@ -133,7 +132,6 @@ void BookTest::SetUp() {
 }
 
 void BookTest::TearDown() {
-    platform::SetLanguageId(m_savedLanguage);
     platform::SetCodePage(m_savedCodePage);
     platform::SetOsVersion(std::nullopt);
     platform::SetSharedFolderPath(platform::SharedFolder::CommonAppData, std::nullopt);
@@ -143,7 +141,8 @@ void BookTest::TearDown() {
 }
 
 void BookTest::UseLanguage(std::uint32_t languageId) {
-    platform::SetLanguageId(languageId);
+    m_languageId = languageId;
+    m_groups.SetEdition(book::EditionOf(languageId));
     platform::SetCodePage(platform::DefaultCodePageFor(languageId));
 }
 

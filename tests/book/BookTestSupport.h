@@ -15,6 +15,7 @@
 #include "book/AddressEntry.h"
 #include "book/DataFile.h"
 #include "book/GroupTable.h"
+#include "platform/ProcessLocale.h"
 #include "support/ByteFiles.h"
 
 namespace booktest {
@@ -67,8 +68,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Sets the language and the code page a system of that language runs with.
-    static void UseLanguage(std::uint32_t languageId);
+    // Sets the language (the edition of m_groups and m_file, and of CurrentEdition()) and the code
+    // page a system of that language runs with.
+    void UseLanguage(std::uint32_t languageId);
+    book::Edition CurrentEdition() const { return book::EditionOf(m_languageId); }
     static void UseOsVersion(int major, bool isNt = true);
 
     std::string TempPath(std::string_view name) const;
@@ -86,11 +89,11 @@ protected:
                                              std::size_t capacity = 400);
 
     QTemporaryDir m_temp;
-    book::GroupTable m_groups;
+    book::GroupTable m_groups{book::Edition::Standard};
     book::DataFile m_file{m_groups};
 
 private:
-    std::uint32_t m_savedLanguage = 0;
+    std::uint32_t m_languageId = platform::kLanguageEnglish;
     std::uint32_t m_savedCodePage = 0;
     mode_t m_savedUmask = 0;
 };

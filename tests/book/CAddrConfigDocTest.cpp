@@ -10,12 +10,12 @@ namespace {
 class CAddrConfigDocTest : public booktest::BookTest {};
 
 TEST_F(CAddrConfigDocTest, ANewDocumentStartsWithEmptyGroups) {
-    const CAddrConfigDoc doc;
-    EXPECT_TRUE(doc.GroupTable().Records() == book::GroupTable().Records());
+    const CAddrConfigDoc doc(CurrentEdition());
+    EXPECT_TRUE(doc.GroupTable().Records() == book::GroupTable(book::Edition::Standard).Records());
 }
 
 TEST_F(CAddrConfigDocTest, OperationsReachTheDocumentsOwnTableAndCallbacks) {
-    CAddrConfigDoc doc;
+    CAddrConfigDoc doc(CurrentEdition());
     std::vector<std::int32_t> deletedRows;
     std::vector<std::string> messages;
     doc.SetDeleteRowCallback([&](std::int32_t regNo) { deletedRows.push_back(regNo); });

@@ -335,7 +335,7 @@ TEST_F(DataFileReadTest, IgnoredLinesChangeNothing) {
         "[MAIL_ADDR]=1,2,Two,two@example.com,c",
     }));
     EXPECT_EQ(RegNos(entries), (RegNoList{1, 2}));
-    EXPECT_TRUE(m_groups.Records() == book::GroupTable().Records());
+    EXPECT_TRUE(m_groups.Records() == book::GroupTable(book::Edition::Standard).Records());
     EXPECT_EQ(m_file.CountEntries(TempPath("read.dat"), book::SideMail), 2);
 }
 
@@ -386,7 +386,7 @@ TEST_F(DataFileReadTest, PathThatIsNoReadableFileReadsNothing) {
         EXPECT_EQ(m_file.ReadBook(path, book::SideAll, entries), 0);
         EXPECT_FALSE(booktest::Exists(TempPath("missing.dat")));
     }
-    EXPECT_TRUE(m_groups.Records() == book::GroupTable().Records());
+    EXPECT_TRUE(m_groups.Records() == book::GroupTable(book::Edition::Standard).Records());
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ protected:
 
     // A fresh document's reading of the file: entries and table.
     struct Reading {
+        explicit Reading(book::Edition edition) : groups(edition) {}
         std::vector<AddressEntry> entries;
         GroupTable groups;
     };
@@ -130,7 +131,7 @@ TEST_P(DataFileRoundTripTest, FullBookSurvivesWriteReadWrite) {
     const std::string second = EmptyFile("second.dat");
     ASSERT_TRUE(m_file.WriteBook(first, book.Entries()));
 
-    Reading one;
+    Reading one(CurrentEdition());
     ReadInto(first, one);
     EXPECT_EQ(one.entries, book.Entries());
     booktest::ExpectSameTable(one.groups, m_groups);
@@ -139,7 +140,7 @@ TEST_P(DataFileRoundTripTest, FullBookSurvivesWriteReadWrite) {
     EXPECT_TRUE(booktest::ReadBytes(first) == booktest::ReadBytes(second))
         << "the second write differs from the first";
 
-    Reading two;
+    Reading two(CurrentEdition());
     ReadInto(second, two);
     EXPECT_EQ(two.entries, one.entries);
     booktest::ExpectSameTable(two.groups, one.groups);

@@ -325,7 +325,7 @@ TEST_F(GroupTableTest, ResetGroupsFreesEveryRecord) {
     AddGroup(1, {"Ann", "Bob"});
     ASSERT_TRUE(m_groups.AddGroupMember(2, book::PcGroup, "1234", Member("Share", "pc", "3")));
     m_groups.ResetGroups();
-    const book::GroupTable fresh;
+    const book::GroupTable fresh(book::Edition::Standard);
     EXPECT_TRUE(m_groups.Records() == fresh.Records());
 }
 

@@ -62,8 +62,9 @@ protected:
     }
 
     // The copy's path; fails the test when none was made.
-    static std::string Copy(const std::string& source, int side) {
-        const book::WorkingCopyResult result = book::PrepareWorkingCopy(source, side);
+    std::string Copy(const std::string& source, int side) const {
+        const book::WorkingCopyResult result =
+            book::PrepareWorkingCopy(source, side, CurrentEdition());
         EXPECT_TRUE(result.Ok()) << result.error;
         EXPECT_EQ(result.Ok(), result.error.empty()) << result.error;
         return result.path.value_or(std::string());
@@ -94,7 +95,7 @@ TEST_F(WorkingCopyTest, EachSideKeepsAllButTheOtherSidesLines) {
     const std::string source = TempPath("book.dat");
     WriteBytes(source, kMixedBook);
 
-    CAddrConfigDoc doc;
+    CAddrConfigDoc doc(CurrentEdition());
     const book::WorkingCopyResult mail = doc.PrepareWorkingCopy(source, book::SideMail);
     const book::WorkingCopyResult pc = doc.PrepareWorkingCopy(source, book::SidePc);
     ASSERT_TRUE(mail.Ok()) << mail.error;
@@ -249,7 +250,8 @@ TEST_F(WorkingCopyTest, FileErrorsComeBackAsAResult) {
             ClearTmp();
         }
         book::WorkingCopyResult result;
-        ASSERT_NO_THROW(result = book::PrepareWorkingCopy(c.source, book::SideMail));
+        ASSERT_NO_THROW(result =
+                            book::PrepareWorkingCopy(c.source, book::SideMail, CurrentEdition()));
         EXPECT_FALSE(result.Ok());
         EXPECT_FALSE(result.error.empty());
         EXPECT_EQ(result.error.find('\n'), std::string::npos) << result.error;
@@ -271,7 +273,8 @@ TEST_F(WorkingCopyTest, ACopyThatCannotBeCompletedIsRemoved) {
     // The limit makes the copy's writes fail partway, as a full disk would.
     const int code = testsupport::RunInChild([&] {
         testsupport::LimitFileSize(100000);
-        const book::WorkingCopyResult result = book::PrepareWorkingCopy(source, book::SideMail);
+        const book::WorkingCopyResult result =
+            book::PrepareWorkingCopy(source, book::SideMail, CurrentEdition());
         if (result.Ok() || result.error.empty()) {
             return 1;
         }

@@ -35,26 +35,18 @@ inline void ExpectNoPendingSteps(const framework::ModalDialogHook& hook) {
     EXPECT_EQ(hook.PendingSteps(), 0u) << "queued dialog steps were not used";
 }
 
-// Sets the process code page (and the language that goes with it) for a scope.
+// Sets the process code page for a scope.
 class ScopedCodePage {
 public:
-    explicit ScopedCodePage(std::uint32_t codePage)
-        : m_codePage(platform::CodePage()), m_languageId(platform::LanguageId()) {
-        platform::SetLanguageId(codePage == 932   ? platform::kLanguageJapanese
-                                : codePage == 950 ? platform::kLanguageTChinese
-                                                  : platform::kLanguageEnglish);
+    explicit ScopedCodePage(std::uint32_t codePage) : m_codePage(platform::CodePage()) {
         platform::SetCodePage(codePage);
     }
-    ~ScopedCodePage() {
-        platform::SetCodePage(m_codePage);
-        platform::SetLanguageId(m_languageId);
-    }
+    ~ScopedCodePage() { platform::SetCodePage(m_codePage); }
     ScopedCodePage(const ScopedCodePage&) = delete;
     ScopedCodePage& operator=(const ScopedCodePage&) = delete;
 
 private:
     std::uint32_t m_codePage;
-    std::uint32_t m_languageId;
 };
 
 // A fixture whose hooks answer every box and dialog of the test; at the end it fails the test for

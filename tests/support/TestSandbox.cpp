@@ -52,7 +52,6 @@ QString TestSandbox::DocumentsRoot() const {
 void TestSandbox::Enter() {
     // Saved first, so that Leave puts back the real values even after a failed Enter.
     m_entered = true;
-    m_savedLanguage = platform::LanguageId();
     m_savedCodePage = platform::CodePage();
     ASSERT_TRUE(m_root.isValid());
     m_runtime.emplace("BREVIA_RUNTIME_DIR", RuntimeFolder().toStdString());
@@ -88,7 +87,6 @@ void TestSandbox::Leave() {
     platform::SetSharedFolderPath(platform::SharedFolder::CommonAppData, std::nullopt);
     platform::SetSharedFolderPath(platform::SharedFolder::CommonDocuments, std::nullopt);
     platform::SetMachineSettingsFolder(std::nullopt);
-    platform::SetLanguageId(m_savedLanguage);
     platform::SetCodePage(m_savedCodePage);
     m_tmp.reset();
     m_runtime.reset();

@@ -74,7 +74,6 @@ private:
     QString m_settingsFolder;
     int m_osVersion = 6;
     bool m_entered = false;
-    std::uint32_t m_savedLanguage = 0;
     std::uint32_t m_savedCodePage = 0;
     std::optional<ScopedEnvironment> m_runtime;
     std::optional<ScopedEnvironment> m_tmp;

@@ -18,31 +18,23 @@ struct RuleCase {
     int expected;
 };
 
-// The rules read the process language and code page, so each test chooses both and the fixture
-// puts the previous ones back.
+// The rules take the language and read the process code page, so each row chooses both and the
+// fixture puts the previous code page back.
 class InputCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_savedLanguage = platform::LanguageId();
-        m_savedCodePage = platform::CodePage();
-    }
-    void TearDown() override {
-        platform::SetLanguageId(m_savedLanguage);
-        platform::SetCodePage(m_savedCodePage);
-    }
+    void SetUp() override { m_savedCodePage = platform::CodePage(); }
+    void TearDown() override { platform::SetCodePage(m_savedCodePage); }
 
-    static void UseLocale(std::uint32_t languageId, std::uint32_t codePage) {
-        platform::SetLanguageId(languageId);
-        platform::SetCodePage(codePage);
-    }
+    static void UseCodePage(std::uint32_t codePage) { platform::SetCodePage(codePage); }
 
     using Rule = int (CInputCheck::*)(std::string_view) const;
 
     // Runs the rule on every row in the row's locale.
     void ExpectRule(Rule rule, const std::vector<RuleCase>& cases) {
         for (const RuleCase& c : cases) {
-            UseLocale(c.languageId, c.codePage);
-            EXPECT_EQ((m_check.*rule)(c.text), c.expected)
+            UseCodePage(c.codePage);
+            const CInputCheck check(c.languageId);
+            EXPECT_EQ((check.*rule)(c.text), c.expected)
                 << ::testing::PrintToString(c.text) << " in language " << c.languageId
                 << ", code page " << c.codePage;
         }
@@ -57,9 +49,9 @@ protected:
         return out;
     }
 
-    CInputCheck m_check;
+    // For the rules that no language changes.
+    CInputCheck m_check{platform::kLanguageEnglish};
 
 private:
-    std::uint32_t m_savedLanguage = 0;
     std::uint32_t m_savedCodePage = 0;
 };

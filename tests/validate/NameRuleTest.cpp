@@ -29,13 +29,14 @@ protected:
 TEST_F(NameRuleTest, ForbiddenCharactersFailInEveryLanguage) {
     const std::pair<std::uint32_t, std::uint32_t> locales[] = {{kEn, 1252}, {kTc, 950}, {kJa, 932}};
     for (const auto& [language, codePage] : locales) {
-        UseLocale(language, codePage);
+        UseCodePage(codePage);
+        const CInputCheck check(language);
         for (char c : kForbidden) {
             const std::string name = std::string("Front") + c + "Desk";
-            EXPECT_EQ(m_check.IsValidDisplayName(name), 0) << name << " in language " << language;
-            EXPECT_EQ(m_check.IsValidSecondName(name), 0) << name << " in language " << language;
+            EXPECT_EQ(check.IsValidDisplayName(name), 0) << name << " in language " << language;
+            EXPECT_EQ(check.IsValidSecondName(name), 0) << name << " in language " << language;
         }
-        EXPECT_EQ(m_check.IsValidDisplayName("Front Desk"), 1) << "in language " << language;
+        EXPECT_EQ(check.IsValidDisplayName("Front Desk"), 1) << "in language " << language;
     }
 }
 

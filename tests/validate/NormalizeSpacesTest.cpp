@@ -41,13 +41,13 @@ TEST_F(InputCheckTest, NormalizeSpacesReplacesWholeFullWidthSpacesOnly) {
         {"empty", 932, "", ""},
     };
     for (const NormalizeCase& c : cases) {
-        UseLocale(platform::kLanguageJapanese, c.codePage);
+        UseCodePage(c.codePage);
         EXPECT_EQ(m_check.NormalizeSpaces(c.text), c.expected) << c.what;
     }
 }
 
 TEST_F(InputCheckTest, NormalizeSpacesHandlesLongTextsWhole) {
-    UseLocale(platform::kLanguageJapanese, 932);
+    UseCodePage(932);
     EXPECT_EQ(m_check.NormalizeSpaces(Repeat("\x81\x40", 150)), std::string(300, ' '));
 
     const std::string head(200, 'a');

@@ -55,7 +55,7 @@ void ViewTest::Start(const QString& language, bool show) {
     m_frame.reset();
     m_view = nullptr;
     m_setup = std::make_unique<app::UiSetup>(m_resources, ProgramFolder());
-    m_doc = std::make_unique<CAddrConfigDoc>();
+    m_doc = std::make_unique<CAddrConfigDoc>(book::EditionOf(m_setup->Context().languageId));
     m_frame = std::make_unique<CMainFrame>(m_setup->Context(), ProgramFolder());
     m_frame->OnCreate();
     m_frame->resize(720, 480);

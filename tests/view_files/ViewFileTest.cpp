@@ -79,7 +79,7 @@ void ViewFileTest::StartEditor(int osVersion) {
     ASSERT_TRUE(m_resources.LoadBaseFile(QString::fromLatin1(platform::kBaseTextsResource)));
     m_resources.LoadLanguageFileFrom(program);
     m_setup = std::make_unique<app::UiSetup>(m_resources, program);
-    m_doc = std::make_unique<CAddrConfigDoc>();
+    m_doc = std::make_unique<CAddrConfigDoc>(book::EditionOf(m_setup->Context().languageId));
     m_frame = std::make_unique<CMainFrame>(m_setup->Context(), program);
     m_frame->OnCreate();
     m_frame->resize(720, 480);
