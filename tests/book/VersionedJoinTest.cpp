@@ -63,8 +63,8 @@ TEST_F(VersionedJoinTest, OldLinesTakeTheirNameAsSecondNameAndReadTheSame) {
         // The Japanese edition reads the old line in an old book as the new one in a new book.
         const std::string oldBook = std::string(kPlain) + "\r\n" + c.line + "\r\n";
         const std::string newBook = std::string(kJa) + "\r\n[VERSION]=103\r\n" + converted + "\r\n";
-        book::GroupTable oldGroups;
-        book::GroupTable newGroups;
+        book::GroupTable oldGroups(CurrentEdition());
+        book::GroupTable newGroups(CurrentEdition());
         WriteBytes(TempPath("old.dat"), oldBook);
         WriteBytes(TempPath("new.dat"), newBook);
         std::vector<book::AddressEntry> oldEntries(4);
