@@ -2,6 +2,7 @@
 
 #include "editors/CMailAddressDlg.h"
 #include "editors/CPcAddressDlg.h"
+#include "editors/GroupEditor.h"
 #include "framework/CodePageLineEdit.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
@@ -94,8 +95,9 @@ std::unique_ptr<AddressEditor> MakeAddressEditor(ui::EditorKind kind, const ui::
         case ui::EditorKind::PcAddress:
             return std::make_unique<CPcAddressDlg>(context, list, parent);
         case ui::EditorKind::MailGroup:
+            return std::make_unique<CMailGroupDlg>(context, list, parent);
         case ui::EditorKind::PcGroup:
-            return nullptr;
+            return std::make_unique<CPcGroupDlg>(context, list, parent);
     }
     return nullptr;
 }

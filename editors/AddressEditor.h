@@ -17,6 +17,8 @@ enum class EditorKind;
 
 namespace editors {
 
+class GroupEditor;
+
 // The fields of one destination as the list holds them, handed to an editor and back.
 struct AddressFields {
     std::string name;
@@ -67,6 +69,8 @@ public:
     // The members as list fields, for the commands that work on every kind alike.
     virtual AddressFields Fields() const;
     virtual void SetFields(const AddressFields& fields);
+    // The editor of a group, which also takes members; null for a destination's.
+    virtual GroupEditor* AsGroupEditor() { return nullptr; }
 
 protected:
     // `context` and `list` outlive the dialog; `list` answers whether a number or a name is
@@ -99,7 +103,7 @@ private:
     Template m_template;
 };
 
-// A fresh editor of the kind, or null for a kind that has no editor yet.
+// A fresh editor of the kind.
 std::unique_ptr<AddressEditor> MakeAddressEditor(ui::EditorKind kind, const ui::UiContext& context,
                                                  const AddressListQueries* list, QWidget* parent);
 

@@ -48,6 +48,9 @@ public:
         qsizetype fits = 0;
         while (fits < inserted.size()) {
             const qsizetype units = CharUnitsAt(inserted, fits);
+            if (m_edit->m_digitsOnly && (inserted[fits] < u'0' || inserted[fits] > u'9')) {
+                break;
+            }
             const std::size_t bytes = CharByteLength(inserted.mid(fits, units), codePage);
             if (bytes == 0 || bytes > room) {
                 break;

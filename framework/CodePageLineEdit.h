@@ -20,6 +20,10 @@ public:
     // 0 means no byte limit; characters the code page lacks are refused either way.
     void SetByteLimit(std::size_t bytes) { m_byteLimit = bytes; }
     std::size_t ByteLimit() const { return m_byteLimit; }
+    // Only the digits 0 to 9 (the number style of the Windows edit control), for typing and
+    // pasting alike.
+    void SetDigitsOnly(bool digitsOnly) { m_digitsOnly = digitsOnly; }
+    bool DigitsOnly() const { return m_digitsOnly; }
 
     // As setText, without the entry rules. QLineEdit::setText is held to them like a paste.
     void SetTextWhole(const QString& text);
@@ -29,6 +33,7 @@ private:
     friend class EntryRules;
 
     std::size_t m_byteLimit = 0;
+    bool m_digitsOnly = false;
     QString m_accepted;  // the text after the last change that the rules let through
     bool m_bypass = false;
 };

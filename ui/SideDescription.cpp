@@ -21,7 +21,7 @@ const SideDescription kMail = {
     .mode = ModeMail,
     .columns = kMailColumns,
     .address = {book::MailAddress, ImgMailAddress, 143, EditorKind::MailAddress, 201, 202, false},
-    .group = {book::MailGroup, ImgMailGroup, 139, EditorKind::MailGroup, 0, 0, false},
+    .group = {book::MailGroup, ImgMailGroup, 139, EditorKind::MailGroup, 205, 206, false},
     .groupsShowAddress = true,
 };
 
@@ -31,7 +31,7 @@ const SideDescription kPc = {
     .mode = ModePc,
     .columns = kPcColumns,
     .address = {book::PcAddress, ImgPcAddress, 144, EditorKind::PcAddress, 203, 204, false},
-    .group = {book::PcGroup, ImgPcGroup, 137, EditorKind::PcGroup, 0, 0, true},
+    .group = {book::PcGroup, ImgPcGroup, 137, EditorKind::PcGroup, 207, 208, true},
     .groupsShowAddress = false,
 };
 

@@ -22,8 +22,8 @@ enum class Side {
 enum class EditorKind {
     MailAddress,  // dialog 130
     PcAddress,    // dialog 133
-    MailGroup,    // not built yet: such rows are not edited
-    PcGroup,      // not built yet: such rows are not edited
+    MailGroup,    // dialog 131
+    PcGroup,      // dialog 140
 };
 
 // The fields an address editor edits and a list column shows.

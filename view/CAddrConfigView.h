@@ -87,6 +87,7 @@ public:
     void OnFileImport();
     bool ConfirmSaveOnClose() override;
     void NewAddress();
+    void NewGroup();
     void EditSelected();
     void DeleteSelected();
     int FindFreeNumber() const;

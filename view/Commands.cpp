@@ -13,6 +13,7 @@ void CAddrConfigView::ConnectCommands() {
     commands.SetHandler(framework::ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
     commands.SetHandler(framework::ID_FILE_IMPORT, [this] { OnFileImport(); });
     commands.SetHandler(framework::ID_EDIT_NEW_ADDRESS, [this] { NewAddress(); });
+    commands.SetHandler(framework::ID_EDIT_NEW_GROUP, [this] { NewGroup(); });
     commands.SetHandler(framework::ID_EDIT_ENTRY, [this] { EditSelected(); });
     commands.SetHandler(framework::ID_DELETE_ENTRY, [this] { DeleteSelected(); });
     commands.SetHandler(framework::ID_FILE_PRINT, [this] { PrintShownList(*this); });

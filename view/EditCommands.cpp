@@ -1,14 +1,18 @@
 // New, Edit and Delete on the list's rows. The editors only check what was typed; the rows are
 // written here, and the document's group table is kept in step with every destination that is
 // renamed, readdressed or deleted, since groups hold their members by name.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "book/CAddrConfigDoc.h"
 #include "editors/AddressEditor.h"
+#include "editors/GroupEditor.h"
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
 #include "platform/CRuntime.h"
@@ -90,10 +94,86 @@ std::string RowText(const CAddrConfigView& view, int row, const ui::SideDescript
     return column >= 0 ? view.List().GetItemText(row, column) : std::string();
 }
 
+// The list's text of a field on a row of the kind: a group shows no address and no folder.
+std::string KindColumnText(ui::Field field, const editors::AddressFields& fields, bool japanese,
+                           bool group) {
+    if (group && (field == ui::Field::Address || field == ui::Field::Folder)) {
+        return {};
+    }
+    return ColumnText(field, fields, japanese);
+}
+
+// The kind of the member lines of a group of the kind (4 mail, 6 PC).
+std::int32_t MemberLineKind(const ui::RowKind& kind) {
+    return kind.record == book::PcGroup ? book::PcGroupMember : book::MailGroupMember;
+}
+
+// A member as the group table keeps it: a mail group's members have no folder, and only the
+// Japanese edition has second names.
+book::GroupMember StoredMember(const book::GroupMember& member, const ui::RowKind& kind,
+                               bool japanese) {
+    return {member.name, member.address,
+            kind.record == book::PcGroup ? member.folderNo : std::string(),
+            japanese ? member.name2 : std::string()};
+}
+
+// The members of a new group, under its number. A record that holds the number without a row
+// (member lines of the data file with no group line) is an orphan: it goes first, or it would
+// hide the new group's members. False when the table had no room.
+bool StoreNewGroup(CAddrConfigView& view, const ui::RowKind& kind,
+                   const editors::GroupEditor& editor, std::int32_t number) {
+    const bool japanese = view.Context().IsJapaneseEdition();
+    book::GroupRecord record;
+    record.regNo = number;
+    record.kind = MemberLineKind(kind);
+    record.password = kind.hasPassword ? editor.Password() : std::string();
+    const std::span<const book::GroupMember> members = editor.Members();
+    record.memberCount = static_cast<std::int32_t>(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        record.members[i] = StoredMember(members[i], kind, japanese);
+    }
+    view.Document().DeleteGroup(number);
+    return view.Document().AddGroupRecord(record);
+}
+
+// The group's record built again from the editor's members, in the editor's order, under its
+// (possibly new) number.
+void StoreEditedGroup(CAddrConfigView& view, const ui::RowKind& kind,
+                      const editors::GroupEditor& editor, std::int32_t oldNumber,
+                      std::int32_t newNumber) {
+    CAddrConfigDoc& document = view.Document();
+    const bool japanese = view.Context().IsJapaneseEdition();
+    document.DeleteGroup(oldNumber);
+    if (newNumber != oldNumber) {
+        document.DeleteGroup(newNumber);  // an orphan, as for a new group
+    }
+    const std::string password = kind.hasPassword ? editor.Password() : std::string();
+    for (const book::GroupMember& member : editor.Members()) {
+        document.AddGroupMember(newNumber, MemberLineKind(kind), password,
+                                StoredMember(member, kind, japanese));
+    }
+}
+
+// The editor of a group row, filled with the group's members (and password) as the document
+// holds them.
+void FillGroupEditor(CAddrConfigView& view, const ui::RowKind& kind, editors::GroupEditor& editor,
+                     std::int32_t number) {
+    std::array<book::GroupMember, book::kMaxMembers> members;
+    const int count = view.Document().GetGroupMembers(number, book::kMaxMembers, members);
+    editor.SetMembers(std::span<const book::GroupMember>(members).first(
+        static_cast<std::size_t>(std::max(count, 0))));
+    if (kind.hasPassword) {
+        std::string password;
+        view.Document().GetGroupPassword(number, password);
+        editor.SetPassword(password);
+    }
+}
+
 // The new row, or -1 when the operator cancelled or the kind has no editor.
-int AddAddress(CAddrConfigView& view, const ui::SideDescription& side, const std::string& number) {
+int AddEntry(CAddrConfigView& view, const ui::SideDescription& side, const ui::RowKind& kind,
+             const std::string& number) {
     const std::unique_ptr<editors::AddressEditor> editor =
-        editors::MakeAddressEditor(side.address.editor, view.Context(), &view, &view);
+        editors::MakeAddressEditor(kind.editor, view.Context(), &view, &view);
     if (editor == nullptr) {
         return -1;
     }
@@ -101,39 +181,52 @@ int AddAddress(CAddrConfigView& view, const ui::SideDescription& side, const std
     offered.number = number;
     editor->SetFields(offered);
     editor->m_mode = 1;
+    editor->m_modified = 0;
     if (editor->DoModal() != framework::IDOK) {
         return -1;
     }
     const editors::AddressFields typed = editor->Fields();
     const bool japanese = view.Context().IsJapaneseEdition();
+    const editors::GroupEditor* group = editor->AsGroupEditor();
     std::vector<std::string> texts;
     for (const ui::Column& column : side.columns) {
-        texts.push_back(ColumnText(column.field, typed, japanese));
+        texts.push_back(KindColumnText(column.field, typed, japanese, group != nullptr));
     }
-    if (japanese) {
-        return view.AddRowJa(0, "", texts, typed.name);
+    const std::string_view marker = group != nullptr ? "G" : "";
+    const int row =
+        japanese ? view.AddRowJa(0, marker, texts, typed.name) : view.AddRow(0, marker, texts);
+    if (group != nullptr && !StoreNewGroup(view, kind, *group, platform::Atol(typed.number))) {
+        // Its members would be lost with the row kept: the book has no room for the group.
+        view.DeleteRowByNumber(platform::Atol(typed.number));
+        ShowNotice(view, kBookFull);
+        return -1;
     }
-    return view.AddRow(0, "", texts);
+    return row;
 }
 
-void EditAddress(CAddrConfigView& view, int row, const ui::SideDescription& side,
-                 const ui::RowKind& kind) {
+void EditEntry(CAddrConfigView& view, int row, const ui::SideDescription& side,
+               const ui::RowKind& kind) {
     const std::unique_ptr<editors::AddressEditor> editor =
         editors::MakeAddressEditor(kind.editor, view.Context(), &view, &view);
     if (editor == nullptr) {
         return;
     }
     framework::ListControl& list = view.List();
+    editors::GroupEditor* group = editor->AsGroupEditor();
     const RowNames old = ReadRowNames(view, row);
     const std::string oldNumber = RowText(view, row, side, ui::Field::Number);
     editor->m_mode = 0;
     editor->m_modified = 0;
-    editor->SetFields({.name = old.name,
-                       .nameJa = old.nameJa,
-                       .number = oldNumber,
-                       .address = RowText(view, row, side, ui::Field::Address),
-                       .folder = RowText(view, row, side, ui::Field::Folder),
-                       .comment = RowText(view, row, side, ui::Field::Comment)});
+    editor->SetFields(
+        {.name = old.name,
+         .nameJa = old.nameJa,
+         .number = oldNumber,
+         .address = group ? std::string() : RowText(view, row, side, ui::Field::Address),
+         .folder = group ? std::string() : RowText(view, row, side, ui::Field::Folder),
+         .comment = RowText(view, row, side, ui::Field::Comment)});
+    if (group != nullptr) {
+        FillGroupEditor(view, kind, *group, platform::Atol(oldNumber));
+    }
     if (editor->DoModal() != framework::IDOK) {
         return;
     }
@@ -142,23 +235,52 @@ void EditAddress(CAddrConfigView& view, int row, const ui::SideDescription& side
     WriteRowNames(view, row, old.key, typed.name, typed.nameJa);
     for (std::size_t column = 0; column < side.columns.size(); ++column) {
         const ui::Field field = side.columns[column].field;
-        if (field != ui::Field::Name) {
+        // A group row's address and folder columns stay as they are.
+        const bool written = field == ui::Field::Number || field == ui::Field::Comment ||
+                             (group == nullptr && field != ui::Field::Name);
+        if (written) {
             list.SetItemText(row, static_cast<int>(column), ColumnText(field, typed, japanese));
         }
     }
+    if (group != nullptr) {
+        StoreEditedGroup(view, kind, *group, platform::Atol(oldNumber),
+                         platform::Atol(typed.number));
+    } else {
+        // Unchanged members are rewritten with the same values: cheaper than asking what
+        // changed.
+        const std::string folder =
+            side.ColumnOf(ui::Field::Folder) >= 0 ? NormalizedNumber(typed.folder) : std::string();
+        view.Document().UpdateMemberEverywhere(
+            old.name, 0, 0, std::string(),
+            book::GroupMember{typed.name, typed.address, folder, typed.nameJa});
+    }
     view.SelectRow(row);
     view.Resort();
-    // Unchanged members are rewritten with the same values: cheaper than asking what changed.
-    const std::string folder =
-        side.ColumnOf(ui::Field::Folder) >= 0 ? NormalizedNumber(typed.folder) : std::string();
-    view.Document().UpdateMemberEverywhere(
-        old.name, 0, 0, std::string(),
-        book::GroupMember{typed.name, typed.address, folder, typed.nameJa});
     // The mail editor's change mark leaves the number out; a new number alone is a change too,
     // or it would be lost with Apply grayed and no question at closing.
     if (editor->m_modified == 1 || NormalizedNumber(typed.number) != oldNumber) {
         view.SetDirty(true);
     }
+}
+
+// New Address and New Group: the lowest free number offered to the side's editor of the kind.
+void NewEntry(CAddrConfigView& view, int displayMode, bool group) {
+    const ui::SideDescription* side = ui::DescribeMode(displayMode);
+    if (side == nullptr) {
+        return;
+    }
+    const int number = view.FindFreeNumber();
+    if (number == 0) {
+        ShowNotice(view, kBookFull);
+        return;
+    }
+    const int row = AddEntry(view, *side, group ? side->group : side->address, ThreeDigits(number));
+    if (row < 0) {
+        return;
+    }
+    view.SelectRow(row);
+    view.Resort();
+    view.SetDirty(true);
 }
 
 }  // namespace
@@ -176,24 +298,12 @@ int CAddrConfigView::FindFreeNumber() const {
 }
 
 void CAddrConfigView::NewAddress() {
-    const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
-    if (side == nullptr) {
-        return;
-    }
-    const int number = FindFreeNumber();
-    if (number == 0) {
-        ShowNotice(*this, kBookFull);
-        return;
-    }
-    const std::string offered = ThreeDigits(number);
-    const int row = AddAddress(*this, *side, offered);
-    if (row < 0) {
-        return;
-    }
     // A destination joins the group table only as a member of a group: nothing to tell it.
-    SelectRow(row);
-    Resort();
-    SetDirty(true);
+    NewEntry(*this, m_displayMode, false);
+}
+
+void CAddrConfigView::NewGroup() {
+    NewEntry(*this, m_displayMode, true);
 }
 
 void CAddrConfigView::EditSelected() {
@@ -211,7 +321,7 @@ void CAddrConfigView::EditSelected() {
     for (const ui::Side side : {ui::Side::Mail, ui::Side::Pc}) {
         const ui::SideDescription& description = ui::Describe(side);
         if (const ui::RowKind* kind = description.KindOfImage(image)) {
-            EditAddress(*this, row, description, *kind);
+            EditEntry(*this, row, description, *kind);
             return;
         }
     }

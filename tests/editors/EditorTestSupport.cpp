@@ -24,7 +24,7 @@ QByteArray TaggedCatalogue() {
     QByteArray text;
     for (const TaggedLanguage& language : kTaggedLanguages) {
         text += "[" + QByteArray::number(language.id) + "]\n";
-        const std::pair<int, int> ranges[] = {{200, 215}, {300, 322}, {1000, 1021}};
+        const std::pair<int, int> ranges[] = {{200, 215}, {300, 322}, {400, 405}, {1000, 1021}};
         for (const auto& [first, last] : ranges) {
             for (int number = first; number <= last; ++number) {
                 text += QByteArray::number(number) + "=" + language.tag + "-" +

@@ -90,6 +90,22 @@ TEST(CodePageLineEditTest, TypingAndPastingKeepToTheCodePageAndItsByteLimit) {
     }
 }
 
+TEST(CodePageLineEditTest, DigitsOnlyRefusesOtherCharactersTypedOrPasted) {
+    guitest::ScopedCodePage codePage(1252);
+    CodePageLineEdit edit;
+    edit.SetByteLimit(8);
+    edit.SetDigitsOnly(true);
+    Type(edit, "1a2 -3");
+    EXPECT_EQ(edit.text(), "123");
+    // A paste is cut before its first character that is no digit.
+    Paste(edit, "45x67");
+    EXPECT_EQ(edit.text(), "12345");
+    Paste(edit, "６7");  // a full-width digit is no digit here
+    EXPECT_EQ(edit.text(), "12345");
+    Paste(edit, "678901");
+    EXPECT_EQ(edit.text(), "12345678");
+}
+
 TEST(CodePageLineEditTest, InsertionInTheMiddleCountsTheWholeText) {
     guitest::ScopedCodePage codePage(932);
     CodePageLineEdit edit;

@@ -1,0 +1,58 @@
+#include "editors/CPasswordDlg.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+
+#include "editors/EditorSupport.h"
+#include "framework/CodePageLineEdit.h"
+#include "framework/DataExchange.h"
+#include "ui/UiContext.h"
+
+namespace {
+
+constexpr std::uint32_t kMismatch = 1014;
+
+}  // namespace
+
+CPasswordDlg::CPasswordDlg(const ui::UiContext& context, QWidget* parent)
+    : ModalDialog(parent), m_context(context) {
+    setObjectName(QStringLiteral("dialog%1").arg(kDialogId));
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(AddLabel(kNewLabel), 0, 0);
+    grid->addWidget(AddEdit(kNewField), 0, 1);
+    grid->addWidget(AddLabel(kConfirmLabel), 1, 0);
+    grid->addWidget(AddEdit(kConfirmField), 1, 1);
+    grid->addWidget(AddOkCancelButtons(), 2, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    for (int id : {kNewField, kConfirmField}) {
+        framework::CodePageLineEdit* edit = GetEdit(id);
+        // Masked, and neither copied nor offered to an input method.
+        edit->setEchoMode(QLineEdit::Password);
+        edit->SetDigitsOnly(true);
+    }
+    editors::LoadTemplateTexts(m_context, *this, kDialogId);
+}
+
+CPasswordDlg::~CPasswordDlg() = default;
+
+void CPasswordDlg::DoDataExchange(framework::DataExchange& dx) {
+    dx.LimitedText(kNewField, m_newPassword, kMaxDigits);
+    dx.LimitedText(kConfirmField, m_confirmPassword, kMaxDigits);
+}
+
+bool CPasswordDlg::OnInitDialog() {
+    ModalDialog::OnInitDialog();
+    editors::SetCatalogueTexts(m_context, *this, 211, {{kNewLabel, 311}, {kConfirmLabel, 318}});
+    return true;
+}
+
+void CPasswordDlg::OnOK() {
+    const std::string typed = GetDlgItemText(kNewField);
+    const std::string confirmed = GetDlgItemText(kConfirmField);
+    if ((!typed.empty() || !confirmed.empty()) && typed != confirmed) {
+        editors::RefuseEntry(m_context, *this, kMismatch, 0);
+        return;
+    }
+    ModalDialog::OnOK();
+}

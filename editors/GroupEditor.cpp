@@ -1,0 +1,389 @@
+#include "editors/GroupEditor.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "editors/AddressListQueries.h"
+#include "editors/CPasswordDlg.h"
+#include "editors/EditorSupport.h"
+#include "editors/MemberList.h"
+#include "editors/MemberPicker.h"
+#include "framework/CodePageLineEdit.h"
+#include "framework/DataExchange.h"
+#include "framework/ListControl.h"
+#include "framework/MessageBox.h"
+#include "ui/MessageBoxConvention.h"
+#include "ui/SideDescription.h"
+#include "ui/UiContext.h"
+
+namespace editors {
+namespace {
+
+constexpr std::uint32_t kDeleteQuestion = 1000;
+constexpr std::uint32_t kNothingSelected = 1003;
+constexpr int kListHeight = 200;
+
+int ListWidth(ui::Side side) {
+    return side == ui::Side::Pc ? 400 : 330;
+}
+
+AddressEditor::Template SharedTemplate(const GroupEditor::GroupTemplate& layout) {
+    const ui::RowKind& kind = ui::Describe(layout.side).group;
+    return {.dialogId = layout.dialogId,
+            .commentField = GroupEditor::kCommentField,
+            .titleNew = kind.titleNew,
+            .titleEdit = kind.titleEdit,
+            .nameTakenFromCatalogue = false};
+}
+
+std::string ThreeDigitNumber(int number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d", number);
+    return text;
+}
+
+}  // namespace
+
+GroupEditor::GroupEditor(const ui::UiContext& context, const AddressListQueries* list,
+                         const GroupTemplate& layout, QWidget* parent)
+    : AddressEditor(context, list, SharedTemplate(layout), parent),
+      m_layout(layout),
+      m_memberControl(new framework::ListControl(this)),
+      m_memberRows(std::make_unique<MemberList>(context, layout.side, *m_memberControl)) {
+    RegisterControl(layout.memberList, m_memberControl);
+    m_memberControl->setFixedSize(ListWidth(layout.side), kListHeight);
+}
+
+GroupEditor::~GroupEditor() = default;
+
+std::span<const book::GroupMember> GroupEditor::Members() const {
+    const auto count = static_cast<std::size_t>(std::clamp(m_memberCount, 0, book::kMaxMembers));
+    return std::span<const book::GroupMember>(m_members).first(count);
+}
+
+void GroupEditor::SetMembers(std::span<const book::GroupMember> members) {
+    m_members = {};
+    const std::size_t count = std::min<std::size_t>(members.size(), book::kMaxMembers);
+    std::copy_n(members.begin(), count, m_members.begin());
+    m_memberCount = static_cast<std::int32_t>(count);
+}
+
+void GroupEditor::BuildLayout(QWidget* extra) {
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(AddLabel(kNameLabel), 0, 0);
+    grid->addWidget(AddLabel(kNameMarkLabel), 0, 1);
+    grid->addWidget(AddEdit(kNameField), 0, 2);
+    grid->addWidget(AddLabel(kNameJaMarkLabel), 1, 1);
+    grid->addWidget(AddEdit(kNameJaField), 1, 2);
+    grid->addWidget(AddLabel(kNumberLabel), 2, 0);
+    grid->addWidget(AddEdit(kNumberField), 2, 2);
+    grid->addWidget(AddLabel(kCommentLabel), 3, 0);
+    grid->addWidget(AddEdit(kCommentField), 3, 2);
+    grid->addWidget(AddLabel(m_layout.membersLabel), 4, 0, 1, 3);
+    grid->addWidget(m_memberControl, 5, 0, 1, 3);
+
+    auto* buttons = new QVBoxLayout;
+    QPushButton* add = AddButton(kAddButton);
+    QPushButton* remove = AddButton(kDeleteButton);
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    if (extra != nullptr) {
+        buttons->addWidget(extra);
+    }
+    grid->addLayout(buttons, 5, 3);
+    grid->addWidget(AddOkCancelButtons(), 6, 0, 1, 4);
+    grid->setColumnStretch(2, 1);
+
+    connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });
+    connect(remove, &QPushButton::clicked, this, [this] { OnDelete(); });
+}
+
+void GroupEditor::DoDataExchange(framework::DataExchange& dx) {
+    dx.LimitedText(kNumberField, m_number, kNumberMaxBytes);
+    dx.LimitedText(kNameField, m_nameText, kNameMaxBytes);
+    dx.LimitedText(kCommentField, m_comment, kCommentMaxBytes);
+    dx.LimitedText(kNameJaField, m_nameJaText, kNameMaxBytes);
+}
+
+bool GroupEditor::OnInitDialog() {
+    ModalDialog::OnInitDialog();
+    SetOpeningTexts({{kNameLabel, 302},
+                     {kNumberLabel, 303},
+                     {kCommentLabel, 307},
+                     {m_layout.membersLabel, m_layout.membersLabelMessage},
+                     {kAddButton, 308},
+                     {kDeleteButton, 309}});
+    if (m_context.listFont) {
+        m_memberControl->SetListFont(*m_context.listFont);
+    }
+    // The second name and the marks that tell the two names apart exist in the Japanese edition
+    // only.
+    const bool japanese = m_context.IsJapaneseEdition();
+    for (int id : {kNameMarkLabel, kNameJaMarkLabel, kNameJaField}) {
+        GetDlgItem(id)->setVisible(japanese);
+    }
+
+    SetDlgItemText(kNumberField, std::string_view(m_number));
+    m_memberRows->SetUp(m_memberControl->GetWindowWidth());
+    SetDlgItemText(kNameField, std::string_view(m_name));
+    SetDlgItemText(kCommentField, std::string_view(m_comment));
+    if (japanese) {
+        SetDlgItemText(kNameJaField, std::string_view(m_nameJa.empty() ? m_name : m_nameJa));
+    }
+    m_memberCount = std::clamp(m_memberCount, 0, book::kMaxMembers);
+    FillMemberList();
+    m_openingMemberCount = m_memberCount;
+    return true;
+}
+
+std::string GroupEditor::ShownName(const book::GroupMember& member) const {
+    return m_context.IsJapaneseEdition() ? member.name2 : member.name;
+}
+
+std::string GroupEditor::FirstNameOf(const std::string& shown,
+                                     const book::GroupMember& kept) const {
+    if (m_list != nullptr) {
+        std::string name = m_list->FindNameByName2(shown);
+        if (!name.empty()) {
+            return name;
+        }
+    }
+    // A member whose destination is no longer listed keeps the first name it had; without one,
+    // the shown name stands in rather than the slot coming back empty (and the member lost).
+    if (kept.name2 == shown && !kept.name.empty()) {
+        return kept.name;
+    }
+    return shown;
+}
+
+void GroupEditor::FillMemberList() {
+    m_memberRows->Clear();
+    for (int i = 0; i < m_memberCount; ++i) {
+        book::GroupMember& slot = m_members[static_cast<std::size_t>(i)];
+        m_memberRows->Add(slot, ShownName(slot));
+        if (m_memberRows->ShowsFolder()) {
+            slot.folderNo = FolderText(slot.folderNo);
+        }
+    }
+    m_memberRows->Sort();
+}
+
+void GroupEditor::ReadMembersBack() {
+    const bool japanese = m_context.IsJapaneseEdition();
+    const int rows = std::min(m_memberRows->RowCount(), book::kMaxMembers);
+    std::array<book::GroupMember, book::kMaxMembers> readSlots;
+    for (int row = 0; row < rows; ++row) {
+        book::GroupMember& slot = readSlots[static_cast<std::size_t>(row)];
+        slot = m_memberRows->MemberAt(row);
+        const std::string shown = m_memberRows->ShownAt(row);
+        if (japanese) {
+            slot.name = FirstNameOf(shown, slot);
+            slot.name2 = shown;
+        } else {
+            slot.name = shown;
+        }
+    }
+    m_members = std::move(readSlots);
+    m_memberCount = rows;
+}
+
+void GroupEditor::OnAdd() {
+    m_membersTouched = true;
+    ReadMembersBack();
+    const std::unique_ptr<MemberPicker> picker = MakePicker();
+    picker->m_memberCount = m_memberCount;
+    for (int i = 0; i < m_memberCount; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        picker->m_members[slot] = m_members[slot];
+        picker->m_members[slot].name = ShownName(m_members[slot]);
+    }
+    if (picker->DoModal() != framework::IDOK) {
+        return;
+    }
+
+    const bool japanese = m_context.IsJapaneseEdition();
+    const int returned = std::clamp(picker->m_memberCount, 0, book::kMaxMembers);
+    std::array<book::GroupMember, book::kMaxMembers> readSlots;
+    for (int i = 0; i < returned; ++i) {
+        book::GroupMember slot = picker->m_members[static_cast<std::size_t>(i)];
+        if (japanese) {
+            const book::GroupMember* known = nullptr;
+            for (const book::GroupMember& member : Members()) {
+                if (member.name2 == slot.name2) {
+                    known = &member;
+                    break;
+                }
+            }
+            slot.name = FirstNameOf(slot.name2, known != nullptr ? *known : slot);
+        }
+        readSlots[static_cast<std::size_t>(i)] = std::move(slot);
+    }
+    for (int i = 0; i < returned; ++i) {
+        const book::GroupMember& now = readSlots[static_cast<std::size_t>(i)];
+        const book::GroupMember& before = m_members[static_cast<std::size_t>(i)];
+        const bool differs = (japanese ? now.name2 != before.name2 : now.name != before.name) ||
+                             now.address != before.address ||
+                             (m_memberRows->ShowsFolder() && now.folderNo != before.folderNo);
+        if (differs) {
+            m_modified = 1;
+            break;
+        }
+    }
+    m_members = std::move(readSlots);
+    m_memberCount = returned;
+    FillMemberList();
+}
+
+void GroupEditor::OnDelete() {
+    const std::vector<int> selected = m_memberRows->SelectedRows();
+    if (selected.empty()) {
+        ui::ShowAppMessage(m_context, kNothingSelected, ui::MessageKind::Notice, framework::MB_OK,
+                           this);
+        return;
+    }
+    if (ui::ShowAppMessage(m_context, kDeleteQuestion, ui::MessageKind::Notice, framework::MB_YESNO,
+                           this) == framework::IDYES) {
+        // The readSlots follow the list on OK.
+        m_memberRows->DeleteRows(selected);
+    } else {
+        GotoDlgCtrl(m_layout.memberList);
+    }
+}
+
+bool GroupEditor::CheckOwnFields() {
+    if (m_memberRows->RowCount() == 0) {
+        RefuseEntry(m_layout.noMembersMessage, 0);
+        return false;
+    }
+    return true;
+}
+
+void GroupEditor::StoreChanges() {
+    bool changed = false;
+    bool read = false;
+    // The number passed its checks; a new one is a change of the group.
+    if (ThreeDigitNumber(GetDlgItemInt(kNumberField, &read)) != m_number) {
+        changed = true;
+    }
+    changed = TakePasswordChange() || changed;
+    if (m_layout.alwaysReadsMembersBack || m_membersTouched) {
+        ReadMembersBack();
+    }
+    const int rows = std::min(m_memberRows->RowCount(), book::kMaxMembers);
+    if (rows != m_openingMemberCount) {
+        changed = true;
+    }
+    // A name changed in letter case alone is stored too: the operator typed it and expects to
+    // see it.
+    changed = TakeSharedChanges() || changed;
+
+    const bool japanese = m_context.IsJapaneseEdition();
+    std::array<book::GroupMember, book::kMaxMembers> readSlots;
+    for (int row = 0; row < rows; ++row) {
+        const book::GroupMember& before = m_members[static_cast<std::size_t>(row)];
+        book::GroupMember& slot = readSlots[static_cast<std::size_t>(row)];
+        slot = m_memberRows->MemberAt(row);
+        const std::string shown = m_memberRows->ShownAt(row);
+        if (japanese) {
+            changed = changed || shown != before.name2;
+            slot.name = FirstNameOf(shown, slot);
+            slot.name2 = shown;
+        } else {
+            changed = changed || shown != before.name;
+            slot.name = shown;
+        }
+        changed = changed || slot.address != before.address;
+    }
+    m_members = std::move(readSlots);
+    m_memberCount = rows;
+    if (changed) {
+        m_modified = 1;
+    }
+}
+
+}  // namespace editors
+
+using editors::GroupEditor;
+
+namespace {
+
+GroupEditor::GroupTemplate MailGroupTemplate() {
+    return {.side = ui::Side::Mail,
+            .dialogId = CMailGroupDlg::kDialogId,
+            .memberList = CMailGroupDlg::kMemberList,
+            .membersLabel = CMailGroupDlg::kMembersLabel,
+            .membersLabelMessage = 304,
+            .noMembersMessage = 1011,
+            .alwaysReadsMembersBack = false};
+}
+
+GroupEditor::GroupTemplate PcGroupTemplate() {
+    return {.side = ui::Side::Pc,
+            .dialogId = CPcGroupDlg::kDialogId,
+            .memberList = CPcGroupDlg::kMemberList,
+            .membersLabel = CPcGroupDlg::kMembersLabel,
+            .membersLabelMessage = 305,
+            .noMembersMessage = 1010,
+            .alwaysReadsMembersBack = true};
+}
+
+}  // namespace
+
+CMailGroupDlg::CMailGroupDlg(const ui::UiContext& context, const AddressListQueries* list,
+                             QWidget* parent)
+    : GroupEditor(context, list, MailGroupTemplate(), parent) {
+    BuildLayout(nullptr);
+    editors::LoadTemplateTexts(m_context, *this, kDialogId);
+}
+
+CMailGroupDlg::~CMailGroupDlg() = default;
+
+std::unique_ptr<editors::MemberPicker> CMailGroupDlg::MakePicker() {
+    return std::make_unique<CAddMembersDlg>(m_context, m_list, this);
+}
+
+CPcGroupDlg::CPcGroupDlg(const ui::UiContext& context, const AddressListQueries* list,
+                         QWidget* parent)
+    : GroupEditor(context, list, PcGroupTemplate(), parent) {
+    QPushButton* password = AddButton(kPasswordButton);
+    connect(password, &QPushButton::clicked, this, [this] { OnChangePassword(); });
+    BuildLayout(password);
+    editors::LoadTemplateTexts(m_context, *this, kDialogId);
+}
+
+CPcGroupDlg::~CPcGroupDlg() = default;
+
+bool CPcGroupDlg::OnInitDialog() {
+    GroupEditor::OnInitDialog();
+    if (!m_context.UsesBuiltInTexts()) {
+        SetDlgItemText(kPasswordButton, m_context.GetMessageText(310));
+    }
+    m_workingPassword = m_password;
+    return true;
+}
+
+std::unique_ptr<editors::MemberPicker> CPcGroupDlg::MakePicker() {
+    return std::make_unique<CAddFoldersDlg>(m_context, m_list, this);
+}
+
+void CPcGroupDlg::OnChangePassword() {
+    CPasswordDlg dialog(m_context, this);
+    if (dialog.DoModal() == framework::IDOK) {
+        m_workingPassword = dialog.m_newPassword;
+    }
+}
+
+bool CPcGroupDlg::TakePasswordChange() {
+    if (m_workingPassword == m_password) {
+        return false;
+    }
+    m_password = m_workingPassword;
+    return true;
+}

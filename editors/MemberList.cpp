@@ -1,0 +1,121 @@
+#include "editors/MemberList.h"
+
+#include <cstdio>
+
+#include "framework/ListControl.h"
+#include "platform/CRuntime.h"
+#include "platform/MultiByte.h"
+#include "platform/ProcessLocale.h"
+#include "platform/SortCollation.h"
+#include "ui/BuiltInTexts.h"
+#include "ui/SideDescription.h"
+#include "ui/UiContext.h"
+
+namespace editors {
+namespace {
+
+constexpr std::uint32_t kNameTitle = 400;
+constexpr std::uint32_t kMailTitle = 402;
+constexpr std::uint32_t kPcTitle = 403;
+constexpr std::uint32_t kFolderTitle = 405;
+// What the address column leaves of the width: the name column and the border on the mail side,
+// the name and folder columns and the border on the PC side.
+constexpr int kMailAddressMargin = 124;
+constexpr int kPcAddressMargin = 199;
+
+QString Title(const ui::UiContext& context, std::uint32_t number) {
+    if (context.UsesBuiltInTexts()) {
+        return ui::BuiltInText(number).value_or(QString());
+    }
+    return context.GetMessageText(number);
+}
+
+}  // namespace
+
+std::string FolderText(std::string_view folderNo) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%03ld", static_cast<long>(platform::Atol(folderNo)));
+    return text;
+}
+
+MemberList::MemberList(const ui::UiContext& context, ui::Side side, framework::ListControl& list)
+    : m_context(context), m_list(list), m_showsFolder(side == ui::Side::Pc) {}
+
+void MemberList::SetUp(int windowWidth) {
+    m_list.SetSingleSelection(false);
+    m_list.SetFullRowSelect(true);
+    m_list.InsertColumn(0, Title(m_context, kNameTitle), kNameWidth);
+    if (m_showsFolder) {
+        m_list.InsertColumn(1, Title(m_context, kPcTitle), windowWidth - kPcAddressMargin);
+        m_list.InsertColumn(2, Title(m_context, kFolderTitle), kFolderWidth);
+    } else {
+        m_list.InsertColumn(1, Title(m_context, kMailTitle), windowWidth - kMailAddressMargin);
+    }
+}
+
+void MemberList::Add(const book::GroupMember& member, std::string_view shown) {
+    book::GroupMember kept = member;
+    const std::uint32_t key = m_nextKey++;
+    const int row = m_list.InsertItem(m_list.GetItemCount(), shown, -1, key);
+    m_list.SetItemText(row, 1, kept.address);
+    if (m_showsFolder) {
+        kept.folderNo = FolderText(kept.folderNo);
+        m_list.SetItemText(row, 2, kept.folderNo);
+    }
+    m_members[key] = std::move(kept);
+}
+
+void MemberList::Sort() {
+    const std::uint32_t locale = m_context.sortLocale;
+    const std::uint32_t codePage = platform::CodePage();
+    m_list.SortItems([this, locale, codePage](std::uint32_t a, std::uint32_t b) {
+        const std::string& left = m_list.GetItemText(m_list.FindItemByKey(a), 0);
+        const std::string& right = m_list.GetItemText(m_list.FindItemByKey(b), 0);
+        const int order = platform::MbsICollate(left, right, locale, codePage);
+        return order != 0 ? order : platform::MbsCmp(left, right);
+    });
+}
+
+void MemberList::Clear() {
+    m_list.DeleteAllItems();
+    m_members.clear();
+}
+
+int MemberList::RowCount() const {
+    return m_list.GetItemCount();
+}
+
+std::string MemberList::ShownAt(int row) const {
+    return m_list.GetItemText(row, 0);
+}
+
+book::GroupMember MemberList::MemberAt(int row) const {
+    const auto it = m_members.find(m_list.GetItemData(row));
+    book::GroupMember member = it != m_members.end() ? it->second : book::GroupMember{};
+    member.address = m_list.GetItemText(row, 1);
+    if (m_showsFolder) {
+        member.folderNo = m_list.GetItemText(row, 2);
+    }
+    return member;
+}
+
+std::vector<int> MemberList::SelectedRows() const {
+    return m_list.GetSelectedRows();
+}
+
+int MemberList::SelectedCount() const {
+    return m_list.GetSelectedCount();
+}
+
+void MemberList::DeleteRows(const std::vector<int>& rows) {
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        m_members.erase(m_list.GetItemData(*it));
+        m_list.DeleteItem(*it);
+    }
+}
+
+int MemberList::FindShown(std::string_view text) const {
+    return m_list.FindItemString(text);
+}
+
+}  // namespace editors

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "book/AddressEntry.h"
+
+namespace framework {
+class ListControl;
+}
+
+namespace ui {
+struct UiContext;
+enum class Side;
+}  // namespace ui
+
+namespace editors {
+
+// A list of a group's members in a group dialog: the name, the address and on the PC side the
+// folder number as three digits, always in ascending order of the name shown. Each row keeps the
+// whole slot it was made from, so a slot read back keeps what no column shows (the first name of
+// the Japanese edition, a member whose destination is gone).
+class MemberList {
+public:
+    // The columns of a side's members; the address takes what the others leave of the width.
+    static constexpr int kNameWidth = 120;
+    static constexpr int kFolderWidth = 75;
+
+    MemberList(const ui::UiContext& context, ui::Side side, framework::ListControl& list);
+
+    // Several rows selectable, whole rows selected, the columns laid out for `windowWidth`.
+    void SetUp(int windowWidth);
+
+    // A row showing `shown` in column 0. A PC member's folder number is shown as three digits
+    // and kept so.
+    void Add(const book::GroupMember& member, std::string_view shown);
+    // The list's own order, once the rows are in: ascending by column 0, letter case ignored.
+    void Sort();
+    void Clear();
+
+    int RowCount() const;
+    std::string ShownAt(int row) const;
+    // The slot of a row, its address and folder number as the row shows them.
+    book::GroupMember MemberAt(int row) const;
+    std::vector<int> SelectedRows() const;
+    int SelectedCount() const;
+    // `rows` ascending, as SelectedRows gives them.
+    void DeleteRows(const std::vector<int>& rows);
+    // The list's own search: the first row whose column 0 is `text`, letter case ignored; -1.
+    int FindShown(std::string_view text) const;
+
+    bool ShowsFolder() const { return m_showsFolder; }
+    framework::ListControl& Control() const { return m_list; }
+
+private:
+    const ui::UiContext& m_context;
+    framework::ListControl& m_list;
+    bool m_showsFolder;
+    std::unordered_map<std::uint32_t, book::GroupMember> m_members;  // by row key
+    std::uint32_t m_nextKey = 0;
+};
+
+// The folder number of a member as the lists show it: "%03ld" of its value.
+std::string FolderText(std::string_view folderNo);
+
+}  // namespace editors

@@ -1,0 +1,220 @@
+#include "editors/MemberPicker.h"
+
+#include <algorithm>
+
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "editors/AddressListQueries.h"
+#include "editors/EditorSupport.h"
+#include "editors/MemberList.h"
+#include "framework/ListControl.h"
+#include "framework/MessageBox.h"
+#include "ui/MessageBoxConvention.h"
+#include "ui/SideDescription.h"
+#include "ui/UiContext.h"
+
+namespace editors {
+namespace {
+
+constexpr std::uint32_t kGroupFull = 1002;
+constexpr std::uint32_t kNoneChosen = 1003;
+constexpr int kListHeight = 220;
+
+int ListWidth(ui::Side side) {
+    return side == ui::Side::Pc ? 400 : 330;
+}
+
+}  // namespace
+
+MemberPicker::MemberPicker(const ui::UiContext& context, const AddressListQueries* list,
+                           ui::Side side, int dialogId, std::uint32_t titleMessage, QWidget* parent)
+    : ModalDialog(parent),
+      m_context(context),
+      m_list(list),
+      m_titleMessage(titleMessage),
+      m_candidateControl(new framework::ListControl(this)),
+      m_memberControl(new framework::ListControl(this)),
+      m_candidateRows(std::make_unique<MemberList>(context, side, *m_candidateControl)),
+      m_memberRows(std::make_unique<MemberList>(context, side, *m_memberControl)) {
+    setObjectName(QStringLiteral("dialog%1").arg(dialogId));
+    RegisterControl(kCandidateList, m_candidateControl);
+    RegisterControl(kMemberList, m_memberControl);
+    for (framework::ListControl* control : {m_candidateControl, m_memberControl}) {
+        control->setFixedSize(ListWidth(side), kListHeight);
+        control->installEventFilter(this);
+    }
+    BuildLayout();
+    LoadTemplateTexts(m_context, *this, dialogId);
+}
+
+MemberPicker::~MemberPicker() = default;
+
+void MemberPicker::BuildLayout() {
+    // Screen order is Tab order: the candidates, the two buttons between the lists, the members.
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(AddLabel(kCandidatesLabel), 0, 0);
+    grid->addWidget(m_candidateControl, 1, 0);
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch();
+    QPushButton* add = AddButton(kAddButton);
+    QPushButton* remove = AddButton(kRemoveButton);
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    grid->addLayout(buttons, 1, 1);
+    grid->addWidget(AddLabel(kMembersLabel), 0, 2);
+    grid->addWidget(m_memberControl, 1, 2);
+    grid->addWidget(AddOkCancelButtons(), 2, 0, 1, 3);
+    setTabOrder(m_candidateControl, add);
+    setTabOrder(add, remove);
+    setTabOrder(remove, m_memberControl);
+    setTabOrder(m_memberControl, GetDlgItem(framework::IDOK));
+    setTabOrder(GetDlgItem(framework::IDOK), GetDlgItem(framework::IDCANCEL));
+
+    connect(add, &QPushButton::clicked, this, [this] { OnMoveToMembers(); });
+    connect(remove, &QPushButton::clicked, this, [this] { OnMoveToCandidates(); });
+    m_candidateControl->SetOnSelectionChanged([this] { UpdateCandidateButtons(); });
+    m_memberControl->SetOnSelectionChanged([this] { UpdateMemberButtons(); });
+}
+
+bool MemberPicker::OnInitDialog() {
+    ModalDialog::OnInitDialog();
+    if (m_context.listFont) {
+        m_candidateControl->SetListFont(*m_context.listFont);
+        m_memberControl->SetListFont(*m_context.listFont);
+    }
+    m_candidateRows->SetUp(m_candidateControl->GetWindowWidth());
+    FillCandidates();
+    if (!m_context.UsesBuiltInTexts()) {
+        SetDlgItemText(kCandidatesLabel, m_context.GetMessageText(300));
+        SetDlgItemText(kMembersLabel, m_context.GetMessageText(301));
+        SetDlgItemText(kAddButton, m_context.GetMessageText(308) + QStringLiteral(" >>"));
+        SetDlgItemText(kRemoveButton, QStringLiteral("<< ") + m_context.GetMessageText(309));
+    }
+    m_memberRows->SetUp(m_memberControl->GetWindowWidth());
+    for (int i = 0; i < m_memberCount && i < book::kMaxMembers; ++i) {
+        const book::GroupMember& slot = m_members[static_cast<std::size_t>(i)];
+        m_memberRows->Add(slot, slot.name);
+    }
+    m_memberRows->Sort();
+    if (!m_context.UsesBuiltInTexts()) {
+        SetWindowText(m_context.GetMessageText(m_titleMessage));
+    }
+    GetDlgItem(kAddButton)->setEnabled(false);
+    GetDlgItem(kRemoveButton)->setEnabled(false);
+    return true;
+}
+
+void MemberPicker::FillCandidates() {
+    const int count = m_list != nullptr ? m_list->CountAddressRows() : 0;
+    if (count < 1) {
+        return;
+    }
+    std::vector<book::GroupMember> candidates(static_cast<std::size_t>(count));
+    m_list->GetMemberCandidates(candidates);
+    const auto isMember = [this](const std::string& name) {
+        for (int i = 0; i < m_memberCount && i < book::kMaxMembers; ++i) {
+            if (m_members[static_cast<std::size_t>(i)].name == name) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const book::GroupMember& candidate : candidates) {
+        // A row without a name would come back as an unused slot.
+        if (!candidate.name.empty() && !isMember(candidate.name)) {
+            m_candidateRows->Add(candidate, candidate.name);
+        }
+    }
+    m_candidateRows->Sort();
+}
+
+void MemberPicker::OnMoveToMembers() {
+    const std::vector<int> selected = m_candidateRows->SelectedRows();
+    if (static_cast<int>(selected.size()) + m_memberRows->RowCount() > book::kMaxMembers) {
+        ui::ShowAppMessage(m_context, kGroupFull, ui::MessageKind::Notice, framework::MB_OK, this);
+        return;
+    }
+    for (const int row : selected) {
+        const std::string shown = m_candidateRows->ShownAt(row);
+        // A name that differs from a member's only in letter case is that member to the group.
+        if (m_memberRows->FindShown(shown) < 0) {
+            m_memberRows->Add(m_candidateRows->MemberAt(row), shown);
+        }
+    }
+    m_candidateRows->DeleteRows(selected);
+    m_memberRows->Sort();
+    m_candidateControl->SetFocus();
+    UpdateCandidateButtons();
+}
+
+void MemberPicker::OnMoveToCandidates() {
+    const std::vector<int> selected = m_memberRows->SelectedRows();
+    for (const int row : selected) {
+        const std::string shown = m_memberRows->ShownAt(row);
+        if (m_candidateRows->FindShown(shown) < 0) {
+            m_candidateRows->Add(m_memberRows->MemberAt(row), shown);
+        }
+    }
+    m_memberRows->DeleteRows(selected);
+    m_candidateRows->Sort();
+    m_memberControl->SetFocus();
+    UpdateMemberButtonsForFocus();
+}
+
+void MemberPicker::UpdateCandidateButtons() {
+    GetDlgItem(kAddButton)->setEnabled(m_candidateRows->SelectedCount() > 0);
+    GetDlgItem(kRemoveButton)->setEnabled(false);
+}
+
+void MemberPicker::UpdateMemberButtonsForFocus() {
+    GetDlgItem(kRemoveButton)->setEnabled(m_memberRows->SelectedCount() > 0);
+    GetDlgItem(kAddButton)->setEnabled(false);
+}
+
+void MemberPicker::UpdateMemberButtons() {
+    GetDlgItem(kRemoveButton)->setEnabled(m_memberRows->SelectedCount() > 0);
+}
+
+bool MemberPicker::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == m_candidateControl) {
+            UpdateCandidateButtons();
+        } else if (watched == m_memberControl) {
+            UpdateMemberButtonsForFocus();
+        }
+    }
+    return ModalDialog::eventFilter(watched, event);
+}
+
+void MemberPicker::OnOK() {
+    const int rows = m_memberRows->RowCount();
+    if (rows == 0) {
+        RefuseEntry(m_context, *this, kNoneChosen, 0);
+        return;
+    }
+    const bool japanese = m_context.IsJapaneseEdition();
+    m_members = {};
+    for (int row = 0; row < rows && row < book::kMaxMembers; ++row) {
+        book::GroupMember& slot = m_members[static_cast<std::size_t>(row)];
+        slot = m_memberRows->MemberAt(row);
+        (japanese ? slot.name2 : slot.name) = m_memberRows->ShownAt(row);
+    }
+    m_memberCount = std::min(rows, book::kMaxMembers);
+    ModalDialog::OnOK();
+}
+
+}  // namespace editors
+
+CAddMembersDlg::CAddMembersDlg(const ui::UiContext& context, const AddressListQueries* list,
+                               QWidget* parent)
+    : MemberPicker(context, list, ui::Side::Mail, kDialogId, 210, parent) {}
+
+CAddFoldersDlg::CAddFoldersDlg(const ui::UiContext& context, const AddressListQueries* list,
+                               QWidget* parent)
+    : MemberPicker(context, list, ui::Side::Pc, kDialogId, 209, parent) {}

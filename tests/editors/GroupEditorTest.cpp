@@ -1,0 +1,358 @@
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EditorTestSupport.h"
+#include "GroupTestSupport.h"
+#include "editors/GroupEditor.h"
+#include "editors/MemberPicker.h"
+#include "framework/ListControl.h"
+#include "framework/MessageBox.h"
+#include "framework/ModalDialogHook.h"
+
+namespace editortest {
+namespace {
+
+using framework::IDCANCEL;
+using framework::IDNO;
+using framework::IDOK;
+using framework::IDYES;
+using framework::ModalDialog;
+
+constexpr int kName = CMailGroupDlg::kNameField;
+constexpr int kNumber = CMailGroupDlg::kNumberField;
+constexpr int kComment = CMailGroupDlg::kCommentField;
+constexpr int kAdd = CMailGroupDlg::kAddButton;
+constexpr int kDelete = CMailGroupDlg::kDeleteButton;
+constexpr int kMailList = CMailGroupDlg::kMemberList;
+constexpr int kPcList = CPcGroupDlg::kMemberList;
+constexpr int kLeft = editors::MemberPicker::kCandidateList;
+constexpr int kRight = editors::MemberPicker::kMemberList;
+constexpr int kMoveRight = editors::MemberPicker::kAddButton;
+constexpr int kMoveLeft = editors::MemberPicker::kRemoveButton;
+
+std::vector<book::GroupMember> MailMembers(const std::vector<std::string>& names) {
+    std::vector<book::GroupMember> members;
+    for (const std::string& name : names) {
+        members.push_back(Member(name, name + "@example.com"));
+    }
+    return members;
+}
+
+void FillGroup(editors::GroupEditor& dialog, const std::vector<book::GroupMember>& members,
+               int mode = 0) {
+    dialog.m_mode = mode;
+    dialog.m_modified = 0;
+    dialog.m_name = "Team";
+    dialog.m_number = "004";
+    dialog.m_comment = "Weekly";
+    dialog.SetMembers(members);
+}
+
+std::vector<std::string> NamesOf(const editors::GroupEditor& dialog) {
+    std::vector<std::string> names;
+    for (const book::GroupMember& member : dialog.Members()) {
+        names.push_back(member.name);
+    }
+    return names;
+}
+
+class GroupEditorTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        UseLanguage("English");
+    }
+
+    // The picker's next run: `act` with the picker open, then OK.
+    void QueuePicker(const std::function<void(ModalDialog&)>& act) {
+        m_dialogs.QueueStep([act](ModalDialog& picker) {
+            act(picker);
+            if (picker.IsOpen()) {
+                framework::PressOk(picker);
+            }
+        });
+    }
+};
+
+TEST_F(GroupEditorTest, OpensWithTheSideTextsAndTheMembersSortedByName) {
+    CMailGroupDlg mail(Context(), &m_list);
+    FillGroup(mail, MailMembers({"carol", "Alice", "Bob"}), 1);
+    OpenAndInspect(mail, [](ModalDialog& shown) {
+        EXPECT_EQ(shown.windowTitle(), Tagged("en", 205));
+        EXPECT_EQ(shown.GetDlgItemString(CMailGroupDlg::kMembersLabel), Tagged("en", 304));
+        EXPECT_EQ(shown.GetDlgItemString(kAdd), Tagged("en", 308));
+        EXPECT_EQ(shown.GetDlgItemString(kDelete), Tagged("en", 309));
+        EXPECT_EQ(shown.GetDlgItemText(kName), "Team");
+        EXPECT_EQ(shown.GetDlgItemText(kNumber), "004");
+        EXPECT_EQ(shown.GetDlgItemText(kComment), "Weekly");
+        EXPECT_FALSE(shown.GetDlgItem(CMailGroupDlg::kNameJaField)->isVisibleTo(&shown));
+        const framework::ListControl& list = ListOf(shown, kMailList);
+        ASSERT_EQ(list.GetColumnCount(), 2);
+        EXPECT_EQ(list.GetColumnTitle(0), Tagged("en", 400));
+        EXPECT_EQ(list.GetColumnTitle(1), Tagged("en", 402));
+        EXPECT_EQ(list.GetColumnWidth(0), 120);
+        EXPECT_EQ(list.GetColumnWidth(1), list.GetWindowWidth() - 124);
+        EXPECT_EQ(RowsOf(shown, kMailList),
+                  (std::vector<std::string>{"Alice|Alice@example.com", "Bob|Bob@example.com",
+                                            "carol|carol@example.com"}));
+    });
+
+    CPcGroupDlg pc(Context(), &m_list);
+    FillGroup(pc, {Member("Scans", "fileserver", "7")});
+    OpenAndInspect(pc, [](ModalDialog& shown) {
+        EXPECT_EQ(shown.windowTitle(), Tagged("en", 208));
+        EXPECT_EQ(shown.GetDlgItemString(CPcGroupDlg::kMembersLabel), Tagged("en", 305));
+        EXPECT_EQ(shown.GetDlgItemString(CPcGroupDlg::kPasswordButton), Tagged("en", 310));
+        const framework::ListControl& list = ListOf(shown, kPcList);
+        ASSERT_EQ(list.GetColumnCount(), 3);
+        EXPECT_EQ(list.GetColumnTitle(1), Tagged("en", 403));
+        EXPECT_EQ(list.GetColumnTitle(2), Tagged("en", 405));
+        EXPECT_EQ(list.GetColumnWidth(1), list.GetWindowWidth() - 199);
+        EXPECT_EQ(list.GetColumnWidth(2), 75);
+        EXPECT_EQ(RowsOf(shown, kPcList), std::vector<std::string>{"Scans|fileserver|007"});
+    });
+}
+
+TEST_F(GroupEditorTest, ModifiedIsSetOnlyWhenSomethingOfTheGroupChanged) {
+    const ModifiedCase cases[] = {
+        {"nothing typed", {}, 0},
+        {"own number typed short", {{kNumber, "4"}}, 0},
+        {"new number", {{kNumber, "5"}}, 1},
+        {"name in other letter case", {{kName, "TEAM"}}, 1},
+        {"comment", {{kComment, "Daily"}}, 1},
+    };
+    const auto fill = [](editors::GroupEditor& dialog) {
+        FillGroup(dialog, MailMembers({"Alice", "Bob"}));
+    };
+    for (const ModifiedCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        CMailGroupDlg dialog(Context(), &m_list);
+        fill(dialog);
+        const OkOutcome out = PressOkWith(dialog, c.fields);
+        EXPECT_EQ(out.result, IDOK);
+        EXPECT_EQ(dialog.m_modified, c.modified);
+        EXPECT_EQ(NamesOf(dialog), (std::vector<std::string>{"Alice", "Bob"}));
+    }
+
+    // A change of letter case alone is the group's own name: no lookup, and it is kept.
+    m_list.names = {"TEAM"};
+    CMailGroupDlg dialog(Context(), &m_list);
+    fill(dialog);
+    EXPECT_EQ(PressOkWith(dialog, {{kName, "TEAM"}}).result, IDOK);
+    EXPECT_EQ(dialog.m_name, "TEAM");
+
+    // Members stored out of order come back in the list's order, which is a change of the group.
+    CMailGroupDlg unsorted(Context(), &m_list);
+    FillGroup(unsorted, MailMembers({"Bob", "Alice"}));
+    EXPECT_EQ(PressOkWith(unsorted, {}).result, IDOK);
+    EXPECT_EQ(NamesOf(unsorted), (std::vector<std::string>{"Alice", "Bob"}));
+    EXPECT_EQ(unsorted.m_modified, 1);
+}
+
+TEST_F(GroupEditorTest, DeleteAsksFirstAndAnEmptyGroupIsRefused) {
+    for (const bool pc : {false, true}) {
+        SCOPED_TRACE(pc ? "PC group" : "mail group");
+        std::unique_ptr<editors::GroupEditor> dialog;
+        if (pc) {
+            dialog = std::make_unique<CPcGroupDlg>(Context(), &m_list);
+        } else {
+            dialog = std::make_unique<CMailGroupDlg>(Context(), &m_list);
+        }
+        const int list = pc ? kPcList : kMailList;
+        FillGroup(*dialog, MailMembers({"Alice", "Bob"}));
+        m_dialogs.QueueStep([&](ModalDialog& shown) {
+            framework::MessageBoxHook boxes;
+            // Nothing selected.
+            boxes.QueueAnswer(IDOK);
+            Click(shown, kDelete);
+            // No keeps the rows and puts the focus on the list.
+            SelectNames(shown, list, {"Bob"});
+            boxes.QueueAnswer(IDNO);
+            Click(shown, kDelete);
+            EXPECT_EQ(RowsOf(shown, list).size(), 2u);
+            EXPECT_EQ(shown.GetFocusedControlId(), list);
+            // Yes removes every selected row.
+            SelectNames(shown, list, {"Alice", "Bob"});
+            boxes.QueueAnswer(IDYES);
+            Click(shown, kDelete);
+            EXPECT_TRUE(RowsOf(shown, list).empty());
+            boxes.QueueAnswer(IDOK);
+            framework::PressOk(shown);
+            EXPECT_TRUE(shown.IsOpen());
+            guitest::ExpectNoHookProblems(boxes);
+            ASSERT_EQ(boxes.Shown().size(), 4u);
+            EXPECT_EQ(MessageNumberOf(boxes.Shown()[0].text), 1003);
+            EXPECT_EQ(boxes.Shown()[0].caption, Tagged("en", 215));
+            EXPECT_EQ(boxes.Shown()[0].flags, framework::MB_OK);
+            EXPECT_EQ(MessageNumberOf(boxes.Shown()[1].text), 1000);
+            EXPECT_EQ(boxes.Shown()[1].caption, Tagged("en", 215));
+            EXPECT_EQ(boxes.Shown()[1].flags, framework::MB_YESNO);
+            EXPECT_EQ(MessageNumberOf(boxes.Shown()[3].text), pc ? 1010 : 1011);
+            EXPECT_EQ(boxes.Shown()[3].caption, Tagged("en", 214));
+            framework::PressCancel(shown);
+        });
+        EXPECT_EQ(dialog->DoModal(), IDCANCEL);
+        EXPECT_EQ(dialog->m_memberCount, 2);
+    }
+}
+
+TEST_F(GroupEditorTest, AddedMembersComeBackSortedWithoutThoseAlreadyIn) {
+    m_list.candidates = MailMembers({"Alice", "Dave", "carol", "Bob"});
+    CMailGroupDlg dialog(Context(), &m_list);
+    FillGroup(dialog, MailMembers({"Alice"}));
+    m_dialogs.QueueStep([&](ModalDialog& shown) {
+        Click(shown, kAdd);
+        EXPECT_EQ(RowsOf(shown, kMailList),
+                  (std::vector<std::string>{"Alice|Alice@example.com", "Bob|Bob@example.com",
+                                            "Dave|Dave@example.com"}));
+        framework::PressOk(shown);
+    });
+    QueuePicker([](ModalDialog& picker) {
+        EXPECT_EQ(picker.windowTitle(), Tagged("en", 210));
+        // A member is no candidate.
+        EXPECT_EQ(RowsOf(picker, kLeft),
+                  (std::vector<std::string>{"Bob|Bob@example.com", "carol|carol@example.com",
+                                            "Dave|Dave@example.com"}));
+        EXPECT_EQ(RowsOf(picker, kRight), std::vector<std::string>{"Alice|Alice@example.com"});
+        SelectNames(picker, kLeft, {"Dave", "Bob"});
+        Click(picker, kMoveRight);
+        EXPECT_EQ(RowsOf(picker, kLeft), std::vector<std::string>{"carol|carol@example.com"});
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(NamesOf(dialog), (std::vector<std::string>{"Alice", "Bob", "Dave"}));
+    EXPECT_EQ(dialog.m_members[1].address, "Bob@example.com");
+    EXPECT_EQ(dialog.m_modified, 1);
+}
+
+TEST_F(GroupEditorTest, PickerHoldsAtMostThirtyMembers) {
+    std::vector<std::string> names;
+    for (int i = 10; i < 41; ++i) {
+        names.push_back("m" + std::to_string(i));
+    }
+    m_list.candidates = MailMembers(names);
+    CAddMembersDlg picker(Context(), &m_list);
+    const std::vector<book::GroupMember> first28 =
+        MailMembers(std::vector<std::string>(names.begin(), names.begin() + 28));
+    picker.m_memberCount = 28;
+    std::copy(first28.begin(), first28.end(), picker.m_members.begin());
+    m_dialogs.QueueStep([&](ModalDialog& shown) {
+        framework::MessageBoxHook boxes;
+        ASSERT_EQ(RowsOf(shown, kLeft).size(), 3u);
+        SelectNames(shown, kLeft, {"m38", "m39", "m40"});
+        boxes.QueueAnswer(IDOK);
+        Click(shown, kMoveRight);
+        EXPECT_EQ(RowsOf(shown, kRight).size(), 28u);
+        SelectNames(shown, kLeft, {"m38", "m39"});
+        Click(shown, kMoveRight);
+        EXPECT_EQ(RowsOf(shown, kRight).size(), 30u);
+        SelectNames(shown, kLeft, {"m40"});
+        boxes.QueueAnswer(IDOK);
+        Click(shown, kMoveRight);
+        EXPECT_EQ(RowsOf(shown, kRight).size(), 30u);
+        guitest::ExpectNoHookProblems(boxes);
+        ASSERT_EQ(boxes.Shown().size(), 2u);
+        for (const framework::ShownMessageBox& box : boxes.Shown()) {
+            EXPECT_EQ(MessageNumberOf(box.text), 1002);
+            EXPECT_EQ(box.caption, Tagged("en", 215));
+        }
+        framework::PressOk(shown);
+    });
+    EXPECT_EQ(picker.DoModal(), IDOK);
+    EXPECT_EQ(picker.m_memberCount, 30);
+    EXPECT_EQ(picker.m_members[29].name, "m39");
+}
+
+TEST_F(GroupEditorTest, PickerMovesBothWaysByTheListsOwnSearchAndRefusesNoMembers) {
+    m_list.candidates = MailMembers({"Bob", "Carol"});
+    CAddMembersDlg picker(Context(), &m_list);
+    picker.m_memberCount = 1;
+    picker.m_members[0] = Member("bob", "bob@example.com");
+    m_dialogs.QueueStep([&](ModalDialog& shown) {
+        EXPECT_FALSE(ButtonOf(shown, kMoveRight)->isEnabled());
+        EXPECT_FALSE(ButtonOf(shown, kMoveLeft)->isEnabled());
+        // Bob differs from the member bob only in letter case: it leaves the left list and is
+        // not added.
+        SelectNames(shown, kLeft, {"Bob"});
+        EXPECT_TRUE(ButtonOf(shown, kMoveRight)->isEnabled());
+        Click(shown, kMoveRight);
+        EXPECT_EQ(RowsOf(shown, kLeft), std::vector<std::string>{"Carol|Carol@example.com"});
+        EXPECT_EQ(RowsOf(shown, kRight), std::vector<std::string>{"bob|bob@example.com"});
+
+        SelectNames(shown, kRight, {"bob"});
+        EXPECT_TRUE(ButtonOf(shown, kMoveLeft)->isEnabled());
+        Click(shown, kMoveLeft);
+        EXPECT_EQ(RowsOf(shown, kLeft),
+                  (std::vector<std::string>{"bob|bob@example.com", "Carol|Carol@example.com"}));
+        EXPECT_TRUE(RowsOf(shown, kRight).empty());
+        EXPECT_FALSE(ButtonOf(shown, kMoveLeft)->isEnabled());
+
+        framework::MessageBoxHook boxes;
+        boxes.QueueAnswer(IDOK);
+        framework::PressOk(shown);
+        EXPECT_TRUE(shown.IsOpen());
+        guitest::ExpectNoHookProblems(boxes);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(MessageNumberOf(boxes.Shown()[0].text), 1003);
+        EXPECT_EQ(boxes.Shown()[0].caption, Tagged("en", 214));
+        framework::PressCancel(shown);
+    });
+    EXPECT_EQ(picker.DoModal(), IDCANCEL);
+    EXPECT_EQ(picker.m_memberCount, 1);
+}
+
+TEST_F(GroupEditorTest, PcMembersKeepTheirFolderAsThreeDigits) {
+    m_list.candidates = {Member("Print", "printhost", "012")};
+    CPcGroupDlg dialog(Context(), &m_list);
+    FillGroup(dialog, {Member("Scans", "fileserver", "7")});
+    m_dialogs.QueueStep([&](ModalDialog& shown) {
+        Click(shown, kAdd);
+        framework::PressOk(shown);
+    });
+    QueuePicker([](ModalDialog& picker) {
+        EXPECT_EQ(picker.windowTitle(), Tagged("en", 209));
+        EXPECT_EQ(RowsOf(picker, kLeft), std::vector<std::string>{"Print|printhost|012"});
+        EXPECT_EQ(RowsOf(picker, kRight), std::vector<std::string>{"Scans|fileserver|007"});
+        SelectNames(picker, kLeft, {"Print"});
+        Click(picker, kMoveRight);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_EQ(dialog.m_memberCount, 2);
+    EXPECT_EQ(dialog.m_members[0], Member("Print", "printhost", "012"));
+    EXPECT_EQ(dialog.m_members[1], Member("Scans", "fileserver", "007"));
+}
+
+TEST_F(GroupEditorTest, JapaneseEditionShowsSecondNamesAndKeysMembersByTheFirst) {
+    UseLanguage("Japanese");
+    m_list.pairs = {{"Alice", "AliceJ"}, {"Bob", "BobJ"}};
+    // The view hands candidates with the name the list shows: the second name.
+    m_list.candidates = {Member("BobJ", "bob@example.com")};
+    CMailGroupDlg dialog(Context(), &m_list);
+    FillGroup(dialog, {Member("Alice", "alice@example.com", "", "AliceJ"),
+                       Member("Gone", "gone@example.com", "", "GoneJ")});
+    dialog.m_nameJa = "TeamJ";
+    m_dialogs.QueueStep([&](ModalDialog& shown) {
+        EXPECT_TRUE(shown.GetDlgItem(CMailGroupDlg::kNameJaField)->isVisibleTo(&shown));
+        EXPECT_EQ(RowsOf(shown, kMailList),
+                  (std::vector<std::string>{"AliceJ|alice@example.com", "GoneJ|gone@example.com"}));
+        Click(shown, kAdd);
+        framework::PressOk(shown);
+    });
+    QueuePicker([](ModalDialog& picker) {
+        EXPECT_EQ(RowsOf(picker, kRight),
+                  (std::vector<std::string>{"AliceJ|alice@example.com", "GoneJ|gone@example.com"}));
+        SelectNames(picker, kLeft, {"BobJ"});
+        Click(picker, kMoveRight);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_EQ(dialog.m_memberCount, 3);
+    EXPECT_EQ(dialog.m_members[0], Member("Alice", "alice@example.com", "", "AliceJ"));
+    EXPECT_EQ(dialog.m_members[1], Member("Bob", "bob@example.com", "", "BobJ"));
+    // A member whose destination is not listed keeps the first name it had.
+    EXPECT_EQ(dialog.m_members[2], Member("Gone", "gone@example.com", "", "GoneJ"));
+}
+
+}  // namespace
+}  // namespace editortest
