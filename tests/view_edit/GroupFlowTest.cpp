@@ -1,0 +1,295 @@
+// New, Edit and Delete of groups through the running editor's commands and the real group
+// dialogs, down to the bytes of address.dat.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+
+#include "ViewTestSupport.h"
+#include "app/CMainFrame.h"
+#include "book/CAddrConfigDoc.h"
+#include "editors/CPasswordDlg.h"
+#include "editors/GroupEditor.h"
+#include "editors/MemberPicker.h"
+#include "framework/CommandIds.h"
+#include "framework/CommandSet.h"
+#include "framework/ListControl.h"
+#include "framework/MessageBox.h"
+#include "framework/ModalDialog.h"
+#include "view/CAddrConfigView.h"
+
+namespace viewtest {
+namespace {
+
+using book::GroupMember;
+using framework::ID_EDIT_ENTRY;
+using framework::ID_EDIT_NEW_GROUP;
+using framework::ID_FILE_APPLY;
+using framework::ID_VIEW_PC_SIDE;
+using framework::ModalDialog;
+
+constexpr int kName = editors::GroupEditor::kNameField;
+constexpr int kNameJa = editors::GroupEditor::kNameJaField;
+constexpr int kNumber = editors::GroupEditor::kNumberField;
+constexpr int kComment = editors::GroupEditor::kCommentField;
+
+const std::vector<std::string> kBook = {
+    "[MAIL_ADDR]=1,1,Alice,alice@example.com,",
+    "[MAIL_ADDR]=1,2,Bob,bob@example.com,",
+    "[MAIL_ADDR]=1,4,Carol,carol@example.com,",
+    "",
+    "[MAIL_ADDR]=3,5,Team,Weekly",
+    "[MAIL_ADDR_GM]=4,5,Carol,carol@example.com,",
+    "[PC_ADDR]=2,1,Scans,fileserver,7,",
+    "[PC_ADDR]=2,2,Print,printhost,12,",
+};
+
+void ClickButton(const ModalDialog& dialog, int id) {
+    dynamic_cast<QPushButton*>(dialog.GetDlgItem(id))->click();
+}
+
+void SelectNames(const ModalDialog& dialog, int id, const std::vector<std::string>& names) {
+    auto& list = *dynamic_cast<framework::ListControl*>(dialog.GetDlgItem(id));
+    list.SetItemState(-1, 0, framework::LVIS_SELECTED);
+    for (const std::string& name : names) {
+        list.SetItemState(list.FindItemString(name), framework::LVIS_SELECTED,
+                          framework::LVIS_SELECTED);
+    }
+}
+
+std::vector<std::string> ColumnZero(const ModalDialog& dialog, int id) {
+    const auto& list = *dynamic_cast<framework::ListControl*>(dialog.GetDlgItem(id));
+    std::vector<std::string> names;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        names.push_back(list.GetItemText(row, 0));
+    }
+    return names;
+}
+
+class GroupFlowTest : public ViewTest {
+protected:
+    // The next group editor: `act` runs with it open (typing, Add, password), then OK.
+    void QueueGroupEditor(const Fields& typed, const std::function<void(ModalDialog&)>& act,
+                          EditorRun* run = nullptr) {
+        m_dialogs.QueueStep([typed, act, run](ModalDialog& dialog) {
+            if (run != nullptr) {
+                run->title = dialog.windowTitle();
+                for (const int id : {kName, kNameJa, kNumber, kComment}) {
+                    run->opened[id] = dialog.GetDlgItemText(id);
+                }
+            }
+            for (const auto& [id, text] : typed) {
+                dialog.SetDlgItemText(id, std::string_view(text));
+            }
+            act(dialog);
+            framework::PressOk(dialog);
+            if (run != nullptr) {
+                run->closed = !dialog.IsOpen();
+            }
+        });
+    }
+
+    // The picker the Add button opens next: the named candidates moved across, then OK.
+    void QueuePicker(const std::vector<std::string>& chosen) {
+        m_dialogs.QueueStep([chosen](ModalDialog& picker) {
+            SelectNames(picker, editors::MemberPicker::kCandidateList, chosen);
+            ClickButton(picker, editors::MemberPicker::kAddButton);
+            framework::PressOk(picker);
+        });
+    }
+
+    // The password dialog the editor's button opens next.
+    void QueuePassword(const std::string& password) {
+        m_dialogs.QueueStep([password](ModalDialog& dialog) {
+            dialog.SetDlgItemText(CPasswordDlg::kNewField, std::string_view(password));
+            dialog.SetDlgItemText(CPasswordDlg::kConfirmField, std::string_view(password));
+            framework::PressOk(dialog);
+        });
+    }
+
+    static void PressAdd(ModalDialog& dialog) {
+        ClickButton(dialog, editors::GroupEditor::kAddButton);
+    }
+};
+
+TEST_F(GroupFlowTest, NewGroupIsIssuedByTheMenuTheToolbarAndShiftInsertOnBothSides) {
+    ASSERT_NO_FATAL_FAILURE(Start(Book(kBook)));
+    framework::CommandSet& commands = Frame().Commands();
+    EXPECT_TRUE(commands.HasHandler(ID_EDIT_NEW_GROUP));
+    for (const bool pc : {false, true}) {
+        SCOPED_TRACE(pc ? "PC side" : "mail side");
+        if (pc) {
+            RunCommand(ID_VIEW_PC_SIDE);
+        }
+        const QString title = Frame().GetMessageText(pc ? 207 : 205);
+        const std::function<void()> issuers[] = {
+            [&] { commands.MenuAction(ID_EDIT_NEW_GROUP)->trigger(); },
+            [&] { commands.ButtonAction(ID_EDIT_NEW_GROUP)->trigger(); },
+            [&] {
+                ActivateWindow();
+                QTest::keyClick(&Frame(), Qt::Key_Insert, Qt::ShiftModifier);
+            },
+        };
+        for (const auto& issue : issuers) {
+            EditorRun run;
+            QueueEditor({}, false, &run);
+            issue();
+            EXPECT_EQ(run.title, title);
+            // The lowest free number: 3 beside 1, 2, 4 and 5, and beside 1 and 2.
+            EXPECT_EQ(run.opened[kNumber], "003");
+            EXPECT_EQ(run.opened[kName], "");
+        }
+    }
+    EXPECT_EQ(m_dialogs.Shown().size(), 6u);
+    EXPECT_EQ(View().IsDirty(), 0);
+}
+
+TEST_F(GroupFlowTest, NewMailGroupTakesItsMembersInNameOrder) {
+    ASSERT_NO_FATAL_FAILURE(Start(Book(kBook)));
+    QueueGroupEditor({{kName, "Pair"}, {kComment, "Two"}}, PressAdd);
+    QueuePicker({"Bob", "Alice"});
+    RunCommand(ID_EDIT_NEW_GROUP);
+
+    const int row = FindRow("Pair");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Rows()[static_cast<std::size_t>(row)], "Pair|003||Two");
+    EXPECT_EQ(List().GetIconIndex(row), ImgMailGroup);
+    EXPECT_EQ(List().GetSelectedRows(), std::vector<int>{row});
+    EXPECT_EQ(Members(3), (std::vector<GroupMember>{{"Alice", "alice@example.com", "", ""},
+                                                    {"Bob", "bob@example.com", "", ""}}));
+    EXPECT_EQ(View().IsDirty(), 1);
+}
+
+TEST_F(GroupFlowTest, EditedGroupIsRebuiltUnderItsNewNumberWithItsMembers) {
+    ASSERT_NO_FATAL_FAILURE(Start(Book(kBook)));
+    const int row = FindRow("Team");
+    const QRect cell = List().visualRect(List().model()->index(row, 0));
+    EditorRun run;
+    std::vector<std::string> shownMembers;
+    QueueGroupEditor(
+        {{kNumber, "9"}},
+        [&](ModalDialog& dialog) {
+            shownMembers = ColumnZero(dialog, CMailGroupDlg::kMemberList);
+            PressAdd(dialog);
+        },
+        &run);
+    QueuePicker({"Alice"});
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    ASSERT_TRUE(run.closed);
+    EXPECT_EQ(run.title, Frame().GetMessageText(206));
+    EXPECT_EQ(run.opened[kName], "Team");
+    EXPECT_EQ(run.opened[kNumber], "005");
+    EXPECT_EQ(run.opened[kComment], "Weekly");
+    EXPECT_EQ(shownMembers, std::vector<std::string>{"Carol"});
+
+    EXPECT_EQ(Rows()[static_cast<std::size_t>(FindRow("Team"))], "Team|009||Weekly");
+    EXPECT_EQ(Members(5), std::vector<GroupMember>{});
+    EXPECT_EQ(Members(9), (std::vector<GroupMember>{{"Alice", "alice@example.com", "", ""},
+                                                    {"Carol", "carol@example.com", "", ""}}));
+    EXPECT_EQ(View().IsDirty(), 1);
+
+    // Cancel, and an unchanged OK, leave the group and Apply as they were.
+    View().SetDirty(false);
+    Select(FindRow("Team"));
+    QueueEditor({}, false);
+    RunCommand(ID_EDIT_ENTRY);
+    QueueEditor({}, true);
+    RunCommand(ID_EDIT_ENTRY);
+    EXPECT_EQ(Members(9).size(), 2u);
+    EXPECT_EQ(View().IsDirty(), 0);
+}
+
+TEST_F(GroupFlowTest, JapaneseEditionListsMembersBySecondNameAndStoresBothNames) {
+    ASSERT_NO_FATAL_FAILURE(Start(BookJa({
+                                      "[MAIL_ADDR]=1,1,Alice,alice@example.com,,Arisu",
+                                      "[MAIL_ADDR]=1,2,Bob,bob@example.com,,Bobu",
+                                      "",
+                                      "[MAIL_ADDR]=3,3,Team,,Chiimu",
+                                      "[MAIL_ADDR_GM]=4,3,Alice,alice@example.com,,Arisu",
+                                  }),
+                                  QStringLiteral("Japanese")));
+    Select(FindRow("Chiimu <Team>"));
+    EditorRun run;
+    std::vector<std::string> shownMembers;
+    std::vector<std::string> candidates;
+    QueueGroupEditor(
+        {},
+        [&](ModalDialog& dialog) {
+            shownMembers = ColumnZero(dialog, CMailGroupDlg::kMemberList);
+            PressAdd(dialog);
+        },
+        &run);
+    m_dialogs.QueueStep([&](ModalDialog& picker) {
+        candidates = ColumnZero(picker, editors::MemberPicker::kCandidateList);
+        SelectNames(picker, editors::MemberPicker::kCandidateList, {"Bobu"});
+        ClickButton(picker, editors::MemberPicker::kAddButton);
+        framework::PressOk(picker);
+    });
+    RunCommand(ID_EDIT_ENTRY);
+    ASSERT_TRUE(run.closed);
+    EXPECT_EQ(run.opened[kName], "Team");
+    EXPECT_EQ(run.opened[kNameJa], "Chiimu");
+    EXPECT_EQ(shownMembers, std::vector<std::string>{"Arisu"});
+    EXPECT_EQ(candidates, std::vector<std::string>{"Bobu"});
+    EXPECT_EQ(Rows()[static_cast<std::size_t>(FindRow("Chiimu <Team>"))], "Chiimu <Team>|003||");
+    EXPECT_EQ(Members(3), (std::vector<GroupMember>{{"Alice", "alice@example.com", "", "Arisu"},
+                                                    {"Bob", "bob@example.com", "", "Bobu"}}));
+}
+
+TEST_F(GroupFlowTest, GroupsMadeInTheEditorReachTheFileByteForByte) {
+    ASSERT_NO_FATAL_FAILURE(Start(Book(kBook)));
+    QueueGroupEditor({{kName, "Pair"}, {kComment, "Two"}}, PressAdd);
+    QueuePicker({"Carol", "Alice"});
+    RunCommand(ID_EDIT_NEW_GROUP);
+
+    RunCommand(ID_VIEW_PC_SIDE);
+    QueueGroupEditor({{kName, "Shares"}, {kNumber, "8"}}, [](ModalDialog& dialog) {
+        ClickButton(dialog, CPcGroupDlg::kPasswordButton);
+        PressAdd(dialog);
+    });
+    QueuePassword("0042");
+    QueuePicker({"Scans", "Print"});
+    RunCommand(ID_EDIT_NEW_GROUP);
+    EXPECT_EQ(Rows()[static_cast<std::size_t>(FindRow("Shares"))], "Shares|008|||");
+    std::string password;
+    ASSERT_TRUE(Document().GetGroupPassword(8, password));
+    EXPECT_EQ(password, "0042");
+
+    RunCommand(ID_FILE_APPLY);
+    EXPECT_EQ(ReadDataFile(), Book({
+                                  "[MAIL_ADDR]=1,1,Alice,alice@example.com,",
+                                  "[MAIL_ADDR]=1,2,Bob,bob@example.com,",
+                                  "[MAIL_ADDR]=1,4,Carol,carol@example.com,",
+                                  "",
+                                  "[MAIL_ADDR]=3,3,Pair,Two",
+                                  "[MAIL_ADDR_GM]=4,3,Alice,alice@example.com,",
+                                  "[MAIL_ADDR_GM]=4,3,Carol,carol@example.com,",
+                                  "",
+                                  "[MAIL_ADDR]=3,5,Team,Weekly",
+                                  "[MAIL_ADDR_GM]=4,5,Carol,carol@example.com,",
+                                  "[PC_ADDR]=2,2,Print,printhost,12,",
+                                  "[PC_ADDR]=2,1,Scans,fileserver,7,",
+                                  "",
+                                  "[PC_ADDR]=5,8,Shares,0042,",
+                                  "[PC_ADDR_GM]=6,8,Print,printhost,012",
+                                  "[PC_ADDR_GM]=6,8,Scans,fileserver,007",
+                              }));
+    EXPECT_EQ(View().IsDirty(), 0);
+}
+
+TEST_F(GroupFlowTest, DeletedGroupLeavesItsMembersRows) {
+    ASSERT_NO_FATAL_FAILURE(Start(Book(kBook)));
+    Select(FindRow("Team"));
+    QueueAnswer(framework::IDOK);
+    RunCommand(framework::ID_DELETE_ENTRY);
+    EXPECT_EQ(FindRow("Team"), -1);
+    EXPECT_GE(FindRow("Carol"), 0);
+    EXPECT_EQ(Document().GetGroupMemberCount(5), 0);
+}
+
+}  // namespace
+}  // namespace viewtest
