@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -100,6 +101,23 @@ void GroupEditor::BuildLayout(QWidget* extra) {
     grid->addLayout(buttons, 5, 3);
     grid->addWidget(AddOkCancelButtons(), 6, 0, 1, 4);
     grid->setColumnStretch(2, 1);
+
+    // The list was made before the fields; Tab follows the screen, from the name down.
+    std::vector<QWidget*> order = {GetDlgItem(kNameField),
+                                   GetDlgItem(kNameJaField),
+                                   GetDlgItem(kNumberField),
+                                   GetDlgItem(kCommentField),
+                                   m_memberControl,
+                                   add,
+                                   remove};
+    if (extra != nullptr) {
+        order.push_back(extra);
+    }
+    order.push_back(GetDlgItem(framework::IDOK));
+    order.push_back(GetDlgItem(framework::IDCANCEL));
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
 
     connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(remove, &QPushButton::clicked, this, [this] { OnDelete(); });

@@ -1,6 +1,9 @@
 #include "editors/MemberList.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include <QHeaderView>
 
 #include "framework/ListControl.h"
 #include "platform/CRuntime.h"
@@ -22,6 +25,8 @@ constexpr std::uint32_t kFolderTitle = 405;
 // the name and folder columns and the border on the PC side.
 constexpr int kMailAddressMargin = 124;
 constexpr int kPcAddressMargin = 199;
+// Room a column title needs beside its text: the header's margins and the sort mark.
+constexpr int kTitlePadding = 16;
 
 QString Title(const ui::UiContext& context, std::uint32_t number) {
     if (context.UsesBuiltInTexts()) {
@@ -46,8 +51,15 @@ void MemberList::SetUp(int windowWidth) {
     m_list.SetFullRowSelect(true);
     m_list.InsertColumn(0, Title(m_context, kNameTitle), kNameWidth);
     if (m_showsFolder) {
-        m_list.InsertColumn(1, Title(m_context, kPcTitle), windowWidth - kPcAddressMargin);
-        m_list.InsertColumn(2, Title(m_context, kFolderTitle), kFolderWidth);
+        // The folder column widens for a title that 75 pixels would cut (the Japanese one), and
+        // the address column gives the width up.
+        const QString folderTitle = Title(m_context, kFolderTitle);
+        const int titleWidth =
+            m_list.header()->fontMetrics().horizontalAdvance(folderTitle) + kTitlePadding;
+        const int folderWidth = std::max(kFolderWidth, titleWidth);
+        m_list.InsertColumn(1, Title(m_context, kPcTitle),
+                            windowWidth - kPcAddressMargin - (folderWidth - kFolderWidth));
+        m_list.InsertColumn(2, folderTitle, folderWidth);
     } else {
         m_list.InsertColumn(1, Title(m_context, kMailTitle), windowWidth - kMailAddressMargin);
     }

@@ -116,6 +116,40 @@ TEST_F(GroupEditorTest, OpensWithTheSideTextsAndTheMembersSortedByName) {
     });
 }
 
+// The controls Tab reaches, from the first one, by their ids.
+std::vector<int> TabOrder(const ModalDialog& dialog, int first) {
+    std::vector<int> ids;
+    QWidget* start = dialog.GetDlgItem(first);
+    QWidget* widget = start;
+    do {
+        const int id = dialog.ControlIdOf(widget);
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(&dialog) && id != 0 &&
+            (ids.empty() || ids.back() != id)) {
+            ids.push_back(id);
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != nullptr && widget != start);
+    return ids;
+}
+
+TEST_F(GroupEditorTest, TabFollowsTheScreenFromTheName) {
+    CPcGroupDlg pc(Context(), &m_list);
+    FillGroup(pc, {});
+    OpenAndInspect(pc, [](ModalDialog& shown) {
+        EXPECT_EQ(TabOrder(shown, kName),
+                  (std::vector<int>{kName, kNumber, kComment, kPcList, kAdd, kDelete,
+                                    CPcGroupDlg::kPasswordButton, IDOK, IDCANCEL}));
+    });
+    UseLanguage("Japanese");
+    CMailGroupDlg mail(Context(), &m_list);
+    FillGroup(mail, {});
+    OpenAndInspect(mail, [](ModalDialog& shown) {
+        EXPECT_EQ(TabOrder(shown, kName),
+                  (std::vector<int>{kName, CMailGroupDlg::kNameJaField, kNumber, kComment,
+                                    kMailList, kAdd, kDelete, IDOK, IDCANCEL}));
+    });
+}
+
 TEST_F(GroupEditorTest, ModifiedIsSetOnlyWhenSomethingOfTheGroupChanged) {
     const ModifiedCase cases[] = {
         {"nothing typed", {}, 0},
