@@ -150,6 +150,26 @@ TEST_F(GroupEditorTest, TabFollowsTheScreenFromTheName) {
     });
 }
 
+TEST_F(GroupEditorTest, TraditionalChineseKeepsTheResourceTextsAndShowsBuiltInOnes) {
+    UseLanguage("TChinese");
+    CMailGroupDlg dialog(Context(), &m_list);
+    FillGroup(dialog, MailMembers({"Alice"}));
+    m_dialogs.QueueStep([&](ModalDialog& shown) {
+        EXPECT_EQ(shown.windowTitle(), m_resources.DialogTitle(CMailGroupDlg::kDialogId));
+        const framework::ListControl& list = ListOf(shown, kMailList);
+        EXPECT_EQ(list.GetColumnTitle(0), QString::fromUtf8("名稱"));
+        EXPECT_EQ(list.GetColumnTitle(1), QString::fromUtf8("電子郵件地址"));
+        framework::MessageBoxHook boxes;
+        boxes.QueueAnswer(IDOK);
+        Click(shown, kDelete);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, QString::fromUtf8("未選成員。"));
+        EXPECT_EQ(boxes.Shown()[0].caption, QStringLiteral("Address Book"));
+        framework::PressCancel(shown);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
 TEST_F(GroupEditorTest, ModifiedIsSetOnlyWhenSomethingOfTheGroupChanged) {
     const ModifiedCase cases[] = {
         {"nothing typed", {}, 0},
