@@ -91,6 +91,10 @@ public:
     void EditSelected();
     void DeleteSelected();
     int FindFreeNumber() const;
+    // Copy remembers the selected row inside the view (the system clipboard is not used); Paste
+    // opens the editor of its kind as new, pre-filled, on the side it was copied from.
+    void OnEditCopy();
+    void OnEditPaste();
     // A display name not yet in use for a pasted or imported destination: base(1), base(2), ...
     // MakeUniqueName tests the list's first column (letter case ignored); MakeUniquePairName, for
     // the Japanese edition, the name pairs' first names (selector 1) or second names (selector 0).
@@ -142,6 +146,15 @@ private:
     // Whether the last column has the full width it was inserted with.
     bool m_lastColumnFull = true;
     bool m_shownOnce = false;
+    // The last copy: the record kind copied (0 nothing yet) and the row's texts; a group's
+    // members are fetched again at paste time, and a password is never copied.
+    int m_clipKind = 0;
+    std::string m_clipName;
+    std::string m_clipNumber;
+    std::string m_clipAddress;
+    std::string m_clipFolder;
+    std::string m_clipComment;
     // The suffix the name makers used last.
     int m_defaultNameCounter = 0;
+    std::string m_clipName2;
 };

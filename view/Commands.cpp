@@ -16,5 +16,7 @@ void CAddrConfigView::ConnectCommands() {
     commands.SetHandler(framework::ID_EDIT_NEW_GROUP, [this] { NewGroup(); });
     commands.SetHandler(framework::ID_EDIT_ENTRY, [this] { EditSelected(); });
     commands.SetHandler(framework::ID_DELETE_ENTRY, [this] { DeleteSelected(); });
+    commands.SetHandler(framework::ID_EDIT_COPY, [this] { OnEditCopy(); });
+    commands.SetHandler(framework::ID_EDIT_PASTE, [this] { OnEditPaste(); });
     commands.SetHandler(framework::ID_FILE_PRINT, [this] { PrintShownList(*this); });
 }

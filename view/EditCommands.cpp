@@ -21,6 +21,7 @@
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
+#include "view/EditFlows.h"
 #include "view/RowTexts.h"
 
 namespace {
@@ -169,17 +170,19 @@ void FillGroupEditor(CAddrConfigView& view, const ui::RowKind& kind, editors::Gr
     }
 }
 
-// The new row, or -1 when the operator cancelled or the kind has no editor.
+}  // namespace
+
 int AddEntry(CAddrConfigView& view, const ui::SideDescription& side, const ui::RowKind& kind,
-             const std::string& number) {
+             const editors::AddressFields& offered, std::span<const book::GroupMember> members) {
     const std::unique_ptr<editors::AddressEditor> editor =
         editors::MakeAddressEditor(kind.editor, view.Context(), &view, &view);
     if (editor == nullptr) {
         return -1;
     }
-    editors::AddressFields offered;
-    offered.number = number;
     editor->SetFields(offered);
+    if (editors::GroupEditor* group = editor->AsGroupEditor()) {
+        group->SetMembers(members);
+    }
     editor->m_mode = 1;
     editor->m_modified = 0;
     if (editor->DoModal() != framework::IDOK) {
@@ -203,6 +206,8 @@ int AddEntry(CAddrConfigView& view, const ui::SideDescription& side, const ui::R
     }
     return row;
 }
+
+namespace {
 
 void EditEntry(CAddrConfigView& view, int row, const ui::SideDescription& side,
                const ui::RowKind& kind) {
@@ -274,7 +279,9 @@ void NewEntry(CAddrConfigView& view, int displayMode, bool group) {
         ShowNotice(view, kBookFull);
         return;
     }
-    const int row = AddEntry(view, *side, group ? side->group : side->address, ThreeDigits(number));
+    editors::AddressFields offered;
+    offered.number = ThreeDigits(number);
+    const int row = AddEntry(view, *side, group ? side->group : side->address, offered, {});
     if (row < 0) {
         return;
     }
