@@ -9,6 +9,7 @@
 #include "framework/ControlText.h"
 #include "framework/ListSort.h"
 #include "platform/MultiByte.h"
+#include "platform/NameFolding.h"
 #include "platform/ProcessLocale.h"
 
 namespace framework {
@@ -167,7 +168,7 @@ int ListModel::FindRowByKey(std::uint32_t key) const {
 int ListModel::FindRowByText(std::string_view text, int start) const {
     const int from = start < 0 ? 0 : std::min(start, RowCount() - 1) + 1;
     for (int row = from; row < RowCount(); ++row) {
-        if (platform::MbsICmp(Text(row, 0), text) == 0) {
+        if (platform::SameNameIgnoringCase(Text(row, 0), text, platform::CodePage())) {
             return row;
         }
     }

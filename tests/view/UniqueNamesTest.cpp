@@ -22,6 +22,16 @@ TEST_F(UniqueNamesTest, ListNamesAreTakenWhateverTheirLetterCase) {
     EXPECT_EQ(View().MakeUniqueName("ABCDEFGHIJKLMNOP"), "ABCDEFGHIJKLM(1)");
 }
 
+TEST_F(UniqueNamesTest, AccentedNamesAreTakenWhateverTheirLetterCase) {
+    WriteDataFile(BookText({
+        "// header",
+        "[MAIL_ADDR]=1,1,\xC9mile(1),e@example.com,",
+    }));
+    Start();
+    EXPECT_EQ(View().IsNameInList("\xE9MILE(1)"), 1);
+    EXPECT_EQ(View().MakeUniqueName("\xE9mile"), "\xE9mile(2)");
+}
+
 TEST_F(UniqueNamesTest, PairNamesAreTestedExactlyAgainstTheChosenName) {
     WriteDataFile(BookText({
         "// This is Halvorn Brevia Utility Data.(v103)",
