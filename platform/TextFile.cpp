@@ -4,46 +4,66 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
+#include <cerrno>
 #include <utility>
 
 namespace platform {
+namespace {
+
+constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr std::size_t kWriteBlock = 64 * 1024;
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
 
 TextFile::TextFile(TextFile&& other) noexcept
-    : m_file(std::exchange(other.m_file, nullptr)),
-      m_writing(other.m_writing),
+    : m_fd(std::exchange(other.m_fd, -1)),
+      m_writable(other.m_writable),
       m_failed(other.m_failed),
       m_readError(other.m_readError),
-      m_buffer(std::exchange(other.m_buffer, nullptr)),
-      m_bufferSize(std::exchange(other.m_bufferSize, 0)) {}
+      m_atEnd(other.m_atEnd),
+      m_readBuffer(std::move(other.m_readBuffer)),
+      m_readPos(std::exchange(other.m_readPos, 0)),
+      m_writeBuffer(std::move(other.m_writeBuffer)) {}
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
     if (this != &other) {
         Close();
-        m_file = std::exchange(other.m_file, nullptr);
-        m_writing = other.m_writing;
+        m_fd = std::exchange(other.m_fd, -1);
+        m_writable = other.m_writable;
         m_failed = other.m_failed;
         m_readError = other.m_readError;
-        std::swap(m_buffer, other.m_buffer);
-        std::swap(m_bufferSize, other.m_bufferSize);
+        m_atEnd = other.m_atEnd;
+        m_readBuffer = std::move(other.m_readBuffer);
+        m_readPos = std::exchange(other.m_readPos, 0);
+        m_writeBuffer = std::move(other.m_writeBuffer);
     }
     return *this;
 }
 
 TextFile::~TextFile() {
     Close();
-    std::free(m_buffer);
 }
 
 bool TextFile::Open(const std::string& path, Mode mode) {
     Close();
     int flags = O_CLOEXEC;
-    const char* streamMode = "r+b";
     switch (mode) {
         case Mode::Read:
             flags |= O_RDONLY;
-            streamMode = "rb";
             break;
         case Mode::ReadWriteExisting:
             flags |= O_RDWR;
@@ -60,75 +80,137 @@ bool TextFile::Open(const std::string& path, Mode mode) {
     if (fd < 0) {
         return false;
     }
+    return Adopt(fd);
+}
+
+bool TextFile::Adopt(int fd) {
+    Close();
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return false;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    m_file = ::fdopen(fd, streamMode);
-    if (m_file == nullptr) {
-        ::close(fd);
-        return false;
-    }
-    m_writing = false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    m_fd = fd;
+    m_writable = (flags & O_ACCMODE) != O_RDONLY;
     m_failed = false;
     m_readError = false;
+    m_atEnd = false;
+    m_readBuffer.clear();
+    m_readPos = 0;
+    m_writeBuffer.clear();
     return true;
 }
 
-void TextFile::SwitchTo(bool writing) {
-    // A stream open for update needs a positioning call between reading and writing.
-    if (m_writing != writing) {
-        std::fseek(m_file, 0, SEEK_CUR);
-        m_writing = writing;
+bool TextFile::FillBuffer() {
+    if (m_atEnd) {
+        return false;
+    }
+    // What is left of the buffer moves to its front, so the buffer only grows for a long line.
+    m_readBuffer.erase(0, m_readPos);
+    m_readPos = 0;
+    const std::size_t kept = m_readBuffer.size();
+    m_readBuffer.resize(kept + kReadBlock);
+    for (;;) {
+        const ssize_t got = ::read(m_fd, m_readBuffer.data() + kept, kReadBlock);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            m_readBuffer.resize(kept);
+            m_atEnd = true;
+            m_readError = m_readError || got < 0;
+            return false;
+        }
+        m_readBuffer.resize(kept + static_cast<std::size_t>(got));
+        return true;
     }
 }
 
 bool TextFile::ReadLine(std::string& line) {
     line.clear();
-    if (m_file == nullptr) {
+    if (m_fd < 0 || !FlushWrites()) {
         return false;
     }
-    SwitchTo(false);
-    const ssize_t got = ::getline(&m_buffer, &m_bufferSize, m_file);
-    if (got <= 0) {
-        m_readError = m_readError || std::ferror(m_file) != 0;
-        return false;
-    }
-    std::size_t len = static_cast<std::size_t>(got);
-    // The last line of a file need not end with a line end.
-    if (m_buffer[len - 1] == '\n') {
-        --len;
-        if (len > 0 && m_buffer[len - 1] == '\r') {
-            --len;
+    for (;;) {
+        const std::string_view rest = std::string_view(m_readBuffer).substr(m_readPos);
+        std::size_t length = 0;
+        std::size_t consumed = 0;
+        if (SplitFirstLine(rest, m_atEnd, length, consumed)) {
+            if (consumed == 0) {
+                return false;  // the end of the file
+            }
+            line.assign(rest.data(), length);
+            m_readPos += consumed;
+            return true;
+        }
+        if (!FillBuffer() && m_readError) {
+            return false;
         }
     }
-    line.assign(m_buffer, len);
+}
+
+bool TextFile::ReadRest(std::string& bytes) {
+    if (m_fd < 0 || !FlushWrites()) {
+        return false;
+    }
+    while (FillBuffer()) {
+    }
+    if (m_readError) {
+        return false;
+    }
+    bytes.append(m_readBuffer, m_readPos);
+    m_readPos = m_readBuffer.size();
     return true;
+}
+
+void TextFile::StopReading() {
+    // The file's position is past what was read ahead; writing goes on where reading stopped.
+    const std::size_t ahead = m_readBuffer.size() - m_readPos;
+    if (ahead > 0) {
+        ::lseek(m_fd, -static_cast<off_t>(ahead), SEEK_CUR);
+    }
+    m_readBuffer.clear();
+    m_readPos = 0;
+    m_atEnd = false;
+}
+
+bool TextFile::FlushWrites() {
+    if (m_writeBuffer.empty()) {
+        return !m_failed;
+    }
+    if (!WriteAll(m_fd, m_writeBuffer)) {
+        m_failed = true;
+    }
+    m_writeBuffer.clear();
+    return !m_failed;
 }
 
 bool TextFile::WriteLine(std::string_view line) {
-    if (m_file == nullptr || m_failed) {
+    if (m_fd < 0 || m_failed || !m_writable) {
+        m_failed = m_fd >= 0;
         return false;
     }
-    SwitchTo(true);
-    if (std::fwrite(line.data(), 1, line.size(), m_file) != line.size() ||
-        std::fwrite("\r\n", 1, 2, m_file) != 2) {
-        m_failed = true;
-        return false;
+    if (!m_readBuffer.empty() || m_atEnd) {
+        StopReading();
     }
-    return true;
+    m_writeBuffer += line;
+    m_writeBuffer += "\r\n";
+    return m_writeBuffer.size() < kWriteBlock || FlushWrites();
 }
 
 bool TextFile::Close() {
-    if (m_file == nullptr) {
+    if (m_fd < 0) {
         return true;
     }
-    const bool flushed = std::fflush(m_file) == 0;
-    const bool closed = std::fclose(m_file) == 0;
-    m_file = nullptr;
-    return flushed && closed && !m_failed;
+    const bool flushed = FlushWrites();
+    const bool closed = ::close(std::exchange(m_fd, -1)) == 0 || errno == EINTR;
+    m_readBuffer.clear();
+    m_readPos = 0;
+    return flushed && closed;
 }
 
 bool IsWritableExistingFile(const std::string& path) {

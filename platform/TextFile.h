@@ -1,14 +1,16 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
-// A text file read and written line by line as raw code-page bytes. Lines are read up to LF, with
-// one CR before it dropped, and written with CR LF. Every operation reports by its result.
+#include "platform/LineSource.h"
+
+// A text file read and written line by line as raw code-page bytes. Lines are split as
+// LineSource says (CR LF, LF or a lone CR) and written with CR LF. Every operation reports by its
+// result.
 namespace platform {
 
-class TextFile {
+class TextFile : public LineSource {
 public:
     enum class Mode {
         Read,               // read only; the file must exist
@@ -22,27 +24,36 @@ public:
     TextFile& operator=(const TextFile&) = delete;
     TextFile(TextFile&& other) noexcept;
     TextFile& operator=(TextFile&& other) noexcept;
-    ~TextFile();
+    ~TextFile() override;
 
     bool Open(const std::string& path, Mode mode);
-    bool IsOpen() const { return m_file != nullptr; }
+    // Takes over a descriptor opened elsewhere (with checks of the caller's own); it is closed
+    // here, also when it is refused for not being a regular file.
+    bool Adopt(int fd);
+    bool IsOpen() const { return m_fd >= 0; }
 
-    // False at the end of the file or on a read error; HadReadError() tells the two apart.
-    bool ReadLine(std::string& line);
-    bool HadReadError() const { return m_readError; }
+    bool ReadLine(std::string& line) override;
+    bool HadReadError() const override { return m_readError; }
+    // Appends every byte not yet read to `bytes`, as it is; false on a read error.
+    bool ReadRest(std::string& bytes);
     bool WriteLine(std::string_view line);
-    // Flushes and closes; false when a write could not reach the file.
+    // Writes what is pending and closes; false when a write could not reach the file.
     bool Close();
 
 private:
-    void SwitchTo(bool writing);
+    bool FillBuffer();
+    bool FlushWrites();
+    void StopReading();
 
-    std::FILE* m_file = nullptr;
-    bool m_writing = false;
+    int m_fd = -1;
+    bool m_writable = false;
     bool m_failed = false;
     bool m_readError = false;
-    char* m_buffer = nullptr;
-    std::size_t m_bufferSize = 0;
+    bool m_atEnd = false;
+    // Bytes read ahead, from m_readPos on; bytes written but not yet handed to the file.
+    std::string m_readBuffer;
+    std::size_t m_readPos = 0;
+    std::string m_writeBuffer;
 };
 
 // True when the file can be opened for writing without creating it.

@@ -223,9 +223,9 @@ TEST_F(DataFileBadInputTest, LineEndsOtherThanCrLf) {
          "// header\r\n[MAIL_ADDR]=1,1,One,one@x,c\n[MAIL_ADDR]=1,2,Two,two@x,c\r\n",
          {1, 2}},
         {"CR CR LF", "// header\r\r\n[MAIL_ADDR]=1,1,One,one@x,c\r\r\n", {1}},
+        // An old Mac tool ends lines with CR alone: the book must not read as empty.
         {"no end on the last line", "// header\r\n[MAIL_ADDR]=1,1,One,one@x,c", {1}},
-        // Without LF the whole file is one line, the header.
-        {"CR", "// header\r[MAIL_ADDR]=1,1,One,one@x,c\r[MAIL_ADDR]=1,2,Two,two@x,c\r", {}},
+        {"CR", "// header\r[MAIL_ADDR]=1,1,One,one@x,c\r[MAIL_ADDR]=1,2,Two,two@x,c\r", {1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
