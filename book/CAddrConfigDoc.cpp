@@ -1,5 +1,7 @@
 #include "book/CAddrConfigDoc.h"
 
+#include "book/JoinedBook.h"
+
 CAddrConfigDoc::CAddrConfigDoc(book::Edition edition) : m_groupTable(edition) {
     m_groupTable.ResetGroups();
 }
@@ -12,4 +14,23 @@ void CAddrConfigDoc::SetDeleteRowCallback(book::GroupTable::DeleteRowCallback ca
 
 void CAddrConfigDoc::SetMessageCallback(book::DataFile::MessageCallback callback) {
     m_dataFile.SetMessageCallback(std::move(callback));
+}
+
+book::WorkingCopyResult CAddrConfigDoc::PrepareWorkingCopy(
+    const std::string& sourcePath, int side, const book::WorkingCopyOptions& options) {
+    book::WorkingCopyResult result =
+        book::PrepareWorkingCopy(sourcePath, side, m_groupTable.GetEdition(), options);
+    if (result.path) {
+        m_dataFile.TrustWorkingCopy(*result.path, result.copy);
+    }
+    return result;
+}
+
+bool CAddrConfigDoc::WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
+                                     const std::string& target, std::string* error,
+                                     platform::FileIdentity* written) const {
+    const CopyOpener open = [this](const std::string& path, platform::TextFile& file) {
+        return m_dataFile.OpenForReading(path, file);
+    };
+    return ::WriteJoinedBook(mailPath, pcPath, target, error, open, written);
 }

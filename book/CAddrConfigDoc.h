@@ -64,9 +64,15 @@ public:
     bool WriteBook(const std::string& path, std::span<const book::AddressEntry> entries) const {
         return m_dataFile.WriteBook(path, entries);
     }
-    book::WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side) const {
-        return book::PrepareWorkingCopy(sourcePath, side, m_groupTable.GetEdition());
-    }
+    // Makes a working copy, which from now on is read and written only while it is the file made.
+    book::WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side,
+                                               const book::WorkingCopyOptions& options = {});
+    void ForgetWorkingCopy(const std::string& path) { m_dataFile.ForgetWorkingCopy(path); }
+    // WriteJoinedBook over the working copies made here.
+    bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
+                         const std::string& target, std::string* error = nullptr,
+                         platform::FileIdentity* written = nullptr) const;
+    void SetTouchesSharedFile(bool touches) { m_dataFile.SetTouchesSharedFile(touches); }
 
     const book::GroupTable& GroupTable() const { return m_groupTable; }
 

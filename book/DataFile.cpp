@@ -1,5 +1,8 @@
 #include "book/DataFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <string_view>
 
 #include "book/FieldReader.h"
@@ -129,23 +132,24 @@ std::string HeaderText(Edition edition) {
 }
 
 int DataFile::CountEntries(const std::string& path, int side) const {
-    TouchSharedDataFile();
+    if (m_touchSharedFile) {
+        TouchSharedDataFile();
+    }
+    // Counting only reads: an input that is empty or cannot be written stays as it is.
     platform::TextFile file;
-    if (!file.Open(path, platform::TextFile::Mode::ReadWriteCreate)) {
+    if (!OpenForReading(path, file)) {
         return 0;
     }
+    return CountEntries(file, side);
+}
+
+int DataFile::CountEntries(platform::LineSource& lines, int side) const {
     std::string line;
-    if (!file.ReadLine(line)) {
-        const bool japanese = m_groups.GetEdition() == Edition::Japanese;
-        file.WriteLine(japanese ? kHeaderLineJa : kHeaderLine);
-        if (japanese) {
-            file.WriteLine(kVersionLine);
-        }
-        file.Close();
+    if (!lines.ReadLine(line)) {
         return 0;
     }
     int count = 0;
-    while (file.ReadLine(line)) {
+    while (lines.ReadLine(line)) {
         if (IsIgnored(line)) {
             continue;
         }
@@ -162,16 +166,21 @@ int DataFile::CountEntries(const std::string& path, int side) const {
 
 int DataFile::ReadBook(const std::string& path, int side, std::span<AddressEntry> entries) const {
     platform::TextFile file;
-    if (!file.Open(path, platform::TextFile::Mode::Read)) {
+    if (!OpenForReading(path, file)) {
         return 0;
     }
+    return ReadBook(file, side, entries);
+}
+
+int DataFile::ReadBook(platform::LineSource& lines, int side,
+                       std::span<AddressEntry> entries) const {
     std::string line;
-    file.ReadLine(line);  // the header, whatever it holds
+    lines.ReadLine(line);  // the header, whatever it holds
     std::int32_t version = 100;
     std::size_t stored = 0;
     // Read to the end even when the entries are full: member lines of the last groups follow
     // their entry lines.
-    while (file.ReadLine(line)) {
+    while (lines.ReadLine(line)) {
         if (IsIgnored(line)) {
             continue;
         }
@@ -276,11 +285,39 @@ std::string DataFile::FormatBook(std::span<const AddressEntry> entries) const {
     return out;
 }
 
+void DataFile::TrustWorkingCopy(const std::string& path, const platform::FileIdentity& identity) {
+    m_copies[path] = identity;
+}
+
+bool DataFile::OpenForReading(const std::string& path, platform::TextFile& file) const {
+    const auto copy = m_copies.find(path);
+    if (copy == m_copies.end()) {
+        return file.Open(path, platform::TextFile::Mode::Read);
+    }
+    return file.Adopt(platform::OpenSameFile(path, copy->second, O_RDONLY));
+}
+
 bool DataFile::WriteBook(const std::string& path, std::span<const AddressEntry> entries) const {
+    const auto copy = m_copies.find(path);
+    if (copy != m_copies.end()) {
+        // The name is replaced as a name: whatever was put there is never written through.
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_dev != copy->second.device || info.st_ino != copy->second.inode) {
+            return false;
+        }
+        if (m_touchSharedFile) {
+            TouchSharedDataFile();
+        }
+        return platform::ReplaceFileAtomically(path, FormatBook(entries), nullptr, &copy->second,
+                                               platform::LinkRule::Replace);
+    }
     if (!platform::IsWritableExistingFile(path)) {
         return false;
     }
-    TouchSharedDataFile();
+    if (m_touchSharedFile) {
+        TouchSharedDataFile();
+    }
     return platform::ReplaceFileAtomically(path, FormatBook(entries));
 }
 

@@ -2,11 +2,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 
 #include "book/AddressEntry.h"
 #include "book/GroupTable.h"
+#include "platform/FileIdentity.h"
+#include "platform/LineSource.h"
+#include "platform/TextFile.h"
 
 namespace book {
 
@@ -28,17 +32,32 @@ public:
 
     void SetMessageCallback(MessageCallback callback) { m_message = std::move(callback); }
 
-    // Number of entry lines of the side (1 mail, 2 PC, anything else every line); writes the
-    // header into an empty file, which it creates when missing.
+    // Whether every count and write first makes sure the shared data file exists, as the editor
+    // does (on by default). The command-line tool turns it off: it never writes what it was not
+    // asked to.
+    void SetTouchesSharedFile(bool touches) { m_touchSharedFile = touches; }
+
+    // Number of entry lines of the side (1 mail, 2 PC, anything else every line). The file is
+    // only read; a missing or empty one counts 0.
     int CountEntries(const std::string& path, int side) const;
+    int CountEntries(platform::LineSource& lines, int side) const;
     // Reads the side's entries (0 all) into `entries`, at most entries.size(), and every member
     // line into the group table. Returns the number of entries stored.
     int ReadBook(const std::string& path, int side, std::span<AddressEntry> entries) const;
+    int ReadBook(platform::LineSource& lines, int side, std::span<AddressEntry> entries) const;
     // Replaces the existing file at `path` with the entries and their groups' members. False, with
     // the old file left whole, when the file is missing, not writable or could not be replaced.
     bool WriteBook(const std::string& path, std::span<const AddressEntry> entries) const;
     // Appends the group's member lines to `out`; returns how many.
     int WriteGroupMembers(std::string& out, int kind, std::int32_t groupRegNo) const;
+
+    // A working copy lies in a folder that others may write, so a name given here is from now on
+    // only read and written while it is still this file: a link or another file put in its place
+    // is never followed, and reading or writing it fails.
+    void TrustWorkingCopy(const std::string& path, const platform::FileIdentity& identity);
+    void ForgetWorkingCopy(const std::string& path) { m_copies.erase(path); }
+    // Opens the file for reading, a working copy only while it is still the one made.
+    bool OpenForReading(const std::string& path, platform::TextFile& file) const;
 
     // The complete text WriteBook writes.
     std::string FormatBook(std::span<const AddressEntry> entries) const;
@@ -46,6 +65,9 @@ public:
 private:
     GroupTable& m_groups;
     MessageCallback m_message;
+    bool m_touchSharedFile = true;
+    // The working copies by name; a write replaces the file, and with it the identity.
+    mutable std::map<std::string, platform::FileIdentity> m_copies;
 };
 
 }  // namespace book

@@ -4,19 +4,22 @@
 
 #include <vector>
 
-#include <QFile>
-
 #include "book/SharedDataFile.h"
 #include "book/VersionedJoin.h"
 #include "platform/AtomicFile.h"
+#include "platform/LineSource.h"
 #include "platform/TextFile.h"
 
 namespace {
 
+bool OpenCopy(const CopyOpener& open, const std::string& path, platform::TextFile& file) {
+    return open ? open(path, file) : file.Open(path, platform::TextFile::Mode::Read);
+}
+
 // Every line of the file, without its line end.
-std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
+std::optional<std::vector<std::string>> ReadLines(const std::string& path, const CopyOpener& open) {
     platform::TextFile file;
-    if (!file.Open(path, platform::TextFile::Mode::Read)) {
+    if (!OpenCopy(open, path, file)) {
         return std::nullopt;
     }
     std::vector<std::string> lines;
@@ -30,33 +33,24 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
     return lines;
 }
 
-std::optional<std::string> ReadBytes(const std::string& path) {
-    QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!file.open(QIODevice::ReadOnly)) {
+std::optional<std::string> ReadBytes(const std::string& path, const CopyOpener& open) {
+    platform::TextFile file;
+    std::string bytes;
+    if (!OpenCopy(open, path, file) || !file.ReadRest(bytes)) {
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return std::nullopt;
-    }
-    return bytes.toStdString();
+    return bytes;
 }
 
-// The lines as the reader takes them (up to LF, one CR before it dropped), each with its own end.
+// The lines as the reader takes them (CR LF, LF or a lone CR), each with its own end.
 std::vector<book::CopyLine> SplitKeepingEnds(std::string_view bytes) {
     std::vector<book::CopyLine> lines;
     while (!bytes.empty()) {
-        const std::size_t lf = bytes.find('\n');
-        std::string_view text = bytes.substr(0, lf);
-        std::string_view end;
-        if (lf != std::string_view::npos) {
-            end = text.ends_with('\r') ? "\r\n" : "\n";
-            if (text.ends_with('\r')) {
-                text.remove_suffix(1);
-            }
-        }
-        lines.push_back({std::string(text), end});
-        bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+        std::size_t length = 0;
+        std::size_t consumed = 0;
+        platform::SplitFirstLine(bytes, true, length, consumed);
+        lines.push_back({std::string(bytes.substr(0, length)), bytes.substr(length, consumed - length)});
+        bytes.remove_prefix(consumed);
     }
     return lines;
 }
@@ -86,9 +80,10 @@ void MakeGroupWritable(const std::string& path) {
 }
 
 // One replacement of `target`, left group-writable and never world-writable.
-bool WriteForEveryone(const std::string& target, const std::string& text, std::string* error) {
+bool WriteForEveryone(const std::string& target, const std::string& text, std::string* error,
+                      platform::FileIdentity* written) {
     std::string why;
-    if (!platform::ReplaceFileAtomically(target, text, &why)) {
+    if (!platform::ReplaceFileAtomically(target, text, &why, written)) {
         if (error != nullptr) {
             *error = "cannot write \"" + target + "\": " + why;
         }
@@ -101,9 +96,10 @@ bool WriteForEveryone(const std::string& target, const std::string& text, std::s
 }  // namespace
 
 std::optional<std::string> JoinWorkingCopies(const std::string& mailPath, const std::string& pcPath,
-                                             std::string* error) {
-    const std::optional<std::string> mail = ReadBytes(mailPath);
-    const std::optional<std::vector<std::string>> pc = mail ? ReadLines(pcPath) : std::nullopt;
+                                             std::string* error, const CopyOpener& open) {
+    const std::optional<std::string> mail = ReadBytes(mailPath, open);
+    const std::optional<std::vector<std::string>> pc =
+        mail ? ReadLines(pcPath, open) : std::nullopt;
     if (!mail || !pc) {
         SayCannotRead(mail ? pcPath : mailPath, error);
         return std::nullopt;
@@ -112,8 +108,9 @@ std::optional<std::string> JoinWorkingCopies(const std::string& mailPath, const 
 }
 
 bool CopyTextFileForEveryone(const std::string& source, const std::string& target,
-                             std::string_view appended, std::string* error) {
-    std::optional<std::vector<std::string>> lines = ReadLines(source);
+                             std::string_view appended, std::string* error, const CopyOpener& open,
+                             platform::FileIdentity* written) {
+    std::optional<std::vector<std::string>> lines = ReadLines(source, open);
     if (!lines) {
         SayCannotRead(source, error);
         return false;
@@ -124,28 +121,31 @@ bool CopyTextFileForEveryone(const std::string& source, const std::string& targe
         text += "\r\n";
     }
     text += appended;
-    return WriteForEveryone(target, text, error);
+    return WriteForEveryone(target, text, error, written);
 }
 
 bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
-                     const std::string& target, std::string* error) {
+                     const std::string& target, std::string* error, const CopyOpener& open,
+                     platform::FileIdentity* written) {
     // The all-users documents kind copies the mail copy line by line into a file every user of
     // the group may write, with the PC lines in the same replacement.
     if (book::GetOsKind() == 1) {
-        const std::optional<std::vector<std::string>> mail = ReadLines(mailPath);
-        const std::optional<std::vector<std::string>> pc = mail ? ReadLines(pcPath) : std::nullopt;
+        const std::optional<std::vector<std::string>> mail = ReadLines(mailPath, open);
+        const std::optional<std::vector<std::string>> pc =
+            mail ? ReadLines(pcPath, open) : std::nullopt;
         if (!mail || !pc) {
             SayCannotRead(mail ? pcPath : mailPath, error);
             return false;
         }
-        return WriteForEveryone(target, book::JoinVersionedCopies(WithLineEnds(*mail), *pc), error);
+        return WriteForEveryone(target, book::JoinVersionedCopies(WithLineEnds(*mail), *pc), error,
+                                written);
     }
-    std::optional<std::string> joined = JoinWorkingCopies(mailPath, pcPath, error);
+    std::optional<std::string> joined = JoinWorkingCopies(mailPath, pcPath, error, open);
     if (!joined) {
         return false;
     }
     std::string why;
-    if (!platform::ReplaceFileAtomically(target, *joined, &why)) {
+    if (!platform::ReplaceFileAtomically(target, *joined, &why, written)) {
         if (error != nullptr) {
             *error = "cannot write \"" + target + "\": " + why;
         }

@@ -1,24 +1,36 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/FileIdentity.h"
+#include "platform/TextFile.h"
+
+// Opens a working copy for reading; without one the path is opened as it is.
+using CopyOpener = std::function<bool(const std::string& path, platform::TextFile& file)>;
 
 // The whole book from its two working copies: the mail copy as it is, then every line of the PC
 // copy but its first (both begin with the same header line), with one version line, and a copy
 // written at a lower version converted to read as it did (book/VersionedJoin.h). Nothing when
 // either copy cannot be read to its end; `error` then names the copy.
 std::optional<std::string> JoinWorkingCopies(const std::string& mailPath, const std::string& pcPath,
-                                             std::string* error = nullptr);
+                                             std::string* error = nullptr,
+                                             const CopyOpener& open = {});
 
 // Writes the joined book to `target` as one replacement, so that a failure at any point leaves
 // the old file whole. A shared data file is group-writable and never world-writable. False, with
-// the target untouched and `error` saying why, on any failure.
+// the target untouched and `error` saying why, on any failure. `written` receives the identity
+// of the file written.
 bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
-                     const std::string& target, std::string* error = nullptr);
+                     const std::string& target, std::string* error = nullptr,
+                     const CopyOpener& open = {}, platform::FileIdentity* written = nullptr);
 
 // The copy step of the all-users documents kind: every line of `source` with a line end, then
 // `appended`, as one replacement of `target`, which is left group-writable and never
 // world-writable (the group of the book's editors shares it, nobody else may change it).
 bool CopyTextFileForEveryone(const std::string& source, const std::string& target,
-                             std::string_view appended, std::string* error = nullptr);
+                             std::string_view appended, std::string* error = nullptr,
+                             const CopyOpener& open = {},
+                             platform::FileIdentity* written = nullptr);

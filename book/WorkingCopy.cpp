@@ -1,5 +1,11 @@
 #include "book/WorkingCopy.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
 #include <string_view>
 
 #include "book/AddressEntry.h"
@@ -62,6 +68,42 @@ std::optional<std::string> CopyFolder() {
     return platform::SystemTempFolder();
 }
 
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// Opens the source for reading. A link is followed only when `anyLink` says so, or when it points
+// into its own folder at a file of the link's owner: otherwise a member of the book's group could
+// point the book at a file only the editor's user may read and have it published.
+int OpenSource(const std::string& path, bool anyLink) {
+    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    if (anyLink) {
+        return ::open(path.c_str(), kFlags);
+    }
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) {
+        return -1;
+    }
+    if (!S_ISLNK(link.st_mode)) {
+        return ::open(path.c_str(), kFlags | O_NOFOLLOW);
+    }
+    char target[PATH_MAX];
+    char folder[PATH_MAX];
+    if (::realpath(path.c_str(), target) == nullptr ||
+        ::realpath(FolderOf(path).c_str(), folder) == nullptr ||
+        FolderOf(target) != std::string(folder)) {
+        return -1;
+    }
+    const int fd = ::open(target, kFlags | O_NOFOLLOW);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || info.st_uid != link.st_uid)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 WorkingCopyResult Failed(std::string error) {
     WorkingCopyResult result;
     result.error = std::move(error);
@@ -70,16 +112,23 @@ WorkingCopyResult Failed(std::string error) {
 
 }  // namespace
 
-WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Edition edition) {
-    if (!platform::IsReadableFile(sourcePath) && !CreateMissingSource(sourcePath, edition)) {
+WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Edition edition,
+                                     const WorkingCopyOptions& options) {
+    if (options.createMissing && !platform::IsReadableFile(sourcePath) &&
+        !CreateMissingSource(sourcePath, edition)) {
         return Failed("cannot create \"" + sourcePath + "\"");
     }
     // The source is opened before the copy is made, so that an unreadable one leaves nothing.
     platform::TextFile source;
-    if (!source.Open(sourcePath, platform::TextFile::Mode::Read)) {
+    const int sourceFd = OpenSource(sourcePath, options.followAnyLink);
+    const std::optional<platform::FileIdentity> sourceIdentity = platform::IdentityOf(sourceFd);
+    if (!sourceIdentity || !source.Adopt(sourceFd)) {
+        if (sourceFd >= 0 && !sourceIdentity) {
+            ::close(sourceFd);
+        }
         return Failed("cannot read \"" + sourcePath + "\"");
     }
-    const std::optional<std::string> folder = CopyFolder();
+    const std::optional<std::string> folder = options.folder ? options.folder : CopyFolder();
     if (!folder) {
         return Failed("no shared folder is known for the working copies");
     }
@@ -87,8 +136,11 @@ WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Ed
     const bool mailSide = side == SideMail;
     const std::string_view leftOut = mailSide ? kPcTag : kMailTag;
     std::string error;
-    std::optional<platform::TempFile> copy = platform::CreateTempFile(
-        *folder, mailSide ? kMailCopyPrefix : kPcCopyPrefix, ".tmp", &error);
+    const char* prefix = mailSide ? kMailCopyPrefix : kPcCopyPrefix;
+    // A folder asked for by name is used as it is; the program's own folder yields to TMP.
+    std::optional<platform::TempFile> copy =
+        options.folder ? platform::TempFile::CreateIn(*folder, prefix, ".tmp", &error)
+                       : platform::CreateTempFile(*folder, prefix, ".tmp", &error);
     if (!copy) {
         return Failed(error);
     }
@@ -96,6 +148,7 @@ WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Ed
     std::string block;
     std::string line;
     bool written = true;
+    bool anyKept = false;
     while (written && source.ReadLine(line)) {
         const std::string_view tag = std::string_view(line).substr(0, kTagLength);
         if (tag.empty() || platform::MbsICmp(tag, leftOut) == 0) {
@@ -103,6 +156,7 @@ WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Ed
         }
         block += line;
         block += "\r\n";
+        anyKept = true;
         if (block.size() >= kWriteBlock) {
             written = copy->Write(block, &error);
             block.clear();
@@ -112,12 +166,19 @@ WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Ed
         error = "the data file could not be read to its end";
         written = false;
     }
-    if (!written || !copy->Write(block, &error) || !copy->Close(&error)) {
+    if (!anyKept) {
+        block = HeaderText(edition);
+    }
+    const std::optional<platform::FileIdentity> made =
+        written ? platform::IdentityOf(copy->Descriptor()) : std::nullopt;
+    if (!written || !made || !copy->Write(block, &error) || !copy->Close(&error)) {
         copy->Remove();
-        return Failed(error);
+        return Failed(error.empty() ? "cannot write \"" + copy->Path() + "\"" : error);
     }
     WorkingCopyResult result;
     result.path = copy->Path();
+    result.copy = *made;
+    result.source = *sourceIdentity;
     return result;
 }
 

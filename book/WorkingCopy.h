@@ -4,6 +4,7 @@
 #include <string>
 
 #include "book/AddressEntry.h"
+#include "platform/FileIdentity.h"
 
 // The per-side working copies of a data file. The book is never edited in place: each side is
 // split off into a fresh temporary file, edited there, and joined back by Apply.
@@ -22,8 +23,22 @@ namespace book {
 struct WorkingCopyResult {
     std::optional<std::string> path;  // the copy made
     std::string error;                // why none was made: the path and the reason
+    platform::FileIdentity copy;      // the copy as it was made
+    platform::FileIdentity source;    // the file that was read, as it was read
 
     bool Ok() const { return path.has_value(); }
+};
+
+// Where a copy goes and what may be read for it.
+struct WorkingCopyOptions {
+    // The folder for the copy; nothing: the program's folder for working copies (above).
+    std::optional<std::string> folder;
+    // Whether a missing source is first made (as the editor does with its book).
+    bool createMissing = true;
+    // Whether a source that is a symbolic link is read wherever it points. Otherwise (the shared
+    // book, whose folder others may write) a link is read only when it points into its own
+    // folder at a file of the link's owner.
+    bool followAnyLink = true;
 };
 
 inline constexpr const char* kMailCopyPrefix = "~UAM";
@@ -33,7 +48,9 @@ inline constexpr const char* kPcCopyPrefix = "~UAP";
 // header, so a first start yields an empty book: on kinds 1 and 2 only when the source is the
 // shared data file (which is made as every count and write makes it), elsewhere wherever it is.
 // On failure nothing is left behind but that header.
-// The header is the edition's.
-WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Edition edition);
+// The header is the edition's. A source without a single line gives a copy that holds the
+// header, so that the book joined from the copies always starts with one.
+WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Edition edition,
+                                     const WorkingCopyOptions& options = {});
 
 }  // namespace book

@@ -15,6 +15,8 @@ bool IsReadableInput(const std::string& path) {
 
 std::vector<book::AddressEntry> LoadBook(CAddrConfigDoc& doc, const std::string& path, int side) {
     doc.ResetGroups();
+    // The tool only reads its input and never makes the machine's shared book.
+    doc.SetTouchesSharedFile(false);
     // Counting every line for all sides would size the array by junk lines too; the two sides'
     // entry lines are all ReadBook can store.
     const int count = side == book::SideAll ? doc.CountEntries(path, book::SideMail) +

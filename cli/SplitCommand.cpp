@@ -109,12 +109,22 @@ int RunSplit(const CommandContext& context, const std::vector<std::string>& args
         return context.UsageError("cannot read \"" + in + "\"");
     }
 
+    // Each copy is made beside its output, so the move is a rename and the machine's shared
+    // folder is never needed nor written; the input is only read.
     CAddrConfigDoc doc(book::EditionOf(context.options.languageId));
-    const book::WorkingCopyResult mail = doc.PrepareWorkingCopy(in, book::SideMail);
+    const auto besideOf = [](const std::string& out) {
+        book::WorkingCopyOptions options;
+        const std::string folder = std::filesystem::path(out).parent_path().string();
+        options.folder = folder.empty() ? "." : folder;
+        options.createMissing = false;
+        return options;
+    };
+    const book::WorkingCopyResult mail =
+        doc.PrepareWorkingCopy(in, book::SideMail, besideOf(mailOut));
     if (!mail.Ok()) {
         return context.Failure(mail.error);
     }
-    const book::WorkingCopyResult pc = doc.PrepareWorkingCopy(in, book::SidePc);
+    const book::WorkingCopyResult pc = doc.PrepareWorkingCopy(in, book::SidePc, besideOf(pcOut));
     if (!pc.Ok()) {
         ::unlink(mail.path->c_str());
         return context.Failure(pc.error);

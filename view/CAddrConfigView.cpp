@@ -87,10 +87,18 @@ void CAddrConfigView::OnInitialUpdate() {
 }
 
 void CAddrConfigView::MakeWorkingCopies() {
-    const book::WorkingCopyResult mail = m_document.PrepareWorkingCopy(m_dataPath, book::SideMail);
-    const book::WorkingCopyResult pc = m_document.PrepareWorkingCopy(m_dataPath, book::SidePc);
+    // Others may write the book's folder: the book is read through a link only within it.
+    book::WorkingCopyOptions options;
+    options.followAnyLink = false;
+    const book::WorkingCopyResult mail =
+        m_document.PrepareWorkingCopy(m_dataPath, book::SideMail, options);
+    const book::WorkingCopyResult pc =
+        m_document.PrepareWorkingCopy(m_dataPath, book::SidePc, options);
     m_mailWorkPath = mail.path.value_or(std::string());
     m_pcWorkPath = pc.path.value_or(std::string());
+    if (mail.path) {
+        m_bookRead = mail.source;
+    }
     if (!mail.path || !pc.path) {
         // Without its working copies the program can show and keep nothing: say so.
         ui::ShowCatalogueMessage(m_context, kWorkingCopyFailed, ui::MessageKind::Error,

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "book/AddressEntry.h"
 #include "editors/AddressListQueries.h"
+#include "platform/FileIdentity.h"
 #include "ui/MainView.h"
 #include "ui/RowIcons.h"
 #include "view/NamePairs.h"
@@ -122,6 +124,8 @@ protected:
 private:
     void OnSize();
     void MakeWorkingCopies();
+    // False when the book changed on disk since it was read and the operator keeps that change.
+    bool MayReplaceBook();
     void DeleteWorkingCopies();
     int LastColumn() const;
     QString ColumnTitle(std::uint32_t number) const;
@@ -134,6 +138,8 @@ private:
     NamePairs m_namePairs;
     bool m_dirty = false;
     std::string m_dataPath;
+    // The book as the working copies were made from it, or as the last Apply wrote it.
+    std::optional<platform::FileIdentity> m_bookRead;
     std::string m_pcWorkPath;
     std::string m_mailWorkPath;
     int m_displayMode = ModeNone;

@@ -4,10 +4,10 @@
 #include <QFile>
 
 #include "book/CAddrConfigDoc.h"
-#include "book/JoinedBook.h"
 #include "framework/FileDialog.h"
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
+#include "platform/FileIdentity.h"
 #include "platform/ProcessLocale.h"
 #include "ui/MessageBoxConvention.h"
 #include "ui/UiContext.h"
@@ -20,6 +20,7 @@ constexpr std::uint32_t kSaveOnCloseQuestion = 1021;
 constexpr std::uint32_t kWorkingCopiesFailed = 1100;
 constexpr std::uint32_t kBookNotWritten = 1101;
 constexpr std::uint32_t kStoreFailed = 1102;
+constexpr std::uint32_t kBookChangedQuestion = 1103;
 
 QString DataFileFilter(const ui::UiContext& context) {
     QString title;
@@ -33,7 +34,24 @@ constexpr unsigned kFileDialogFlags = framework::OFN_HIDEREADONLY | framework::O
 
 }  // namespace
 
+bool CAddrConfigView::MayReplaceBook() {
+    // The tool, the companion or another computer may have rewritten the book since it was read:
+    // replacing it unasked would throw their change away. A book that is gone, or no book at all
+    // (a folder in its place), loses nothing.
+    const std::optional<platform::FileIdentity> now = platform::IdentityOfPath(m_dataPath);
+    if (!m_bookRead || !now || !now->isRegular || *now == *m_bookRead) {
+        return true;
+    }
+    return ui::ShowCatalogueMessage(m_context, kBookChangedQuestion, ui::MessageKind::Notice,
+                                    framework::MB_YESNO | framework::MB_ICONQUESTION,
+                                    this) == framework::IDYES;
+}
+
 bool CAddrConfigView::OnFileApply() {
+    // Asked before anything is stored: storing makes a missing shared book again.
+    if (!MayReplaceBook()) {
+        return false;  // the file and the changes shown both stay
+    }
     if (!StoreList()) {
         // Joining a copy that does not hold the rows shown would apply a stale book.
         ui::ShowCatalogueMessage(m_context, kStoreFailed, ui::MessageKind::Error, framework::MB_OK,
@@ -42,11 +60,14 @@ bool CAddrConfigView::OnFileApply() {
     }
     // One replacement instead of delete-then-copy: a crash or a full disk in between must never
     // leave the scanner without its book.
-    if (m_dataPath.empty() || !WriteJoinedBook(m_mailWorkPath, m_pcWorkPath, m_dataPath)) {
+    platform::FileIdentity written;
+    if (m_dataPath.empty() ||
+        !m_document.WriteJoinedBook(m_mailWorkPath, m_pcWorkPath, m_dataPath, nullptr, &written)) {
         ui::ShowCatalogueMessage(m_context, kBookNotWritten, ui::MessageKind::Error,
                                  framework::MB_OK, this);
         return false;
     }
+    m_bookRead = written;
     SetDirty(false);
     return true;
 }
@@ -63,7 +84,7 @@ void CAddrConfigView::OnFileSaveAs() {
         return;
     }
     const std::string target = QFile::encodeName(*chosen).toStdString();
-    if (!WriteJoinedBook(m_mailWorkPath, m_pcWorkPath, target)) {
+    if (!m_document.WriteJoinedBook(m_mailWorkPath, m_pcWorkPath, target)) {
         ui::ShowCatalogueMessage(m_context, kBookNotWritten, ui::MessageKind::Error,
                                  framework::MB_OK, this);
     }
@@ -103,6 +124,7 @@ void CAddrConfigView::OnFileImport() {
     for (const std::string& old : {m_mailWorkPath, m_pcWorkPath}) {
         if (!old.empty()) {
             std::remove(old.c_str());
+            m_document.ForgetWorkingCopy(old);
         }
     }
     m_mailWorkPath = *mail.path;

@@ -63,32 +63,18 @@ TEST_F(DataFileCountTest, CountMatchesWhatTheReaderStoresForEachSide) {
     }
 }
 
-TEST_F(DataFileCountTest, EmptyOrMissingFileGetsTheHeaderAndCountsZero) {
-    struct Case {
-        std::uint32_t language;
-        bool exists;
-        std::string_view header;
-    } const cases[] = {
-        {platform::kLanguageEnglish, true, booktest::kHeader},
-        {platform::kLanguageEnglish, false, booktest::kHeader},
-        {platform::kLanguageItalian, true, booktest::kHeader},
-        {platform::kLanguageJapanese, true, booktest::kHeaderJa},
-        {platform::kLanguageJapanese, false, booktest::kHeaderJa},
-    };
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.language) + (c.exists ? " empty" : " missing"));
-        UseLanguage(c.language);
-        const std::string path = TempPath("book" + std::to_string(n++) + ".dat");
-        if (c.exists) {
-            WriteBytes(path, "");
-        }
-        EXPECT_EQ(m_file.CountEntries(path, book::SideMail), 0);
-        EXPECT_EQ(ReadBytes(path), c.header);
-        EXPECT_TRUE(Read(path).empty());
-        // The header is written once, not again by the next count.
-        EXPECT_EQ(m_file.CountEntries(path, book::SideAll), c.language == 1041 ? 1 : 0);
-        EXPECT_EQ(ReadBytes(path), c.header);
+// Counting only reads: the command-line tool counts inputs it must never change.
+TEST_F(DataFileCountTest, EmptyOrMissingFileCountsZeroAndIsLeftAsItIs) {
+    for (const std::uint32_t language : {platform::kLanguageEnglish, platform::kLanguageJapanese}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language);
+        const std::string empty = TempPath("empty" + std::to_string(language) + ".dat");
+        const std::string missing = TempPath("missing" + std::to_string(language) + ".dat");
+        WriteBytes(empty, "");
+        EXPECT_EQ(m_file.CountEntries(empty, book::SideMail), 0);
+        EXPECT_EQ(m_file.CountEntries(missing, book::SideAll), 0);
+        EXPECT_EQ(ReadBytes(empty), "");
+        EXPECT_FALSE(booktest::Exists(missing));
     }
 }
 

@@ -194,13 +194,14 @@ TEST_F(SharedDataFileTest, CountAndWriteMakeSureTheSharedFileExists) {
     EXPECT_EQ(ReadBytes(SharedFile(AppDataRoot())), "kept\r\n");
 }
 
-TEST_F(SharedDataFileTest, FirstCountOfTheSharedBookGivesItItsHeader) {
+// The shared book is made by a count, group-writable; its header comes with its working copies.
+TEST_F(SharedDataFileTest, FirstCountMakesTheSharedBookGroupWritable) {
     MakeProductFolder(AppDataRoot());
     const std::optional<std::string> path = book::GetDataFilePath();
     ASSERT_TRUE(path.has_value());
 
     EXPECT_EQ(m_file.CountEntries(*path, book::SideMail), 0);
-    EXPECT_EQ(ReadBytes(*path), booktest::kHeader);
+    EXPECT_EQ(ReadBytes(*path), "");
     EXPECT_EQ(ModeOf(*path) & (S_IWGRP | S_IWOTH), S_IWGRP);
 }
 

@@ -1,5 +1,10 @@
 #include "CliProcess.h"
 
+#include <grp.h>
+#include <unistd.h>
+
+#include <optional>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -16,15 +21,24 @@ void CliTest::SetUp() {
     ASSERT_TRUE(m_temp.isValid());
 }
 
-ToolResult CliTest::Run(const QStringList& args) const {
+namespace {
+
+ToolResult RunTool(const QTemporaryDir& temp, const QStringList& args, std::optional<uid_t> uid) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("BREVIA_COMMON_APPDATA", m_temp.filePath("shared"));
-    env.insert("BREVIA_COMMON_DOCUMENTS", m_temp.filePath("shared"));
+    env.insert("BREVIA_COMMON_APPDATA", temp.filePath("shared"));
+    env.insert("BREVIA_COMMON_DOCUMENTS", temp.filePath("shared"));
     env.remove("BREVIA_OS_VERSION");
 
     QProcess process;
     process.setProcessEnvironment(env);
-    process.setWorkingDirectory(m_temp.path());
+    process.setWorkingDirectory(temp.path());
+    if (uid) {
+        process.setChildProcessModifier([id = *uid] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) {
+                ::_exit(99);
+            }
+        });
+    }
     process.start(BREVIA_CLI_PATH, args);
     ToolResult result;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
@@ -37,6 +51,16 @@ ToolResult CliTest::Run(const QStringList& args) const {
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
+}
+
+}  // namespace
+
+ToolResult CliTest::Run(const QStringList& args) const {
+    return RunTool(m_temp, args, std::nullopt);
+}
+
+ToolResult CliTest::RunAs(unsigned uid, const QStringList& args) const {
+    return RunTool(m_temp, args, static_cast<uid_t>(uid));
 }
 
 QString CliTest::Fixture(const QString& name) {

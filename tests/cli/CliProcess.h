@@ -29,6 +29,8 @@ protected:
     void SetUp() override;
 
     ToolResult Run(const QStringList& args) const;
+    // The same as another user, given by id (the caller is root).
+    ToolResult RunAs(unsigned uid, const QStringList& args) const;
 
     static QString Fixture(const QString& name);
     QString TempPath(const QString& name) const;

@@ -134,7 +134,6 @@ TEST_F(SplitTest, FailsWithOneLineWhenACopyCannotBeWritten) {
         QString mailOut;
         QString pcOut;
     } const cases[] = {
-        {"no folder for the working copies", false, mailOut, pcOut},
         {"mail target in a missing folder", true, TempPath("missing/mail.dat"), pcOut},
         {"PC target is a folder", true, mailOut, TempPath("folder")},
     };

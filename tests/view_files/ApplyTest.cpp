@@ -87,14 +87,16 @@ TEST_F(ApplyTest, FailedApplyLeavesTheFileAsItWasAndTheBookChanged) {
     const QString moved = folder + QStringLiteral(".away");
     const Case cases[] = {
         {"the PC working copy cannot be read",
+         // Put back as the same file: a copy replaced by another file is never read again.
          [&] {
-             ASSERT_TRUE(QFile::remove(QString::fromStdString(m_view->PcWorkPath())));
-             ASSERT_TRUE(QDir().mkdir(QString::fromStdString(m_view->PcWorkPath())));
+             const QString pc = QString::fromStdString(m_view->PcWorkPath());
+             ASSERT_TRUE(QFile::rename(pc, pc + QStringLiteral(".away")));
+             ASSERT_TRUE(QDir().mkdir(pc));
          },
          [&] {
-             ASSERT_TRUE(QDir().rmdir(QString::fromStdString(m_view->PcWorkPath())));
-             WriteBytes(QString::fromStdString(m_view->PcWorkPath()),
-                        "// This is Halvorn Brevia Utility Data.\r\n" + kPcLines);
+             const QString pc = QString::fromStdString(m_view->PcWorkPath());
+             ASSERT_TRUE(QDir().rmdir(pc));
+             ASSERT_TRUE(QFile::rename(pc + QStringLiteral(".away"), pc));
          },
          [&] { EXPECT_EQ(ReadBytes(DataFile()), kBook); }},
         {"the data file is a folder",

@@ -1,0 +1,91 @@
+// The tool reads its inputs and writes only the outputs it was given: never an input, never the
+// machine's shared folder, and never an empty book in place of a full one.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "CliProcess.h"
+
+namespace {
+
+const QByteArray kBook =
+    "// This is Halvorn Brevia Utility Data.\r\n"
+    "[MAIL_ADDR]=1,7,Front Desk,desk@example.com,Lobby\r\n"
+    "[PC_ADDR]=2,21,Scan Share,scanpc01,3,Second floor\r\n";
+
+class InputSafetyTest : public CliTest {
+protected:
+    QString SharedFolder() const { return TempPath("shared/Halvorn/Brevia"); }
+    QStringList SharedEntries() const {
+        return QDir(SharedFolder())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+
+TEST_F(InputSafetyTest, EmptyInputStaysEmptyAndTheSharedBookIsNotMade) {
+    ASSERT_TRUE(QDir().mkpath(SharedFolder()));
+    const QString input = TempPath("empty.dat");
+    const QStringList commands[] = {
+        {"dump", input},
+        {"rewrite", input, TempPath("out.dat")},
+    };
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.front().toStdString());
+        WriteBytes(input, QByteArray());
+        const ToolResult result = Run(command);
+        EXPECT_EQ(result.exitCode, 0) << result.err.constData();
+        EXPECT_EQ(ReadBytes(input), QByteArray());
+        EXPECT_EQ(SharedEntries(), QStringList{});
+    }
+}
+
+TEST_F(InputSafetyTest, SplitNeedsNoSharedFolderAndLeavesNothingBesideItsOutputs) {
+    const QString input = TempPath("address.dat");
+    WriteBytes(input, kBook);
+    ASSERT_TRUE(QDir().mkpath(TempPath("out")));
+    const ToolResult result =
+        Run({"split", input, TempPath("out/mail.dat"), TempPath("out/pc.dat")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    EXPECT_TRUE(ReadBytes(TempPath("out/mail.dat")).contains("Front Desk"));
+    EXPECT_TRUE(ReadBytes(TempPath("out/pc.dat")).contains("Scan Share"));
+    EXPECT_EQ(QDir(TempPath("out")).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"mail.dat", "pc.dat"}));
+    EXPECT_FALSE(QFileInfo::exists(TempPath("shared")));
+    EXPECT_EQ(ReadBytes(input), kBook);
+}
+
+// An old Mac tool ends every line with CR alone; such a book must not come out empty.
+TEST_F(InputSafetyTest, BookWithCrLineEndsIsRewrittenWhole) {
+    QByteArray crBook = kBook;
+    crBook.replace("\r\n", "\r");
+    const QString input = TempPath("mac.dat");
+    WriteBytes(input, crBook);
+    const ToolResult result = Run({"rewrite", input, TempPath("out.dat")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    EXPECT_EQ(ReadBytes(TempPath("out.dat")), kBook);
+    EXPECT_EQ(ReadBytes(input), crBook);
+}
+
+// Counting used to open the input for writing; a book the user may only read counted 0 entries
+// and was rewritten as an empty book with exit 0.
+TEST_F(InputSafetyTest, BookTheUserMayOnlyReadIsRewrittenWhole) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to play a second user";
+    }
+    constexpr unsigned kOtherUser = 65534;
+    ASSERT_EQ(::chmod(QFile::encodeName(m_temp.path()).constData(), 0755), 0);
+    const QString input = TempPath("address.dat");
+    WriteBytes(input, kBook);
+    ASSERT_EQ(::chmod(QFile::encodeName(input).constData(), 0644), 0);
+    ASSERT_TRUE(QDir().mkpath(TempPath("out")));
+    ASSERT_EQ(::chown(QFile::encodeName(TempPath("out")).constData(), kOtherUser, kOtherUser), 0);
+
+    const ToolResult result = RunAs(kOtherUser, {"rewrite", input, TempPath("out/book.dat")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    EXPECT_EQ(ReadBytes(TempPath("out/book.dat")), kBook);
+    EXPECT_EQ(ReadBytes(input), kBook);
+}
+
+}  // namespace
