@@ -1,11 +1,11 @@
 // Feeds arbitrary bytes to the data-file reader the way the program reads a book (a fresh group
 // table, a count, then a read of that many entries) on every side and in the Japanese and other
-// editions, then writes what was read and reads it back.
+// editions, then writes what was read and reads it back. The bytes are read from memory through
+// the line reader the files use, so that the target runs thousands of inputs a second.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +15,7 @@
 #include "book/DataFile.h"
 #include "book/GroupTable.h"
 #include "fuzz/FuzzSandbox.h"
+#include "platform/LineSource.h"
 #include "platform/ProcessLocale.h"
 
 namespace {
@@ -31,23 +32,15 @@ constexpr Locale kLocales[] = {
     {platform::kLanguageJapanese, 932},
 };
 
-std::string g_inputPath;
-std::string g_outputPath;
-
-void WriteBytes(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    fuzz::Require(out.good(), "the sandbox file can be written");
-}
-
 std::vector<book::AddressEntry> ReadSide(book::GroupTable& groups, const book::DataFile& file,
-                                         const std::string& path, int side) {
+                                         std::string_view bytes, int side) {
     groups.ResetGroups();
-    const int count = file.CountEntries(path, side);
+    platform::MemoryLines countLines(bytes);
+    const int count = file.CountEntries(countLines, side);
     fuzz::Require(count >= 0, "CountEntries is never negative");
     std::vector<book::AddressEntry> entries(static_cast<std::size_t>(count));
-    const int read = file.ReadBook(path, side, entries);
+    platform::MemoryLines readLines(bytes);
+    const int read = file.ReadBook(readLines, side, entries);
     fuzz::Require(read >= 0 && read <= count, "ReadBook stays within the counted capacity");
     entries.resize(static_cast<std::size_t>(read));
     return entries;
@@ -57,17 +50,16 @@ std::string WriteAndReadBack(book::GroupTable& groups, const book::DataFile& fil
                              std::span<const book::AddressEntry> entries,
                              std::vector<book::AddressEntry>& readBack) {
     const std::string text = file.FormatBook(entries);
-    WriteBytes(g_outputPath, text);
-    readBack = ReadSide(groups, file, g_outputPath, book::SideAll);
+    readBack = ReadSide(groups, file, text, book::SideAll);
     return text;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    // Nothing is read from or written to a file, but the folders stay pointed away from the
+    // machine's all the same.
     fuzz::EnterSandbox();
-    g_inputPath = fuzz::SandboxFolder() + "/input.dat";
-    g_outputPath = fuzz::SandboxFolder() + "/written.dat";
     return 0;
 }
 
@@ -83,9 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The whole book last, so that the group table belongs to the entries written below.
         std::vector<book::AddressEntry> entries;
         for (int side : {book::SideMail, book::SidePc, book::SideAll}) {
-            // Counting an empty file writes a header into it: every side starts from the input.
-            WriteBytes(g_inputPath, input);
-            entries = ReadSide(groups, file, g_inputPath, side);
+            entries = ReadSide(groups, file, input, side);
         }
 
         // One pass through the writer settles what the format cannot carry (a kind that does not
