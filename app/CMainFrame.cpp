@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include <array>
+#include <cstdio>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -212,7 +213,11 @@ void CMainFrame::WireFrameworkCommands() {
 
 void CMainFrame::OpenSharedMemory() {
     if (!m_sharedMemory.Open(kSharedMemoryName)) {
-        return;  // the companion then finds no block; nothing else depends on it
+        // The companion then finds no block; nothing else depends on it, so the program runs on.
+        if (!m_sharedMemory.Problem().empty()) {
+            std::fprintf(stderr, "brevia: %s\n", m_sharedMemory.Problem().c_str());
+        }
+        return;
     }
     m_sharedMemory.WriteWord(1, static_cast<std::uint32_t>(winId()));
 }
@@ -367,7 +372,9 @@ void CMainFrame::NotifyCompanionAndClearSharedMemory() {
     platform::SendWindowMessage(QString::fromLatin1(kCompanionTitle), kCompanionCloseMessage, 0, 0);
     if (m_sharedMemory.IsOpen()) {
         m_sharedMemory.ZeroWords(0, 2);
-        m_sharedMemory.Close();
+        // The block goes with the program, as a mapping goes with its last handle; the next start
+        // makes a fresh one, whoever starts it.
+        m_sharedMemory.Remove();
     }
 }
 

@@ -11,10 +11,12 @@
 // tests never meet the real block.
 //
 // The object is made with mode 0644: other users may read what the program shares, never write
-// it. An existing object is used only when it is a regular object, at least 32 bytes long (a
-// shorter one is never mapped, so no access can fall outside it) and writable by its owner alone
-// (anyone else could shrink it under our mapping). The object outlives the process, as the
-// companion program may still read it; Close leaves it in place.
+// it. An existing object is used only when it is a regular object of this user or of root, at
+// least 32 bytes long and writable by its owner alone. One of another user is replaced by a fresh
+// one when the system lets us remove it, and refused otherwise (Problem() says why). The words
+// are read and written with pread and pwrite, never through a mapping, so an object shrunk under
+// us can fail a write but never crash the program. Close leaves the object in place; Remove, at
+// the end of the program, takes it away, as the last handle of a mapping would.
 namespace platform {
 
 class SharedMemoryBlock {
@@ -27,9 +29,12 @@ public:
     SharedMemoryBlock& operator=(const SharedMemoryBlock&) = delete;
     ~SharedMemoryBlock();
 
-    // Creates the block (all words 0) or opens the existing one, and maps it for writing.
+    // Creates the block (all words 0) or opens the existing one for writing.
     bool Open(const std::string& name);
-    bool IsOpen() const { return m_words != nullptr; }
+    bool IsOpen() const { return m_fd >= 0; }
+    // Why the last Open failed, for the operator's terminal; empty when it did not, or when the
+    // name alone was unusable.
+    const std::string& Problem() const { return m_problem; }
 
     // Words 0 to 7; false or nothing for another index or a closed block.
     bool WriteWord(std::size_t index, std::uint32_t value);
@@ -38,9 +43,13 @@ public:
     bool ZeroWords(std::size_t first, std::size_t count);
 
     void Close();
+    // Removes the object, when it is still the one opened, and closes it.
+    void Remove();
 
 private:
-    std::uint32_t* m_words = nullptr;
+    int m_fd = -1;
+    std::string m_objectName;
+    std::string m_problem;
 };
 
 // The object's name as given to shm_open; empty when the name or the prefix holds a '/'.
@@ -49,7 +58,7 @@ std::string SharedMemoryObjectName(const std::string& name);
 // Overrides BREVIA_SHM_PREFIX (tests); nullopt returns to it.
 void SetSharedMemoryPrefix(std::optional<std::string> prefix);
 
-// Removes the named object (tests; the program itself leaves it). True when it was removed.
+// Removes the named object, whoever made it (tests). True when it was removed.
 bool RemoveSharedMemoryBlock(const std::string& name);
 
 }  // namespace platform

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <optional>
 
@@ -21,10 +25,22 @@ class ClosingTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        OpenAndMark();
+    }
+    // The block as the companion finds it: made before the window opens, marked in every word.
+    void OpenAndMark() {
         ASSERT_TRUE(m_block.Open(kSharedMemoryName));
         for (std::size_t i = 0; i < SharedMemoryBlock::kWordCount; ++i) {
             ASSERT_TRUE(m_block.WriteWord(i, kMarker + static_cast<std::uint32_t>(i)));
         }
+    }
+    static bool BlockExists() {
+        const int fd =
+            ::shm_open(platform::SharedMemoryObjectName(kSharedMemoryName).c_str(), O_RDONLY, 0);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return fd >= 0;
     }
     void TearDown() override {
         m_block.Close();
@@ -55,7 +71,7 @@ protected:
 TEST_F(ClosingTest, BlockHoldsTheWindowWhileItRunsAndIsClearedOnClose) {
     for (bool companion : {true, false}) {
         SCOPED_TRACE(companion ? "companion running" : "no companion");
-        ASSERT_TRUE(m_block.WriteWord(0, kMarker));
+        OpenAndMark();
         platform::WindowRegistration scanner;
         if (companion) {
             ASSERT_TRUE(scanner.Register(QString::fromLatin1(kCompanionTitle)));
@@ -72,9 +88,11 @@ TEST_F(ClosingTest, BlockHoldsTheWindowWhileItRunsAndIsClearedOnClose) {
 
         EXPECT_TRUE(frame->close());
         EXPECT_FALSE(frame->isVisible());
+        // Zeroed for whoever still holds it, then gone with the program.
         EXPECT_EQ(Word(0), 0u);
         EXPECT_EQ(Word(1), 0u);
         ExpectOtherWordsUntouched();
+        EXPECT_FALSE(BlockExists());
         if (companion) {
             ASSERT_EQ(messages.count(), 1);
             EXPECT_EQ(messages[0][0].value<quint32>(), kCompanionCloseMessage);

@@ -1,5 +1,7 @@
 // What one user's copy must see of another user's: only a second account shows it, so these tests
 // run when the tests run as root, which can start the other side under an unprivileged id.
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +88,33 @@ TEST_F(CrossUserTest, OtherUsersNeverWriteTheSharedBlock) {
     ASSERT_TRUE(block.WriteWord(1, 42));
     EXPECT_EQ(RunHelper(AsOtherUser({"shm-write", "HvScannerAddrBook", "1", "7"})), "failed");
     EXPECT_EQ(block.ReadWord(1), 42u);
+}
+
+// Another user's object could be truncated under us or carry a window id of theirs: it is
+// replaced by a fresh one of ours.
+TEST_F(CrossUserTest, BlockMadeInAdvanceByAnotherUserIsReplaced) {
+    EXPECT_EQ(RunHelper(AsOtherUser({"shm-write", "HvScannerAddrBook", "1", "7"})), "written");
+    platform::SharedMemoryBlock block;
+    ASSERT_TRUE(block.Open("HvScannerAddrBook"));
+    EXPECT_EQ(block.ReadWord(1), 0u);
+    EXPECT_EQ(RunHelper(AsOtherUser({"shm-write", "HvScannerAddrBook", "1", "7"})), "failed");
+    const int fd =
+        ::shm_open(platform::SharedMemoryObjectName("HvScannerAddrBook").c_str(), O_RDONLY, 0);
+    ASSERT_GE(fd, 0);
+    struct stat info {};
+    ASSERT_EQ(::fstat(fd, &info), 0);
+    ::close(fd);
+    EXPECT_EQ(info.st_uid, 0u);
+}
+
+// Once the first user's program ends, a second user's program can publish its window.
+TEST_F(CrossUserTest, BlockRemovedAtTheEndLetsAnotherUserMakeItsOwn) {
+    platform::SharedMemoryBlock block;
+    ASSERT_TRUE(block.Open("HvScannerAddrBook"));
+    EXPECT_EQ(RunHelper(AsOtherUser({"shm-write", "HvScannerAddrBook", "1", "7"})), "failed");
+    block.ZeroWords(0, 2);
+    block.Remove();
+    EXPECT_EQ(RunHelper(AsOtherUser({"shm-write", "HvScannerAddrBook", "1", "7"})), "written");
 }
 
 }  // namespace

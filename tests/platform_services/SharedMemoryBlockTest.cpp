@@ -108,6 +108,34 @@ TEST_F(SharedMemoryBlockTest, ExistingObjectIsCheckedBeforeItIsMapped) {
     }
 }
 
+// Whoever may shrink the object must not be able to crash the program with it.
+TEST_F(SharedMemoryBlockTest, ShrunkObjectFailsReadsButNeverCrashes) {
+    SharedMemoryBlock block;
+    ASSERT_TRUE(block.Open(kName));
+    ASSERT_TRUE(block.WriteWord(1, 42));
+    const int fd = ::shm_open(platform::SharedMemoryObjectName(kName).c_str(), O_RDWR, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 0), 0);
+    ::close(fd);
+    EXPECT_EQ(block.ReadWord(1), std::nullopt);
+    EXPECT_TRUE(block.ZeroWords(0, 2));
+    EXPECT_EQ(block.ReadWord(1), 0u);
+}
+
+TEST_F(SharedMemoryBlockTest, RemoveTakesAwayOnlyTheObjectItOpened) {
+    SharedMemoryBlock block;
+    ASSERT_TRUE(block.Open(kName));
+    block.Remove();
+    EXPECT_FALSE(block.IsOpen());
+    EXPECT_EQ(Stat().st_size, 0) << "the object is gone";
+
+    ASSERT_TRUE(block.Open(kName));
+    ASSERT_TRUE(platform::RemoveSharedMemoryBlock(kName));
+    Plant(32, 0644);  // a newer object under the same name
+    block.Remove();
+    EXPECT_EQ(Stat().st_size, 32);
+}
+
 TEST_F(SharedMemoryBlockTest, NameComesWithItsPrefixAndNeverHoldsASlash) {
     {
         ScopedEnvironment prefix("BREVIA_SHM_PREFIX", std::nullopt);
