@@ -1,5 +1,8 @@
 #include "app/CAddrConfigApp.h"
 
+#include <cstdio>
+#include <ctime>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -7,8 +10,11 @@
 
 #include "app/AboutDialog.h"
 #include "app/CMainFrame.h"
+#include "app/EditLock.h"
 #include "book/CAddrConfigDoc.h"
+#include "book/SharedDataFile.h"
 #include "framework/CommandIds.h"
+#include "platform/AtomicFile.h"
 #include "platform/LanguageResources.h"
 #include "platform/ProcessLocale.h"
 #include "platform/WindowDirectory.h"
@@ -40,12 +46,24 @@ QString CAddrConfigApp::MainWindowTitle(std::uint32_t languageId) const {
 }
 
 bool CAddrConfigApp::InitApplication() {
-    if (m_hMutex.Acquire(kMutexName)) {
+    m_startRefused = false;
+    std::string problem;
+    if (app::AcquireEditLock(m_hMutex, &problem)) {
+        // Replacements of the book that a killed copy left half made are of no use to anyone.
+        if (const std::optional<std::string> book = book::GetBookPath()) {
+            platform::RemoveLeftoverReplacements(*book, std::time(nullptr));
+        }
         return true;
     }
     if (m_hMutex.AlreadyHeld()) {
-        platform::BringWindowToTop(InstanceWindowTitle(m_context.languageId));
+        if (platform::BringWindowToTop(InstanceWindowTitle(m_context.languageId))) {
+            return false;
+        }
+        problem = "another copy holds the lock but shows no window";
     }
+    // Ending silently would look like a start that never happened.
+    std::fprintf(stderr, "brevia: %s\n", problem.c_str());
+    m_startRefused = true;
     return false;
 }
 

@@ -24,8 +24,11 @@ public:
     CAddrConfigApp(QString programFolder, ui::UiContext& context, ViewFactory viewFactory = {});
     ~CAddrConfigApp();
 
-    // False when another copy runs (its window is raised) or the lock cannot be had.
+    // False when another copy runs (its window is raised) or the lock cannot be had; in the
+    // second case, and when the copy that holds the lock shows no window, StartRefused() is true
+    // and the reason is on standard error.
     bool InitApplication();
+    bool StartRefused() const { return m_startRefused; }
     // Creates the document, the main window and its view, and shows the window; true.
     bool InitInstance();
     // Ends the window, its view and the document, then lets another copy start.
@@ -48,6 +51,7 @@ private:
     ui::UiContext& m_context;
     ViewFactory m_viewFactory;
     platform::SingleInstanceLock m_hMutex;
+    bool m_startRefused = false;
     std::unique_ptr<CAddrConfigDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
 };

@@ -57,6 +57,18 @@ std::optional<std::string> GetDataFilePath() {
     return *folder + "/address.dat";
 }
 
+std::optional<std::string> GetBookPath() {
+    if (std::optional<std::string> path = GetDataFilePath()) {
+        return path;
+    }
+    // Without a known location the book still has a home: the all-users folder.
+    if (std::optional<std::string> folder =
+            ProductFolderIn(platform::SharedFolder::CommonAppData)) {
+        return *folder + "/address.dat";
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> GetSharedProductFolder() {
     switch (GetOsKind()) {
         case 1:

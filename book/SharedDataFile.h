@@ -16,6 +16,9 @@ int GetOsKind();
 // or beside the installed program for other versions; nothing when no folder is known.
 std::optional<std::string> GetDataFilePath();
 
+// GetDataFilePath, or else the book's place in the all-users folder, as the editor uses it.
+std::optional<std::string> GetBookPath();
+
 // Makes sure `fileName` exists in the product folder of the shared folder for this kind of system
 // (created group-writable, never world-writable, and never emptied) and opens it in `mode`. Nothing
 // for the kinds 0 and 3, a missing folder, or a file that cannot be opened.

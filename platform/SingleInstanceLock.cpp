@@ -31,8 +31,9 @@ bool IsOpenToEveryone(const struct stat& info) {
 }
 
 // Makes a sticky folder writable by all, or accepts the one there. lstat: a symbolic link put in
-// its place is refused rather than followed.
-std::optional<struct stat> EnsureSharedFolder(const std::string& path) {
+// its place is refused rather than followed. With `ownFolder` the folder must be root's or this
+// user's: whoever owns a folder may rename what others put in it.
+std::optional<struct stat> EnsureSharedFolder(const std::string& path, bool ownFolder) {
     if (::mkdir(path.c_str(), 0700) == 0) {
         ::chmod(path.c_str(), 01777);  // mkdir's mode passes through the umask
     } else if (errno != EEXIST) {
@@ -40,6 +41,9 @@ std::optional<struct stat> EnsureSharedFolder(const std::string& path) {
     }
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !IsSafeFolder(info)) {
+        return std::nullopt;
+    }
+    if (ownFolder && info.st_uid != 0 && info.st_uid != ::geteuid()) {
         return std::nullopt;
     }
     return info;
@@ -55,7 +59,7 @@ std::string WithoutTrailingSlashes(std::string path) {
 // Opens the lock file without ever following a link or blocking on a FIFO. An existing file is
 // opened without O_CREAT: in a sticky folder the kernel may refuse O_CREAT on another user's file
 // (protected_regular), though reading it is allowed.
-int OpenLockFile(const std::string& path) {
+int OpenLockFile(const std::string& path, mode_t mode) {
     constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     int fd = -1;
     for (int attempt = 0; attempt < 4 && fd < 0; ++attempt) {
@@ -63,9 +67,9 @@ int OpenLockFile(const std::string& path) {
         if (fd >= 0 || errno != ENOENT) {
             break;
         }
-        fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0644);
+        fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, mode);
         if (fd >= 0) {
-            ::fchmod(fd, 0644);  // readable by all whatever the umask: others lock it read-only
+            ::fchmod(fd, mode);  // whatever the umask: those it admits lock it read-only
         } else if (errno != EEXIST) {
             break;
         }
@@ -75,6 +79,13 @@ int OpenLockFile(const std::string& path) {
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    // Whoever may open the file may hold the lock: one open to more users than `mode` admits is
+    // narrowed when it is ours, and refused when it is not.
+    if ((info.st_mode & 0777 & ~mode) != 0 &&
+        (info.st_uid != ::geteuid() || ::fchmod(fd, mode) != 0)) {
         ::close(fd);
         return -1;
     }
@@ -99,7 +110,7 @@ std::optional<std::string> RuntimeFolder() {
             return std::string(folder);
         }
     }
-    std::optional<struct stat> info = EnsureSharedFolder(kTmpFolder);
+    std::optional<struct stat> info = EnsureSharedFolder(kTmpFolder, false);
     if (!info || !IsOpenToEveryone(*info)) {
         return std::nullopt;
     }
@@ -112,7 +123,7 @@ std::optional<std::string> RuntimeSubfolder(const std::string& name) {
         return std::nullopt;
     }
     std::string path = *base + "/" + EncodeObjectName(name);
-    if (!EnsureSharedFolder(path)) {
+    if (!EnsureSharedFolder(path, true)) {
         return std::nullopt;
     }
     return path;
@@ -151,10 +162,10 @@ bool SingleInstanceLock::Acquire(const std::string& name) {
     return AcquireFile(*folder + "/brevia-" + EncodeObjectName(name) + ".lock");
 }
 
-bool SingleInstanceLock::AcquireFile(const std::string& path) {
+bool SingleInstanceLock::AcquireFile(const std::string& path, mode_t mode) {
     Release();
     m_alreadyHeld = false;
-    const int fd = OpenLockFile(path);
+    const int fd = OpenLockFile(path, mode);
     if (fd < 0) {
         return false;
     }

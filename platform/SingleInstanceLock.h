@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +22,8 @@ namespace platform {
 std::optional<std::string> RuntimeFolder();
 
 // A folder of that name inside the runtime folder that every user may add entries to (made
-// sticky and writable by all when missing); nothing when it cannot be made or is not safe.
+// sticky and writable by all when missing); nothing when it cannot be made or is not safe, or
+// when it belongs to another user than root or this one.
 std::optional<std::string> RuntimeSubfolder(const std::string& name);
 
 // A name made fit for one file name: ASCII letters, digits, '-' and '_' stay, every other byte
@@ -43,8 +46,10 @@ public:
     // True when this object now holds the lock. False when another holder has it (AlreadyHeld)
     // or when the lock file cannot be opened at all.
     bool Acquire(const std::string& name);
-    // The same on a lock file at `path`, in a folder the caller has checked.
-    bool AcquireFile(const std::string& path);
+    // The same on a lock file at `path`, in a folder the caller has checked. A new file gets
+    // `mode`; an existing one that more users may open than `mode` admits is narrowed to it when
+    // it is ours and refused when it is not, since whoever can open it can hold the lock.
+    bool AcquireFile(const std::string& path, mode_t mode = 0644);
 
     bool IsHeld() const { return m_fd >= 0; }
     // True after an Acquire that failed because another open of the file, in this process or

@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
                            view->ConnectCommands();
                        });
     if (!app.InitApplication()) {
-        return 0;  // another copy runs; its window was raised
+        return app.StartRefused() ? 1 : 0;  // 0: another copy runs and its window was raised
     }
     if (!app.InitInstance()) {
         app.ExitInstance();

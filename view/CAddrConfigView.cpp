@@ -69,13 +69,7 @@ void CAddrConfigView::OnInitialUpdate() {
     m_list->SetImageList({ui::RowIcon(ImgMailAddress), ui::RowIcon(ImgMailGroup),
                           ui::RowIcon(ImgPcAddress), ui::RowIcon(ImgPcGroup)});
 
-    if (std::optional<std::string> path = book::GetDataFilePath()) {
-        m_dataPath = *path;
-    } else if (std::optional<std::string> appData =
-                   platform::GetSharedFolderPath(platform::SharedFolder::CommonAppData)) {
-        // Without a known location the book still has a home: the all-users folder.
-        m_dataPath = *appData + "/" + platform::kProductSubfolder + "/address.dat";
-    }
+    m_dataPath = book::GetBookPath().value_or(std::string());
 
     BuildColumnTitles();
     SetDisplayMode(ModeMail);

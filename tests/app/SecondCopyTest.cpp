@@ -11,6 +11,7 @@
 
 #include "AppTestSupport.h"
 #include "app/CAddrConfigApp.h"
+#include "app/EditLock.h"
 #include "platform/SharedMemoryBlock.h"
 #include "platform/SingleInstanceLock.h"
 #include "platform/WindowDirectory.h"
@@ -98,7 +99,7 @@ TEST_F(SecondCopyTest, SecondStartRaisesTheTitleOfItsLanguageAndEnds) {
         SetLocaleVariable("LC_ALL", c.locale);
         // This process plays the running copy: it holds the lock and both titles.
         platform::SingleInstanceLock lock;
-        ASSERT_TRUE(lock.Acquire(CAddrConfigApp::kMutexName));
+        ASSERT_TRUE(app::AcquireEditLock(lock));
         WindowRegistration book;
         WindowRegistration scanner;
         ASSERT_TRUE(book.Register(kBookTitle));
@@ -113,12 +114,14 @@ TEST_F(SecondCopyTest, SecondStartRaisesTheTitleOfItsLanguageAndEnds) {
     }
 }
 
-TEST_F(SecondCopyTest, SecondStartEndsAlsoWhenNoWindowAnswers) {
+// Someone holds the lock but no window answers: the start says so and fails, rather than end as
+// if it had raised a first copy.
+TEST_F(SecondCopyTest, SecondStartFailsWhenNoWindowAnswers) {
     SetLanguage(QStringLiteral("English"));
     platform::SingleInstanceLock lock;
-    ASSERT_TRUE(lock.Acquire(CAddrConfigApp::kMutexName));
+    ASSERT_TRUE(app::AcquireEditLock(lock));
     EditorProcess second(ChildEnvironment());
-    EXPECT_EQ(second.WaitForExit(), 0);
+    EXPECT_EQ(second.WaitForExit(), 1);
     EXPECT_FALSE(FindWindowByTitle(kBookTitle));
 }
 
@@ -127,7 +130,7 @@ TEST_F(SecondCopyTest, RunningEditorKeepsASecondOutUntilItIsKilled) {
     EditorProcess first(ChildEnvironment());
     ASSERT_TRUE(WaitUntilFound(kBookTitle));
     platform::SingleInstanceLock probe;
-    EXPECT_FALSE(probe.Acquire(CAddrConfigApp::kMutexName));
+    EXPECT_FALSE(app::AcquireEditLock(probe));
     EXPECT_TRUE(probe.AlreadyHeld());
     platform::SharedMemoryBlock block;
     ASSERT_TRUE(block.Open(kSharedMemoryName));
@@ -140,7 +143,7 @@ TEST_F(SecondCopyTest, RunningEditorKeepsASecondOutUntilItIsKilled) {
 
     // The kernel drops the lock of a killed copy: the next start runs.
     first.Kill();
-    EXPECT_TRUE(probe.Acquire(CAddrConfigApp::kMutexName));
+    EXPECT_TRUE(app::AcquireEditLock(probe));
     probe.Release();
     EditorProcess next(ChildEnvironment());
     EXPECT_TRUE(WaitUntilFound(kBookTitle));
