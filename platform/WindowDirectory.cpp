@@ -12,8 +12,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include <QHash>
@@ -22,6 +24,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QVariant>
 
 #include "platform/SingleInstanceLock.h"
 
@@ -259,6 +262,28 @@ void DropPeer(QLocalSocket* peer) {
     peer->deleteLater();
 }
 
+// Set on a peer whose request was taken: its answer is on its way and it is not dropped for room.
+constexpr const char* kServedProperty = "breviaServed";
+
+// Whether the process is in the group, by its supplementary groups as the kernel shows them.
+bool ProcessIsInGroup(pid_t pid, gid_t group) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Groups:", 0) == 0) {
+            std::istringstream ids(line.substr(7));
+            unsigned long id = 0;
+            while (ids >> id) {
+                if (id == group) {
+                    return true;
+                }
+            }
+            return false;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 // The registrations of this process, so that a window asked from its own thread is served
@@ -352,6 +377,10 @@ bool WindowRegistration::Register(const QString& title) {
     if (!folder) {
         return false;
     }
+    struct stat folderInfo {};
+    if (::stat(folder->c_str(), &folderInfo) != 0) {
+        return false;
+    }
     const std::string encoded = EncodeObjectName(title.toStdString());
     const std::string socketPath = *folder + "/" + SocketName(encoded, ::geteuid());
     if (!FitsSocketAddress(socketPath)) {
@@ -374,6 +403,7 @@ bool WindowRegistration::Register(const QString& title) {
     }
     connect(server, &QLocalServer::newConnection, this, &WindowRegistration::AcceptPeers);
     m_server = server;
+    m_folderGroup = folderInfo.st_gid;
     m_lock = std::move(lock);
     m_title = title;
     LocalWindows::Add(m_title, this);
@@ -408,9 +438,23 @@ void WindowRegistration::AcceptPeers() {
         if (peer == nullptr) {
             break;
         }
-        if (m_server->findChildren<QLocalSocket*>().size() > kMaxPeers) {
-            DropPeer(peer);
-            continue;
+        // The peer that has waited longest makes room: one that connects and sends nothing must
+        // not keep the next one out.
+        const QList<QLocalSocket*> peers = m_server->findChildren<QLocalSocket*>();
+        int waiting = 0;
+        for (QLocalSocket* other : peers) {
+            waiting += other->property(kServedProperty).toBool() ? 0 : 1;
+        }
+        for (QLocalSocket* other : peers) {
+            if (waiting <= kMaxPeers) {
+                break;
+            }
+            if (other != peer && !other->property(kServedProperty).toBool()) {
+                other->disconnect(this);
+                other->setProperty(kServedProperty, true);  // counted once
+                DropPeer(other);
+                --waiting;
+            }
         }
         peer->setReadBufferSize(kRequestSize + 1);
         connect(peer, &QLocalSocket::readyRead, this, [this, peer] { ReadRequest(peer); });
@@ -434,11 +478,12 @@ void WindowRegistration::ReadRequest(QLocalSocket* peer) {
         return;  // the rest is still on its way, or the peer's time runs out
     }
     const std::optional<Request> request = DecodeRequest(peer->read(kRequestSize));
-    if (!request) {
+    if (!request || (request->kind == kMessage && !MaySendMessages(peer))) {
         DropPeer(peer);
         return;
     }
     peer->disconnect(this);  // one request per connection
+    peer->setProperty(kServedProperty, true);
 
     // A handler may unregister or even delete this window.
     const QPointer<WindowRegistration> self(this);
@@ -453,6 +498,17 @@ void WindowRegistration::ReadRequest(QLocalSocket* peer) {
     }
     peer->write(EncodeAnswer(request->kind));
     peer->disconnectFromServer();
+}
+
+bool WindowRegistration::MaySendMessages(QLocalSocket* peer) const {
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(static_cast<int>(peer->socketDescriptor()), SOL_SOCKET, SO_PEERCRED,
+                     &credentials, &length) != 0) {
+        return false;
+    }
+    return credentials.uid == ::geteuid() || credentials.uid == 0 ||
+           credentials.gid == m_folderGroup || ProcessIsInGroup(credentials.pid, m_folderGroup);
 }
 
 bool WindowRegistration::Deliver(int kind, quint32 msg, quint64 wParam, qint64 lParam) {

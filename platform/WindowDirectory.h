@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -23,8 +25,11 @@ class QLocalSocket;
 //
 // The socket is connectable by every user (mode 0777; only the write bit matters on a socket):
 // a second copy started by another user must reach the first copy's window, and the companion
-// program may run under its own account. A peer can do no more than ask for a raise or deliver
-// one message of three numbers; whatever it sends otherwise, or if it stalls, it is dropped.
+// program may run under its own account. Any peer may ask whether the window is there and for a
+// raise; a message is taken only from this user, root or a member of the window folder's group
+// (SO_PEERCRED tells who the peer is). Whatever a peer sends otherwise, or if it stalls, it is
+// dropped, and when too many peers wait the one that has waited longest makes room, so that a
+// flood of idle connections cannot keep a real request out.
 //
 // Wire format, one request and one answer per connection, integers little-endian:
 //   request (28 bytes): "BWD" 0x01 | kind u8 (1 find, 2 raise, 3 message) | 3 zero bytes |
@@ -66,10 +71,13 @@ private:
     void ReadRequest(QLocalSocket* peer);
     // Runs the handlers of one request; false for a kind that no window knows.
     bool Deliver(int kind, quint32 msg, quint64 wParam, qint64 lParam);
+    // Whether the peer may deliver a message, not only ask for the window.
+    bool MaySendMessages(QLocalSocket* peer) const;
 
     QString m_title;
     std::unique_ptr<SingleInstanceLock> m_lock;
     QLocalServer* m_server = nullptr;
+    gid_t m_folderGroup = 0;
 };
 
 // True when a live window of any process owns the title.

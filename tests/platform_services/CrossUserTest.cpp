@@ -47,6 +47,7 @@ protected:
     }
 
     std::string m_shared;
+    struct stat m_info {};
     std::optional<ScopedEnvironment> m_runtime;
     std::optional<ScopedEnvironment> m_prefix;
 };
@@ -88,6 +89,54 @@ TEST_F(CrossUserTest, OtherUsersNeverWriteTheSharedBlock) {
     ASSERT_TRUE(block.WriteWord(1, 42));
     EXPECT_EQ(RunHelper(AsOtherUser({"shm-write", "HvScannerAddrBook", "1", "7"})), "failed");
     EXPECT_EQ(block.ReadWord(1), 42u);
+}
+
+// Whoever can open the lock file can hold the lock and stop every start; the editor's lock is
+// open to its owner and group only.
+TEST_F(CrossUserTest, LockFileOfTheOwnerAndGroupIsNeverHeldByAnotherUser) {
+    const std::string book = m_shared + "/book";
+    std::filesystem::create_directory(book);
+    ASSERT_EQ(::chmod(book.c_str(), 0755), 0);
+    const std::string path = book + "/.brevia-edit.lock";
+    {
+        platform::SingleInstanceLock lock;
+        ASSERT_TRUE(lock.AcquireFile(path, 0640));
+    }
+    EXPECT_EQ(::stat(path.c_str(), &m_info), 0);
+    EXPECT_EQ(m_info.st_mode & 0777, 0640u);
+    EXPECT_EQ(RunHelper(AsOtherUser({"lock-file", QString::fromStdString(path)})), "failed");
+
+    // A lock file of ours that others may read is narrowed; one of another user is refused.
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    platform::SingleInstanceLock lock;
+    EXPECT_TRUE(lock.AcquireFile(path, 0640));
+    lock.Release();
+    EXPECT_EQ(::stat(path.c_str(), &m_info), 0);
+    EXPECT_EQ(m_info.st_mode & 0777, 0640u);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    EXPECT_FALSE(lock.AcquireFile(path, 0640));
+}
+
+// The owner of a sticky folder may rename what others put in it.
+TEST_F(CrossUserTest, WindowFolderMadeByAnotherUserIsRefused) {
+    EXPECT_EQ(RunHelper(AsOtherUser({"folder"})), "made");
+    EXPECT_FALSE(platform::RuntimeSubfolder("brevia-windows"));
+    platform::WindowRegistration window;
+    EXPECT_FALSE(window.Register(QStringLiteral("Address Book")));
+}
+
+// Anyone may find and raise the window; only its own user, root or the folder's group may send
+// it a message such as the companion's 1027.
+TEST_F(CrossUserTest, MessagesOfAnotherUserOutsideTheGroupAreRefused) {
+    const QString title = QStringLiteral("Address Book");
+    HelperProcess window({"window", title});
+    ASSERT_EQ(window.ReadLine(), "registered");
+    EXPECT_EQ(RunHelper(AsOtherUser({"send", title, "1027"})), "refused");
+    EXPECT_EQ(RunHelper(AsOtherUser({"raise", title})), "raised");
+    EXPECT_EQ(window.ReadLine(), "raise");
+    EXPECT_TRUE(platform::SendWindowMessage(title, 1027, 0, 0));
+    EXPECT_EQ(window.ReadLine(), "message 1027 0 0");
 }
 
 // Another user's object could be truncated under us or carry a window id of theirs: it is

@@ -7,9 +7,14 @@
 //   raise <title>                     ask the title's owner to come to the top: "raised" or
 //                                     "missing"
 //   exe                               print the executable's path and folder, one a line
+//   lock-file <path>                  hold a shared flock on the file: "held" or "failed"
+//   send <title> <msg>                send the title's owner a message: "sent" or "refused"
+//   folder                            make or take the window folder: "made" or "refused"
 //   as-user <uid> <mode> ...          any of the above as another user (run as root)
 // It ends with its parent, so a test that fails leaves no process behind.
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -112,6 +117,23 @@ int main(int argc, char** argv) {
     }
     if (mode == "raise" && args.size() == 3) {
         Say(platform::BringWindowToTop(args[2]) ? "raised" : "missing");
+        return 0;
+    }
+    if (mode == "lock-file" && args.size() == 3) {
+        const int fd = ::open(args[2].toLocal8Bit().constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 || ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+            Say("failed");
+            return 1;
+        }
+        Say("held");
+        return app.exec();
+    }
+    if (mode == "send" && args.size() == 4) {
+        Say(platform::SendWindowMessage(args[2], args[3].toUInt(), 0, 0) ? "sent" : "refused");
+        return 0;
+    }
+    if (mode == "folder") {
+        Say(platform::RuntimeSubfolder("brevia-windows") ? "made" : "refused");
         return 0;
     }
     if (mode == "exe") {

@@ -207,6 +207,21 @@ TEST_F(WindowDirectoryTest, GarbageAndStalledPeersAreDropped) {
     EXPECT_TRUE(FindWindowByTitle(kBook));
 }
 
+// Idle connections used to fill every place for peers, and a real request was dropped.
+TEST_F(WindowDirectoryTest, FloodOfIdlePeersDoesNotDelayARealRequest) {
+    HelperProcess book({"window", kBook});
+    ASSERT_EQ(book.ReadLine(), "registered");
+    const std::string socketPath = platform::WindowSocketPath(kBook);
+    std::vector<std::unique_ptr<RawPeer>> idle;
+    for (int i = 0; i < 100; ++i) {
+        idle.push_back(std::make_unique<RawPeer>(socketPath));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(BringWindowToTop(kBook));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_EQ(book.ReadLine(), "raise");
+}
+
 TEST_F(WindowDirectoryTest, SenderGivesUpOnAListenerThatNeverAnswers) {
     const QString title = QStringLiteral("Silent Window");
     const std::string path = platform::WindowSocketPath(title);
