@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QSessionManager>
 #include <QWidget>
 
 #include "app/AboutDialog.h"
@@ -83,11 +84,35 @@ bool CAddrConfigApp::InitInstance() {
     const std::uint32_t languageId = m_context.languageId;
     m_frame->setWindowTitle(MainWindowTitle(languageId));
     m_frame->RegisterWindowTitle(InstanceWindowTitle(languageId));
+    // A desktop logout asks the close question first, so that it never loses an edit unasked;
+    // the session then ends the program, through the signal path.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_frame.get(),
+                     [this](QSessionManager& manager) {
+                         if (manager.allowsInteraction()) {
+                             const bool mayEnd = m_frame->AskBeforeClosing();
+                             manager.release();
+                             if (!mayEnd) {
+                                 manager.cancel();
+                             }
+                         }
+                     });
     m_frame->show();
     return true;
 }
 
+void CAddrConfigApp::EndWithoutQuestion(int exitCode) {
+    if (m_frame != nullptr) {
+        m_frame->CloseWithoutQuestion();
+    }
+    // Every event loop ends, a dialog's included.
+    QCoreApplication::exit(exitCode);
+}
+
 int CAddrConfigApp::ExitInstance() {
+    // An end that came without a close (the session quit the loop) still tells the companion.
+    if (m_frame != nullptr) {
+        m_frame->CloseWithoutQuestion();
+    }
     // The view deletes the working copies as it goes; another copy may start only after that.
     m_frame.reset();
     m_doc.reset();

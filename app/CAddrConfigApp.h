@@ -33,6 +33,9 @@ public:
     bool InitInstance();
     // Ends the window, its view and the document, then lets another copy start.
     int ExitInstance();
+    // Ends the program without the close question, with `exitCode` (a signal, the session's
+    // end); the working copies go with the window as at every end.
+    void EndWithoutQuestion(int exitCode);
 
     // The About box (command 57664).
     void OnAppAbout();

@@ -378,13 +378,28 @@ void CMainFrame::NotifyCompanionAndClearSharedMemory() {
     }
 }
 
+bool CMainFrame::AskBeforeClosing() {
+    return m_confirmClose ? m_confirmClose() : (m_view == nullptr || m_view->ConfirmSaveOnClose());
+}
+
+void CMainFrame::CloseWithoutQuestion() {
+    if (m_closed) {
+        return;
+    }
+    m_skipCloseQuestion = true;
+    close();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    const bool stay =
-        m_confirmClose ? !m_confirmClose() : (m_view != nullptr && !m_view->ConfirmSaveOnClose());
-    if (stay) {
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    if (!m_skipCloseQuestion && !AskBeforeClosing()) {
         event->ignore();
         return;
     }
+    m_closed = true;
     NotifyCompanionAndClearSharedMemory();
     m_registration.Unregister();
     m_instanceRegistration.Unregister();

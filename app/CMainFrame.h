@@ -80,6 +80,13 @@ public:
     // Registers the window under the title that other programs and a second start look for.
     void RegisterWindowTitle(const QString& title);
 
+    // The close question alone, as a desktop logout asks it; true when the window may close.
+    bool AskBeforeClosing();
+    // Closes the window through the close sequence without the question (a signal, the end of
+    // the session): unapplied changes are lost, as after a crash, but nothing is left behind.
+    // Harmless once the window has closed.
+    void CloseWithoutQuestion();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -110,6 +117,8 @@ private:
     platform::WindowRegistration m_registration;
     platform::WindowRegistration m_instanceRegistration;
     std::function<bool()> m_confirmClose;
+    bool m_skipCloseQuestion = false;
+    bool m_closed = false;
     MainView* m_view = nullptr;
 };
 

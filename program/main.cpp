@@ -2,6 +2,7 @@
 
 #include "app/CAddrConfigApp.h"
 #include "app/CMainFrame.h"
+#include "app/EndingSignals.h"
 #include "app/UiSetup.h"
 #include "book/CAddrConfigDoc.h"
 #include "platform/DataFolder.h"
@@ -37,6 +38,8 @@ int main(int argc, char* argv[]) {
         app.ExitInstance();
         return 1;
     }
+    app::InstallEndingSignals(
+        [&app](int signalNumber) { app.EndWithoutQuestion(128 + signalNumber); });
     const int result = QApplication::exec();
     app.ExitInstance();
     return result;

@@ -1,15 +1,12 @@
 // The editor itself in separate processes: a second start while a copy runs, and a start after a
 // copy was killed.
-#include <sys/prctl.h>
-
-#include <csignal>
 #include <memory>
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "AppTestSupport.h"
+#include "EditorProcess.h"
 #include "app/CAddrConfigApp.h"
 #include "app/EditLock.h"
 #include "platform/SharedMemoryBlock.h"
@@ -22,50 +19,12 @@ using namespace std::chrono_literals;
 using apptest::AppTest;
 using apptest::BinFile;
 using apptest::Catalogue;
+using apptest::EditorProcess;
 using platform::FindWindowByTitle;
 using platform::WindowRegistration;
 
 const QString kBookTitle = QStringLiteral("Address Book");
 const QString kScannerTitle = QStringLiteral("Brevia Scanner  ");
-
-// bin/brevia with the test's environment; killed when the test ends.
-class EditorProcess {
-public:
-    explicit EditorProcess(const QProcessEnvironment& environment) {
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        // A test that stops half way leaves no editor running.
-        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_process.start(BinFile(QStringLiteral("brevia")), QStringList());
-        EXPECT_TRUE(m_process.waitForStarted(10000)) << m_process.errorString().toStdString();
-    }
-    EditorProcess(const EditorProcess&) = delete;
-    EditorProcess& operator=(const EditorProcess&) = delete;
-    ~EditorProcess() { Kill(); }
-
-    bool IsRunning() const { return m_process.state() == QProcess::Running; }
-
-    // Its exit code once it has ended by itself; -1 when it crashed or still runs. The test's
-    // event loop runs meanwhile, so that windows of the test can answer it.
-    int WaitForExit(int timeoutMs = 30000) {
-        if (!QTest::qWaitFor([this] { return m_process.state() == QProcess::NotRunning; },
-                             timeoutMs)) {
-            return -1;
-        }
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    }
-
-    // SIGKILL, as a crash ends it.
-    void Kill() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-
-private:
-    QProcess m_process;
-};
 
 bool WaitUntilFound(const QString& title, int timeoutMs = 30000) {
     return QTest::qWaitFor([&] { return FindWindowByTitle(title, 500ms); }, timeoutMs);
