@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +9,7 @@
 
 #include "BookTestSupport.h"
 #include "book/CAddrConfigDoc.h"
+#include "book/DataFile.h"
 #include "book/SharedDataFile.h"
 #include "book/WorkingCopy.h"
 #include "platform/FileTestSupport.h"
@@ -284,3 +287,37 @@ TEST_F(WorkingCopyTest, ACopyThatCannotBeCompletedIsRemoved) {
 }
 
 }  // namespace
+
+// The book's folder is open to its group: a link there is read only when it stays in the folder
+// and points at a file of the link's owner, so that nobody can have a private file published.
+TEST_F(WorkingCopyTest, BookIsReadThroughALinkOnlyWithinItsFolderAndOwner) {
+    UseTmpFolder();
+    const std::string folder = TempPath("book");
+    std::filesystem::create_directories(folder);
+    WriteBytes(folder + "/real.dat", CrLf({"// header", "[MAIL_ADDR]=1,1,One,one@x,c"}));
+    WriteBytes(TempPath("private.dat"), CrLf({"// header", "[MAIL_ADDR]=1,2,Secret,s@x,c"}));
+    std::filesystem::create_symlink("real.dat", folder + "/inside.dat");
+    std::filesystem::create_symlink(TempPath("private.dat"), folder + "/outside.dat");
+    book::WorkingCopyOptions strict;
+    strict.followAnyLink = false;
+
+    EXPECT_TRUE(book::PrepareWorkingCopy(folder + "/inside.dat", book::SideMail, strict).Ok());
+    EXPECT_FALSE(book::PrepareWorkingCopy(folder + "/outside.dat", book::SideMail, strict).Ok());
+    EXPECT_TRUE(book::PrepareWorkingCopy(folder + "/outside.dat", book::SideMail).Ok())
+        << "a file the operator chose is read wherever it lies";
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((folder + "/real.dat").c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(book::PrepareWorkingCopy(folder + "/inside.dat", book::SideMail, strict).Ok());
+    }
+    EXPECT_EQ(testsupport::ListFolder(TempPath("tmp")).size(), 2u) << "failures leave nothing";
+}
+
+// A book without a line gives copies that start with the header, so the joined book has one.
+TEST_F(WorkingCopyTest, EmptyBookGivesCopiesWithTheHeader) {
+    UseTmpFolder();
+    const std::string source = TempPath("empty.dat");
+    WriteBytes(source, "");
+    EXPECT_EQ(ReadBytes(Copy(source, book::SideMail)), book::HeaderText());
+    EXPECT_EQ(ReadBytes(Copy(source, book::SidePc)), book::HeaderText());
+    EXPECT_EQ(ReadBytes(source), "");
+}

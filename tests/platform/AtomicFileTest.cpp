@@ -1,5 +1,8 @@
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -102,4 +105,60 @@ TEST_F(AtomicFileTest, FailureMidWriteLeavesTheOldFileWhole) {
         EXPECT_TRUE(now == old) << size << " bytes: the old file changed";
         EXPECT_EQ(ListFolder(Folder()), std::vector<std::string>{"address.dat"}) << size;
     }
+}
+
+// A kill between writing and renaming leaves a whole copy of the book under the replacement's
+// name; the next start clears those of its own user that are older than itself.
+TEST_F(AtomicFileTest, LeftoversOfOwnOlderReplacementsAreCleared) {
+    const std::string path = PathOf("address.dat");
+    WriteBytes(path, "book\r\n");
+    const std::string prefix = Folder() + "/" + platform::LeftoverReplacementPrefix("address.dat");
+    EXPECT_EQ(prefix, Folder() + "/.address.dat.brevia-new-");
+    const std::time_t now = std::time(nullptr);
+    struct Case {
+        const char* suffix;
+        std::time_t age;
+        bool kept;
+    } const cases[] = {
+        {"old", 60, false},
+        {"young", -60, true},  // a replacement still being written by a live process
+    };
+    for (const Case& c : cases) {
+        WriteBytes(prefix + c.suffix, "book\r\n");
+        const timeval times[2] = {{now - c.age, 0}, {now - c.age, 0}};
+        ASSERT_EQ(::utimes((prefix + c.suffix).c_str(), times), 0);
+    }
+    WriteBytes(PathOf("unrelated.brevia-new-x"), "");
+    std::filesystem::create_symlink(path, prefix + "link");
+    const timeval old[2] = {{now - 60, 0}, {now - 60, 0}};
+    ASSERT_EQ(::lutimes((prefix + "link").c_str(), old), 0);
+    if (::geteuid() == 0) {
+        WriteBytes(prefix + "theirs", "");
+        ASSERT_EQ(::chown((prefix + "theirs").c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::utimes((prefix + "theirs").c_str(), old), 0);
+    }
+
+    EXPECT_EQ(platform::RemoveLeftoverReplacements(path, now), 1);
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::filesystem::exists(prefix + c.suffix), c.kept) << c.suffix;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(prefix + "link"));
+    EXPECT_TRUE(std::filesystem::exists(PathOf("unrelated.brevia-new-x")));
+    EXPECT_EQ(std::filesystem::exists(prefix + "theirs"), ::geteuid() == 0);
+    EXPECT_EQ(ReadBytes(path), "book\r\n");
+}
+
+// The name itself is replaced when asked: a link planted there is never written through.
+TEST_F(AtomicFileTest, ReplacingTheNameLeavesWhatALinkPointedToAlone) {
+    const std::string target = PathOf("target.dat");
+    const std::string link = PathOf("copy.tmp");
+    WriteBytes(target, "theirs\r\n");
+    std::filesystem::create_symlink(target, link);
+    std::string error;
+    ASSERT_TRUE(platform::ReplaceFileAtomically(link, "ours\r\n", &error, nullptr,
+                                                platform::LinkRule::Replace))
+        << error;
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadBytes(link), "ours\r\n");
+    EXPECT_EQ(ReadBytes(target), "theirs\r\n");
 }
