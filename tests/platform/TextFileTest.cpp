@@ -22,7 +22,7 @@ class TextFileTest : public ::testing::Test {
 protected:
     std::string PathOf(const char* name) const { return m_dir.path().toStdString() + "/" + name; }
 
-    static std::vector<std::string> ReadAllLines(TextFile& file) {
+    static std::vector<std::string> ReadAllLines(platform::LineSource& file) {
         std::vector<std::string> lines;
         std::string line;
         while (file.ReadLine(line)) {
@@ -74,6 +74,23 @@ TEST_F(TextFileTest, ReadsAHugeLineWhole) {
     TextFile file;
     ASSERT_TRUE(file.Open(path, TextFile::Mode::Read));
     EXPECT_EQ(ReadAllLines(file), (std::vector<std::string>{huge, "end"}));
+}
+
+// The file is read in blocks: a CR LF split between two reads is still one line end, and a file
+// read from memory splits exactly as the same bytes read from a file.
+TEST_F(TextFileTest, LineEndsAcrossReadBlocksSplitAsInMemory) {
+    const std::string path = PathOf("blocks.dat");
+    for (const std::size_t first : {std::size_t{65535}, std::size_t{65534}, std::size_t{65536}}) {
+        for (const char* end : {"\r\n", "\r", "\n", "\r\r\n"}) {
+            SCOPED_TRACE(std::to_string(first) + " " + ::testing::PrintToString(std::string(end)));
+            const std::string bytes = std::string(first, 'x') + end + "next" + end;
+            WriteBytes(path, bytes);
+            TextFile file;
+            ASSERT_TRUE(file.Open(path, TextFile::Mode::Read));
+            platform::MemoryLines memory(bytes);
+            EXPECT_EQ(ReadAllLines(file), ReadAllLines(memory));
+        }
+    }
 }
 
 TEST_F(TextFileTest, WritesEveryLineWithCrLf) {
