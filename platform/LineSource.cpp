@@ -4,11 +4,13 @@
 
 namespace platform {
 
-bool SplitFirstLine(std::string_view text, bool atEnd, std::size_t& length, std::size_t& consumed) {
+bool SplitFirstLine(std::string_view text, bool atEnd, std::size_t& length, std::size_t& consumed,
+                    std::size_t from) {
     const char* begin = text.data();
-    const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', text.size()));
+    from = from < text.size() ? from : text.size();
+    const auto* lf = static_cast<const char*>(std::memchr(begin + from, '\n', text.size() - from));
     const std::size_t searched = lf != nullptr ? static_cast<std::size_t>(lf - begin) : text.size();
-    const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', searched));
+    const auto* cr = static_cast<const char*>(std::memchr(begin + from, '\r', searched - from));
     if (cr != nullptr) {
         const auto at = static_cast<std::size_t>(cr - begin);
         if (at + 1 == text.size() && !atEnd) {

@@ -19,7 +19,10 @@ public:
 // Where the first line of `text` ends. `length` is the line without its end, `consumed` the line
 // with it. False when the line may go on past `text`: no end was found, or `text` ends in a CR
 // that an LF may follow; with `atEnd` the rest is then one last line and the answer is true.
-bool SplitFirstLine(std::string_view text, bool atEnd, std::size_t& length, std::size_t& consumed);
+// `from` says how much of `text` is known to hold no line end, so that a long line read piece by
+// piece is searched once.
+bool SplitFirstLine(std::string_view text, bool atEnd, std::size_t& length, std::size_t& consumed,
+                    std::size_t from = 0);
 
 // The lines of bytes held in memory; the bytes must outlive the source.
 class MemoryLines : public LineSource {

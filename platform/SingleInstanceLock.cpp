@@ -70,6 +70,15 @@ int OpenLockFile(const std::string& path, mode_t mode) {
         fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, mode);
         if (fd >= 0) {
             ::fchmod(fd, mode);  // whatever the umask: those it admits lock it read-only
+            // The group of the folder, as a set-group-id folder would give it: the folder's group
+            // is who shares it. Not allowed outside that group, and then it is as made.
+            struct stat folder {};
+            const std::size_t slash = path.rfind('/');
+            if (slash != std::string::npos &&
+                ::stat(path.substr(0, slash == 0 ? 1 : slash).c_str(), &folder) == 0 &&
+                ::fchown(fd, static_cast<uid_t>(-1), folder.st_gid) != 0) {
+                errno = 0;
+            }
         } else if (errno != EEXIST) {
             break;
         }

@@ -135,11 +135,13 @@ bool TextFile::ReadLine(std::string& line) {
     if (m_fd < 0 || !FlushWrites()) {
         return false;
     }
+    // How much of the line read so far is known to hold no line end.
+    std::size_t searched = 0;
     for (;;) {
         const std::string_view rest = std::string_view(m_readBuffer).substr(m_readPos);
         std::size_t length = 0;
         std::size_t consumed = 0;
-        if (SplitFirstLine(rest, m_atEnd, length, consumed)) {
+        if (SplitFirstLine(rest, m_atEnd, length, consumed, searched)) {
             if (consumed == 0) {
                 return false;  // the end of the file
             }
@@ -147,6 +149,8 @@ bool TextFile::ReadLine(std::string& line) {
             m_readPos += consumed;
             return true;
         }
+        // A CR at the end may still be followed by an LF: it is looked at again.
+        searched = rest.empty() || rest.back() != '\r' ? rest.size() : rest.size() - 1;
         if (!FillBuffer() && m_readError) {
             return false;
         }
