@@ -4,6 +4,7 @@
 
 #include "AppTestSupport.h"
 #include "app/CAddrConfigApp.h"
+#include "app/EditLock.h"
 #include "platform/SingleInstanceLock.h"
 #include "platform/WindowDirectory.h"
 
@@ -126,7 +127,7 @@ TEST_F(StartUpTest, ExitEndsTheViewBeforeTheLockIsReleased) {
         QObject::connect(view, &QObject::destroyed, [&] {
             viewGone = true;
             platform::SingleInstanceLock probe;
-            lockHeldAsTheViewWent = !probe.Acquire(CAddrConfigApp::kMutexName);
+            lockHeldAsTheViewWent = !app::AcquireEditLock(probe);
         });
     });
     ASSERT_TRUE(app.InitApplication());
@@ -136,7 +137,7 @@ TEST_F(StartUpTest, ExitEndsTheViewBeforeTheLockIsReleased) {
     EXPECT_TRUE(lockHeldAsTheViewWent);
     EXPECT_EQ(app.MainFrame(), nullptr);
     platform::SingleInstanceLock after;
-    EXPECT_TRUE(after.Acquire(CAddrConfigApp::kMutexName));
+    EXPECT_TRUE(app::AcquireEditLock(after));
 }
 
 }  // namespace
