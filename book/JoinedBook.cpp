@@ -49,7 +49,8 @@ std::vector<book::CopyLine> SplitKeepingEnds(std::string_view bytes) {
         std::size_t length = 0;
         std::size_t consumed = 0;
         platform::SplitFirstLine(bytes, true, length, consumed);
-        lines.push_back({std::string(bytes.substr(0, length)), bytes.substr(length, consumed - length)});
+        lines.push_back(
+            {std::string(bytes.substr(0, length)), bytes.substr(length, consumed - length)});
         bytes.remove_prefix(consumed);
     }
     return lines;
