@@ -301,13 +301,20 @@ TEST_F(WorkingCopyTest, BookIsReadThroughALinkOnlyWithinItsFolderAndOwner) {
     book::WorkingCopyOptions strict;
     strict.followAnyLink = false;
 
-    EXPECT_TRUE(book::PrepareWorkingCopy(folder + "/inside.dat", book::SideMail, strict).Ok());
-    EXPECT_FALSE(book::PrepareWorkingCopy(folder + "/outside.dat", book::SideMail, strict).Ok());
-    EXPECT_TRUE(book::PrepareWorkingCopy(folder + "/outside.dat", book::SideMail).Ok())
+    EXPECT_TRUE(
+        book::PrepareWorkingCopy(folder + "/inside.dat", book::SideMail, CurrentEdition(), strict)
+            .Ok());
+    EXPECT_FALSE(
+        book::PrepareWorkingCopy(folder + "/outside.dat", book::SideMail, CurrentEdition(), strict)
+            .Ok());
+    EXPECT_TRUE(
+        book::PrepareWorkingCopy(folder + "/outside.dat", book::SideMail, CurrentEdition()).Ok())
         << "a file the operator chose is read wherever it lies";
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown((folder + "/real.dat").c_str(), 65534, 65534), 0);
-        EXPECT_FALSE(book::PrepareWorkingCopy(folder + "/inside.dat", book::SideMail, strict).Ok());
+        EXPECT_FALSE(book::PrepareWorkingCopy(folder + "/inside.dat", book::SideMail,
+                                              CurrentEdition(), strict)
+                         .Ok());
     }
     EXPECT_EQ(testsupport::ListFolder(TempPath("tmp")).size(), 2u) << "failures leave nothing";
 }
@@ -317,7 +324,7 @@ TEST_F(WorkingCopyTest, EmptyBookGivesCopiesWithTheHeader) {
     UseTmpFolder();
     const std::string source = TempPath("empty.dat");
     WriteBytes(source, "");
-    EXPECT_EQ(ReadBytes(Copy(source, book::SideMail)), book::HeaderText());
-    EXPECT_EQ(ReadBytes(Copy(source, book::SidePc)), book::HeaderText());
+    EXPECT_EQ(ReadBytes(Copy(source, book::SideMail)), book::HeaderText(CurrentEdition()));
+    EXPECT_EQ(ReadBytes(Copy(source, book::SidePc)), book::HeaderText(CurrentEdition()));
     EXPECT_EQ(ReadBytes(source), "");
 }
