@@ -47,11 +47,16 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
-bench: configure
-	cmake --build $(BUILD_DIR) -j$(JOBS) --target book_bench
-	$(BUILD_DIR)/bench/book_bench
-	cmake --build $(BUILD_DIR) -j$(JOBS) --target list_sort_bench
-	$(BUILD_DIR)/bench/list_sort_bench
+# The benchmarks measure optimised code: a Release build folder of their own.
+BENCH_DIR ?= build-bench
+
+bench: deps
+	@if [ ! -f $(BENCH_DIR)/build.ninja ]; then \
+	    cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release; \
+	fi
+	cmake --build $(BENCH_DIR) -j$(JOBS) --target book_bench view_bench
+	$(BENCH_DIR)/bench/book_bench
+	$(BENCH_DIR)/bench/view_bench
 
 # The Debian package BUILD_DIR/brevia_<version>_<arch>.deb, for the prefix /usr.
 package: configure
@@ -72,4 +77,4 @@ format-check:
 	@clang-format --dry-run -Werror $(SOURCES)
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-bench

@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/AtomicFile.h"
 #include "platform/ProcessLocale.h"
-#include "platform/SystemFacts.h"
 
 namespace bench {
 namespace {
@@ -16,7 +14,7 @@ constexpr int kDestinationsPerSide = book::kMaxEntriesPerSide / 2;
 
 // A second name in code page 932 (katakana), numbered so that each one differs.
 std::string SecondName(const char* prefix, int number) {
-    char digits[8];
+    char digits[16];
     std::snprintf(digits, sizeof digits, "%03d", number);
     return std::string(prefix) + "\x83\x65\x83\x58\x83\x67" + digits;
 }
@@ -30,16 +28,6 @@ std::string Numbered(const char* prefix, int number) {
 }  // namespace
 
 BookFixture::BookFixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brevia-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("book_bench: cannot create a temp folder");
-        std::exit(1);
-    }
-    m_folder = pattern;
-    std::filesystem::create_directories(m_folder + "/" + platform::kProductSubfolder);
-    platform::SetSharedFolderPath(platform::SharedFolder::CommonAppData, m_folder);
-    platform::SetSharedFolderPath(platform::SharedFolder::CommonDocuments, m_folder);
-    platform::SetOsVersion(platform::OsVersion{true, 6});
     // The Japanese edition (m_groups) writes every field there is: the heaviest book of the format.
     platform::SetCodePage(932);
 
@@ -47,11 +35,8 @@ BookFixture::BookFixture() {
     AddPcSide();
 
     m_bytes = m_file.FormatBook(m_entries);
-    m_bookPath = m_folder + "/address.dat";
-    if (!platform::ReplaceFileAtomically(m_bookPath, m_bytes)) {
-        std::fprintf(stderr, "book_bench: cannot write %s\n", m_bookPath.c_str());
-        std::exit(1);
-    }
+    m_bookPath = m_folder.FilePath("address.dat");
+    WriteFileOrExit(m_bookPath, m_bytes);
     std::size_t start = 0;
     while (start < m_bytes.size()) {
         std::size_t end = m_bytes.find("\r\n", start);
@@ -61,16 +46,46 @@ BookFixture::BookFixture() {
         m_lines.push_back(m_bytes.substr(start, end - start));
         start = end + 2;
     }
+    CheckRoundTrip();
 }
 
-BookFixture::~BookFixture() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
+// A benchmark of a book that does not read back as it was written would measure a different book.
+void BookFixture::CheckRoundTrip() const {
+    book::GroupTable groups(m_groups.GetEdition());
+    const book::DataFile file(groups);
+    std::vector<book::AddressEntry> entries(
+        static_cast<std::size_t>(file.CountEntries(m_bookPath, book::SideAll)));
+    entries.resize(static_cast<std::size_t>(file.ReadBook(m_bookPath, book::SideAll, entries)));
+    if (entries != m_entries || groups.Records() != m_groups.Records()) {
+        std::fprintf(stderr, "book_bench: the fixture book does not read back as it was made\n");
+        std::exit(1);
+    }
 }
 
 std::string BookFixture::ScratchPath(const std::string& name) const {
-    const std::string path = m_folder + "/" + name;
+    const std::string path = m_folder.FilePath(name);
     std::ofstream(path, std::ios::app).close();
+    return path;
+}
+
+std::string BookFixture::LargeBookPath(int count) const {
+    const std::string path = m_folder.FilePath("large-" + std::to_string(count) + ".dat");
+    if (!std::filesystem::exists(path)) {
+        std::vector<book::AddressEntry> entries;
+        entries.reserve(static_cast<std::size_t>(count));
+        for (int regNo = 1; regNo <= count; ++regNo) {
+            book::AddressEntry entry;
+            entry.kind = book::MailAddress;
+            entry.regNo = regNo;
+            entry.name = Numbered("Mail", regNo);
+            entry.address = "scan.user" + std::to_string(regNo) + "@branch-office.example.com";
+            entry.comment = "Second floor room " + std::to_string(200 + regNo % 100);
+            entry.name2 = SecondName("M", regNo);
+            entries.push_back(std::move(entry));
+        }
+        book::GroupTable groups(m_groups.GetEdition());
+        WriteFileOrExit(path, book::DataFile(groups).FormatBook(entries));
+    }
     return path;
 }
 
@@ -82,7 +97,8 @@ void BookFixture::AddMailSide() {
         entry.regNo = regNo;
         entry.name = Numbered("Mail", regNo);
         entry.address = "scan.user" + std::to_string(regNo) + "@branch-office.example.com";
-        entry.comment = "Second floor, room " + std::to_string(200 + regNo);
+        // No comma: the format has no quoting, and a comma would start the second name.
+        entry.comment = "Second floor room " + std::to_string(200 + regNo);
         entry.name2 = SecondName("M", regNo);
         m_entries.push_back(entry);
     }

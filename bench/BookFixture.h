@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ScratchFolder.h"
 #include "book/AddressEntry.h"
 #include "book/DataFile.h"
 #include "book/GroupTable.h"
@@ -11,13 +12,11 @@ namespace bench {
 
 // A full book, made once: 100 entries on each side (half destinations, half groups), every one of
 // the 100 groups with 30 members, written to a file in a private temp folder that the shared
-// folders are pointed at as well. The folder goes when the fixture does.
+// folders are pointed at as well. The book reads back exactly as it was made, or the program ends.
+// The folder goes when the fixture does.
 class BookFixture {
 public:
     BookFixture();
-    ~BookFixture();
-    BookFixture(const BookFixture&) = delete;
-    BookFixture& operator=(const BookFixture&) = delete;
 
     const std::vector<book::AddressEntry>& Entries() const { return m_entries; }
     const book::DataFile& File() const { return m_file; }
@@ -30,12 +29,15 @@ public:
     // A file of its own for each writer, made before the first write: the book writer replaces
     // only files that exist.
     std::string ScratchPath(const std::string& name) const;
+    // A book of `count` mail destinations and nothing else, written once per count.
+    std::string LargeBookPath(int count) const;
 
 private:
     void AddMailSide();
     void AddPcSide();
+    void CheckRoundTrip() const;
 
-    std::string m_folder;
+    ScratchFolder m_folder{"brevia-bench"};
     std::string m_bookPath;
     book::GroupTable m_groups{book::Edition::Japanese};
     book::DataFile m_file{m_groups};

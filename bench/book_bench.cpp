@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchReport.h"
 #include "bench/BookFixture.h"
 #include "book/AddressEntry.h"
 #include "book/DataFile.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr double kGoal = 3.0;
+constexpr int kLargeSizes[] = {1000, 10000, 100000};
 
 bench::BookFixture* g_book = nullptr;
 
@@ -27,27 +29,45 @@ void CountBytes(benchmark::State& state, std::size_t bytesPerIteration) {
                             static_cast<std::int64_t>(bytesPerIteration));
 }
 
-// As the program loads a book: a fresh group table, a count, then a read of that many entries.
-// The reader: the group table emptied and the book read into entries sized beforehand by the
-// counter, as a load does. The counter is a pass of its own, measured apart below.
-void BM_ReadBook(benchmark::State& state) {
+// As the editor loads a side: the document's group table emptied, a count, entries sized by it,
+// then the read. The table lives on from load to load, as the document's does.
+int LoadBook(const book::DataFile& file, book::GroupTable& groups, const std::string& path) {
+    groups.ResetGroups();
+    const int count = file.CountEntries(path, book::SideAll);
+    std::vector<book::AddressEntry> entries(static_cast<std::size_t>(std::max(count, 0)));
+    const int read = file.ReadBook(path, book::SideAll, entries);
+    benchmark::DoNotOptimize(entries.data());
+    return read;
+}
+
+// Cutting the file into lines and nothing else.
+std::size_t SplitLines(const std::string& path) {
+    platform::TextFile file;
+    if (!file.Open(path, platform::TextFile::Mode::Read)) {
+        return 0;
+    }
+    std::string line;
+    std::size_t lines = 0;
+    while (file.ReadLine(line)) {
+        ++lines;
+    }
+    return lines;
+}
+
+void BM_LoadBook(benchmark::State& state) {
     book::GroupTable groups(book::Edition::Japanese);
     const book::DataFile file(groups);
     const int expected = static_cast<int>(g_book->Entries().size());
-    std::vector<book::AddressEntry> entries(
-        static_cast<std::size_t>(file.CountEntries(g_book->BookPath(), book::SideAll)));
     for (auto _ : state) {
-        groups.ResetGroups();
-        const int read = file.ReadBook(g_book->BookPath(), book::SideAll, entries);
-        if (read != expected) {
+        if (LoadBook(file, groups, g_book->BookPath()) != expected) {
             state.SkipWithError("the book did not read back whole");
             break;
         }
-        benchmark::DoNotOptimize(entries.data());
     }
     CountBytes(state, g_book->Bytes().size());
 }
 
+// The two passes of a load apart, for the record.
 void BM_CountEntries(benchmark::State& state) {
     book::GroupTable groups(book::Edition::Japanese);
     const book::DataFile file(groups);
@@ -57,22 +77,47 @@ void BM_CountEntries(benchmark::State& state) {
     CountBytes(state, g_book->Bytes().size());
 }
 
-// Baseline of the reader: only cutting the same file into lines.
-void BM_SplitLinesBaseline(benchmark::State& state) {
-    std::string line;
+void BM_ReadBook(benchmark::State& state) {
+    book::GroupTable groups(book::Edition::Japanese);
+    const book::DataFile file(groups);
+    std::vector<book::AddressEntry> entries(g_book->Entries().size());
     for (auto _ : state) {
-        platform::TextFile file;
-        if (!file.Open(g_book->BookPath(), platform::TextFile::Mode::Read)) {
-            state.SkipWithError("cannot open the book");
-            break;
-        }
-        std::size_t lines = 0;
-        while (file.ReadLine(line)) {
-            ++lines;
-        }
-        benchmark::DoNotOptimize(lines);
+        groups.ResetGroups();
+        benchmark::DoNotOptimize(file.ReadBook(g_book->BookPath(), book::SideAll, entries));
     }
     CountBytes(state, g_book->Bytes().size());
+}
+
+// Baseline of the reader: only cutting the same file into lines.
+void BM_SplitLines(benchmark::State& state) {
+    for (auto _ : state) {
+        if (SplitLines(g_book->BookPath()) != g_book->Lines().size()) {
+            state.SkipWithError("the book did not split into its lines");
+            break;
+        }
+    }
+    CountBytes(state, g_book->Bytes().size());
+}
+
+// The load of books beyond the cap, for the growth of its cost.
+void BM_LoadLargeBook(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string path = g_book->LargeBookPath(count);
+    book::GroupTable groups(book::Edition::Japanese);
+    const book::DataFile file(groups);
+    for (auto _ : state) {
+        if (LoadBook(file, groups, path) != count) {
+            state.SkipWithError("the large book did not read back whole");
+            break;
+        }
+    }
+}
+
+void BM_SplitLargeBook(benchmark::State& state) {
+    const std::string path = g_book->LargeBookPath(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SplitLines(path));
+    }
 }
 
 // The writer's text alone, without the file.
@@ -97,7 +142,7 @@ void BM_WriteBook(benchmark::State& state) {
 }
 
 // Baseline of the writer: the same bytes through the same atomic replacement.
-void BM_ReplaceBaseline(benchmark::State& state) {
+void BM_ReplaceFile(benchmark::State& state) {
     const std::string path = g_book->ScratchPath("replace.dat");
     for (auto _ : state) {
         if (!platform::ReplaceFileAtomically(path, g_book->Bytes())) {
@@ -108,32 +153,18 @@ void BM_ReplaceBaseline(benchmark::State& state) {
     CountBytes(state, g_book->Bytes().size());
 }
 
-// For reference: the same lines written in place, with no atomic replacement.
-void BM_WriteLinesInPlace(benchmark::State& state) {
-    const std::string path = g_book->ScratchPath("lines.dat");
-    for (auto _ : state) {
-        platform::TextFile file;
-        bool ok = file.Open(path, platform::TextFile::Mode::CreateOrEmpty);
-        for (const std::string& line : g_book->Lines()) {
-            ok = ok && file.WriteLine(line);
-        }
-        if (!file.Close() || !ok) {
-            state.SkipWithError("writing the lines failed");
-            break;
-        }
-    }
-    CountBytes(state, g_book->Bytes().size());
-}
-
-BENCHMARK(BM_ReadBook)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadBook)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountEntries)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SplitLinesBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadBook)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SplitLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadLargeBook)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitLargeBook)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatBook)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteBook)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReplaceBaseline)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteLinesInPlace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplaceFile)->Unit(benchmark::kMicrosecond);
 
-// Shows the runs as usual and keeps the best real time of each benchmark for the ratios.
+// Shows the runs as usual and keeps the best real time of each run (by its full name, arguments
+// included) for the ratios.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     RecordingReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
@@ -144,29 +175,43 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred) {
                 continue;
             }
-            const double time = run.GetAdjustedRealTime();
-            auto [it, added] = m_times.emplace(run.run_name.function_name, time);
+            // Seconds per iteration, whatever unit the table shows.
+            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            auto [it, added] = m_seconds.emplace(run.run_name.str(), seconds);
             if (!added) {
-                it->second = std::min(it->second, time);
+                it->second = std::min(it->second, seconds);
             }
         }
     }
 
-    void PrintRatio(const char* what, const char* measured, const char* baseline,
+    const double* Seconds(const std::string& name) const {
+        const auto found = m_seconds.find(name);
+        return found == m_seconds.end() ? nullptr : &found->second;
+    }
+
+    void PrintRatio(const char* name, const char* measured, const char* baseline,
                     const char* baselineText) const {
-        const auto m = m_times.find(measured);
-        const auto b = m_times.find(baseline);
-        if (m == m_times.end() || b == m_times.end() || b->second <= 0) {
-            std::printf("%s: not measured in this run\n", what);
+        const double* m = Seconds(measured);
+        const double* b = Seconds(baseline);
+        if (m == nullptr || b == nullptr || *b <= 0) {
+            bench::PrintNotMeasured(name, "a run failed or was filtered out");
             return;
         }
-        const double ratio = m->second / b->second;
-        std::printf("%s: %.2fx of baseline, goal %.0fx (%s; baseline %s)%s\n", what, ratio, kGoal,
-                    measured, baselineText, ratio <= kGoal ? "" : "  ** over the goal **");
+        bench::PrintGoal(name, *m / *b, baselineText, kGoal);
+    }
+
+    void PrintGrowth(const char* name, const std::string& function) const {
+        std::vector<bench::GrowthPoint> points;
+        for (const int size : kLargeSizes) {
+            if (const double* s = Seconds(function + "/" + std::to_string(size))) {
+                points.push_back({static_cast<std::size_t>(size), *s});
+            }
+        }
+        bench::PrintGrowth(name, points);
     }
 
 private:
-    std::map<std::string, double> m_times;
+    std::map<std::string, double> m_seconds;
 };
 
 }  // namespace
@@ -180,16 +225,17 @@ int main(int argc, char** argv) {
     g_book = &book;
     std::printf("book: %zu entries, %d member lines, %zu bytes, language 1041, code page 932\n",
                 book.Entries().size(), book.MemberLineCount(), book.Bytes().size());
-
+    // The library's own build: Debian's package is built without NDEBUG, which is all the
+    // warning below means; this program itself is built in Release.
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nReal time per pass of the same book, lower is better:\n");
-    reporter.PrintRatio("reader", "BM_ReadBook", "BM_SplitLinesBaseline",
-                        "TextFile::ReadLine over the same file");
-    reporter.PrintRatio("writer", "BM_WriteBook", "BM_ReplaceBaseline",
-                        "ReplaceFileAtomically of the same bytes");
+    std::printf("\nBest real time per pass; the load is what the editor runs: count, then read.\n");
+    reporter.PrintGrowth("reader (large books of mail destinations)", "BM_LoadLargeBook");
+    reporter.PrintGrowth("line split (the same books)", "BM_SplitLargeBook");
+    reporter.PrintRatio("reader", "BM_LoadBook", "BM_SplitLines", "line split");
+    reporter.PrintRatio("writer", "BM_WriteBook", "BM_ReplaceFile", "atomic replace");
     g_book = nullptr;
     return 0;
 }

@@ -10,6 +10,11 @@ function(brevia_target_options target)
             $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
         target_link_options(${target} PRIVATE -Wl,-z,relro -Wl,-z,now)
     endif()
+    # GCC 12 at -O3 (the Release build) warns that std::string's own copy may overlap (GCC bug
+    # 105329, a false positive inside libstdc++); later compilers do not.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(BREVIA_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined
             -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -25,6 +25,9 @@ declare -A test_layer=(
 declare -A exceptions=(
     # The view's printing, driven through the main window's test fixture.
     ["tests/app/PrintListTest.cpp view"]=1
+    # The list benchmark times the view's own load and sort, so it drives the view as a test does.
+    ["bench/view_bench.cpp ui"]=1
+    ["bench/view_bench.cpp view"]=1
 )
 
 allowed_for() {  # layer -> the layers it may include, space-separated
