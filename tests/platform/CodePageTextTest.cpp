@@ -1,5 +1,9 @@
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -144,4 +148,58 @@ TEST(CodePageTextTest, UnknownCodePageFailsBothWays) {
     bool ok = true;
     (void)platform::DecodeForDisplay("abc", 12345, &ok);
     EXPECT_FALSE(ok);
+}
+
+// The converters are kept per code page and thread: no text may find one changed by the texts
+// converted before it, a failed one least of all, nor by another thread's.
+TEST(CodePageTextTest, ResultsDoNotDependOnWhatWasConvertedBefore) {
+    struct Case {
+        std::string bytes;
+        std::uint32_t codePage;
+    };
+    const Case cases[] = {
+        {"Front Desk", 932}, {"\x82\xA0\x82\xA2", 932}, {"abc\x82", 932},  {"\x82", 932},
+        {"\xA0", 932},       {"a\x85\x40", 932},        {"caf\xE9", 1252}, {"\x81", 1252},
+        {"\xA4\x40", 950},   {"\xFF\xFF", 950},         {"", 932},
+    };
+    struct Seen {
+        std::optional<QString> decoded;
+        QString shown;
+        bool clean = false;
+        std::optional<std::string> encoded;
+    };
+    const auto convert = [](const Case& c) {
+        Seen seen;
+        seen.decoded = platform::DecodeCodePage(c.bytes, c.codePage);
+        seen.shown = platform::DecodeForDisplay(c.bytes, c.codePage, &seen.clean);
+        seen.encoded = platform::EncodeCodePage(seen.shown, c.codePage);
+        return seen;
+    };
+    std::vector<Seen> first;
+    for (const Case& c : cases) {
+        first.push_back(convert(c));
+    }
+    const auto expectSame = [&](std::size_t i, const Seen& seen) {
+        EXPECT_EQ(seen.decoded, first[i].decoded) << i;
+        EXPECT_EQ(seen.shown, first[i].shown) << i;
+        EXPECT_EQ(seen.clean, first[i].clean) << i;
+        EXPECT_EQ(seen.encoded, first[i].encoded) << i;
+    };
+    EXPECT_FALSE(first[2].decoded.has_value()) << "a lead byte at the end fails";
+    // A lead byte left over would make one character with the next text's first byte.
+    EXPECT_FALSE(platform::DecodeCodePage("\x82", 932).has_value());
+    EXPECT_NE(platform::DecodeForDisplay("\xA0", 932), Utf8("あ"));
+    // Every case after every other one, in both orders.
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        for (std::size_t j = 0; j < std::size(cases); ++j) {
+            convert(cases[j]);
+            expectSame(i, convert(cases[i]));
+        }
+    }
+    std::thread other([&] {
+        for (std::size_t i = std::size(cases); i-- > 0;) {
+            expectSame(i, convert(cases[i]));
+        }
+    });
+    other.join();
 }
