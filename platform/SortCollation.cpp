@@ -8,6 +8,7 @@
 
 #include <QChar>
 #include <QCollator>
+#include <QCollatorSortKey>
 #include <QLocale>
 #include <QString>
 
@@ -181,6 +182,56 @@ int MbsICollate(std::string_view a, std::string_view b, std::uint32_t sortLocale
                 std::uint32_t codePage) {
     const int result = CollatorFor(sortLocale)
                            .compare(DecodeForDisplay(a, codePage), DecodeForDisplay(b, codePage));
+    return (result > 0) - (result < 0);
+}
+
+// Keys of the collator where it can make them; texts decoded once where it cannot (a collator
+// that failed to open keys every text alike, but still compares them, by code point).
+struct CollationKeys::Keys {
+    const QCollator& collator;
+    bool keyed = false;
+    std::vector<QCollatorSortKey> keys;
+    std::vector<QString> texts;
+
+    explicit Keys(const QCollator& from) : collator(from) {
+        keyed =
+            collator.sortKey(QStringLiteral("a")).compare(collator.sortKey(QStringLiteral("b"))) !=
+            0;
+    }
+};
+
+CollationKeys::CollationKeys(std::uint32_t sortLocale, std::uint32_t codePage)
+    : m_codePage(codePage), m_keys(std::make_unique<Keys>(CollatorFor(sortLocale))) {}
+
+CollationKeys::~CollationKeys() = default;
+
+void CollationKeys::Reserve(std::size_t count) {
+    m_empty.reserve(count);
+    if (m_keys->keyed) {
+        m_keys->keys.reserve(count);
+    } else {
+        m_keys->texts.reserve(count);
+    }
+}
+
+void CollationKeys::Add(std::string_view text) {
+    QString decoded = DecodeForDisplay(text, m_codePage);
+    m_empty.push_back(decoded.isEmpty());
+    if (m_keys->keyed) {
+        m_keys->keys.push_back(m_keys->collator.sortKey(decoded));
+    } else {
+        m_keys->texts.push_back(std::move(decoded));
+    }
+}
+
+int CollationKeys::Compare(std::size_t i, std::size_t j) const {
+    const bool emptyI = m_empty[i];
+    const bool emptyJ = m_empty[j];
+    if (emptyI || emptyJ) {
+        return emptyI == emptyJ ? 0 : (emptyI ? -1 : 1);
+    }
+    const int result = m_keys->keyed ? m_keys->keys[i].compare(m_keys->keys[j])
+                                     : m_keys->collator.compare(m_keys->texts[i], m_keys->texts[j]);
     return (result > 0) - (result < 0);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The locale-aware text order of the destination list: the mapping of one byte to its plain form
 // (accents removed, symbols dropped) and the collation that ignores letter case. A sort locale is
@@ -34,5 +37,30 @@ const SortByteTable& SortByteTableFor(std::uint32_t sortLocale, std::uint32_t co
 // States).
 int MbsICollate(std::string_view a, std::string_view b, std::uint32_t sortLocale,
                 std::uint32_t codePage);
+
+// MbsICollate for many comparisons among the same texts, as a sort makes: each text is decoded and
+// turned into a collation key once, and a comparison of two keys costs a comparison of bytes.
+// Compare(i, j) is MbsICollate of the i-th and j-th texts added, exactly.
+class CollationKeys {
+public:
+    CollationKeys(std::uint32_t sortLocale, std::uint32_t codePage);
+    ~CollationKeys();
+    CollationKeys(const CollationKeys&) = delete;
+    CollationKeys& operator=(const CollationKeys&) = delete;
+
+    void Reserve(std::size_t count);
+    void Add(std::string_view text);
+    std::size_t Size() const { return m_empty.size(); }
+    // -1, 0 or 1.
+    int Compare(std::size_t i, std::size_t j) const;
+
+private:
+    struct Keys;
+
+    std::uint32_t m_codePage;
+    std::unique_ptr<Keys> m_keys;
+    // The collator puts an empty text before every other one, whatever the other one's key.
+    std::vector<bool> m_empty;
+};
 
 }  // namespace platform

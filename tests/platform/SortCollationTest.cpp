@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -267,4 +268,48 @@ TEST_F(SortLocaleTest, InterfaceLanguageWithDefaultSublanguageOrTheUsersOwnOn125
     EXPECT_EQ(platform::SortLocaleFor(1033, 1250), 0x040Eu);
     SetUserLocale("C");
     EXPECT_EQ(platform::SortLocaleFor(1031, 1250), 0x0409u);
+}
+
+// The keys of a sort compare exactly as MbsICollate compares their texts: every pair of a table
+// of awkward texts (empty, ignorable controls, bad bytes, case and width twins, prefixes) and of
+// random bytes, in both code page families.
+TEST(CollationKeysTest, CompareAsMbsICollateDoes) {
+    struct Edition {
+        std::uint32_t sortLocale;
+        std::uint32_t codePage;
+    };
+    const std::vector<std::string> fixed = {
+        "",     "a",         "A",        "ab",       "abc",      "ABC",      "B",
+        "Zeta", " a",        "a ",       "-",        "\x01",     "\x01\x02", std::string("\0", 1),
+        "\x81", "a\x81",     "\x82\xA0", "\x82\xA2", "\x83\x41", "\x82\x60", "\x82\x81",
+        "\xB1", "M\xFCller", "Muller",   "\xE4rlig", "\x85\x40", "\xFF\xFE",
+    };
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> length(0, 6);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (const Edition edition : {Edition{kJapanese, 932}, Edition{kEnglish, 1252},
+                                  Edition{kGerman, 1252}, Edition{0x0404, 950}}) {
+        std::vector<std::string> texts = fixed;
+        for (int i = 0; i < 150; ++i) {
+            std::string text;
+            for (int n = length(random); n > 0; --n) {
+                text += static_cast<char>(byte(random));
+            }
+            texts.push_back(text);
+        }
+        platform::CollationKeys keys(edition.sortLocale, edition.codePage);
+        keys.Reserve(texts.size());
+        for (const std::string& text : texts) {
+            keys.Add(text);
+        }
+        ASSERT_EQ(keys.Size(), texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            for (std::size_t j = 0; j < texts.size(); ++j) {
+                const int expected =
+                    platform::MbsICollate(texts[i], texts[j], edition.sortLocale, edition.codePage);
+                ASSERT_EQ(keys.Compare(i, j), expected)
+                    << i << " vs " << j << " in locale " << edition.sortLocale;
+            }
+        }
+    }
 }
