@@ -137,6 +137,10 @@ int ListControl::InsertItem(int index, std::string_view text, int iconIndex, std
     return m_model->InsertRow(index, text, iconIndex, key);
 }
 
+int ListControl::InsertItems(int index, std::vector<ListRow> rows) {
+    return m_model->InsertRows(index, std::move(rows));
+}
+
 bool ListControl::SetItemText(int row, int column, std::string_view bytes) {
     return m_model->SetText(row, column, bytes);
 }

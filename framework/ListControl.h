@@ -12,6 +12,8 @@
 #include <QString>
 #include <QTreeView>
 
+#include "framework/ListRow.h"
+
 class QKeyEvent;
 
 // The report-view list control: titled columns of fixed pixel widths, rows of code-page texts
@@ -45,6 +47,9 @@ public:
 
     // Rows. An index past the end appends; a negative one fails (-1).
     int InsertItem(int index, std::string_view text, int iconIndex, std::uint32_t key);
+    // Many rows as one block before `index`, in their order: the same rows as InsertItem and
+    // SetItemText one by one, in time linear in the rows. The index of the first, -1 on failure.
+    int InsertItems(int index, std::vector<ListRow> rows);
     bool SetItemText(int row, int column, std::string_view bytes);
     // The stored bytes, empty for a cell that does not exist; the reference holds until the rows
     // change, so copy it to keep it.

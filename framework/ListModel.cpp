@@ -92,6 +92,48 @@ int ListModel::InsertRow(int index, std::string_view text, int iconIndex, std::u
     return index;
 }
 
+int ListModel::InsertRows(int index, std::vector<ListRow> rows) {
+    if (index < 0 || m_sorting) {
+        return -1;
+    }
+    index = std::min(index, RowCount());
+    if (rows.empty()) {
+        return index;
+    }
+    const bool appended = index == RowCount();
+    const auto at = static_cast<std::ptrdiff_t>(index);
+    const auto count = static_cast<int>(rows.size());
+    beginInsertRows(QModelIndex(), index, index + count - 1);
+    for (std::size_t column = 0; column < m_texts.size(); ++column) {
+        std::vector<std::string>& texts = m_texts[column];
+        const auto first = texts.insert(texts.begin() + at, rows.size(), std::string());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (column < rows[i].texts.size()) {
+                first[static_cast<std::ptrdiff_t>(i)] = std::move(rows[i].texts[column]);
+            }
+        }
+    }
+    std::vector<std::uint32_t> keys;
+    std::vector<int> icons;
+    keys.reserve(rows.size());
+    icons.reserve(rows.size());
+    for (const ListRow& row : rows) {
+        keys.push_back(row.key);
+        icons.push_back(row.iconIndex);
+    }
+    m_rowKeys.insert(m_rowKeys.begin() + at, keys.begin(), keys.end());
+    m_iconIndexes.insert(m_iconIndexes.begin() + at, icons.begin(), icons.end());
+    if (appended && !m_keysStale) {
+        for (int i = 0; i < count; ++i) {
+            m_keys.Add(keys[static_cast<std::size_t>(i)], index + i);
+        }
+    } else {
+        m_keysStale = true;  // the rows after the block moved down
+    }
+    endInsertRows();
+    return index;
+}
+
 bool ListModel::SetText(int row, int column, std::string_view bytes) {
     if (!HasRow(row) || column < 0 || static_cast<std::size_t>(column) >= m_texts.size() ||
         m_sorting) {

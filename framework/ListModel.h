@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "framework/ListKeyIndex.h"
+#include "framework/ListRow.h"
 
 // The rows of a report-view list: per row the texts of its columns as bytes of the process code
 // page, an icon index and a 32-bit key. The bytes are what the program stores and reads back;
@@ -31,6 +32,9 @@ public:
 
     // Rows. An index past the end appends; a negative one fails (-1).
     int InsertRow(int index, std::string_view text, int iconIndex, std::uint32_t key);
+    // The rows as one block before `index`, in their order, at the cost of one insertion: what
+    // InsertRow and SetText row by row would make. Returns the index of the first, -1 on failure.
+    int InsertRows(int index, std::vector<ListRow> rows);
     // False when the row or the column does not exist.
     bool SetText(int row, int column, std::string_view bytes);
     // The stored bytes; empty for a cell that does not exist. The reference holds until the rows

@@ -193,52 +193,69 @@ bool CAddrConfigView::LoadSide(const std::string& path, book::BookSide side) {
         ui::Describe(side == book::SideMail ? ui::Side::Mail : ui::Side::Pc);
     const ui::SideDescription& layout =
         ui::Describe(side == book::SidePc ? ui::Side::Pc : ui::Side::Mail);
+    // Every record goes on top of the rows before it, so the block holds them last record first;
+    // keys and name pairs still follow the file's order. One insertion for all: at the top one
+    // by one, each row would move every row below it.
+    std::vector<framework::ListRow> rows(static_cast<std::size_t>(std::max(filled, 0)));
     for (int i = 0; i < filled; ++i) {
         const book::AddressEntry& entry = records[static_cast<std::size_t>(i)];
         const bool group = entry.kind == kinds.group.record;
         const bool ownKind = entry.kind == kinds.address.record;
-        const std::string marker = group ? "G" : (ownKind ? "" : "--");
         const bool blankAddress = group && !layout.groupsShowAddress;
-        std::vector<std::string> texts;
+        framework::ListRow& row = rows[static_cast<std::size_t>(filled - 1 - i)];
+        row.iconIndex = RowImageFor(group ? "G" : (ownKind ? "" : "--"));
+        row.key = NextRowKey();
         for (const ui::Column& column : layout.columns) {
             switch (column.field) {
                 case ui::Field::Name:
-                    texts.push_back(japanese ? entry.name2 : entry.name);
+                    row.texts.push_back(japanese ? entry.name2 : entry.name);
                     break;
                 case ui::Field::Number:
-                    texts.push_back(ThreeDigits(entry.regNo));
+                    row.texts.push_back(ThreeDigits(entry.regNo));
                     break;
                 case ui::Field::Address:
-                    texts.push_back(blankAddress ? std::string() : entry.address);
+                    row.texts.push_back(blankAddress ? std::string() : entry.address);
                     break;
                 case ui::Field::Folder:
-                    texts.push_back(blankAddress ? std::string() : ThreeDigits(entry.folderNo));
+                    row.texts.push_back(blankAddress ? std::string() : ThreeDigits(entry.folderNo));
                     break;
                 case ui::Field::Comment:
-                    texts.push_back(entry.comment);
+                    row.texts.push_back(entry.comment);
                     break;
             }
         }
         if (japanese) {
-            AddRowJa(0, marker, texts, entry.name);
-        } else {
-            AddRow(0, marker, texts);
+            m_namePairs.AddNamePair(row.key, entry.name, entry.name2);
+            row.texts.front() = entry.name2 + " <" + entry.name + ">";
         }
     }
-    Resort();
+    m_list->InsertItems(0, std::move(rows));
+    if (filled > 0) {
+        // Row by row the column would narrow once, when the scroll bar came: the same at the end.
+        FitLastColumn();
+    }
+    Resort();  // and the count with it
     return true;
+}
+
+std::uint32_t CAddrConfigView::NextRowKey() {
+    const std::uint32_t key = m_nextRowKey;
+    m_nextRowKey = m_nextRowKey + 1 == 0xFFFFFFFFu ? 0 : m_nextRowKey + 1;
+    return key;
+}
+
+int CAddrConfigView::RowImageFor(std::string_view marker) const {
+    // Rows of no side take the PC side's icons.
+    const ui::SideDescription& side =
+        ui::Describe(m_displayMode == ModeMail ? ui::Side::Mail : ui::Side::Pc);
+    return marker == "G" ? side.group.image : side.address.image;
 }
 
 int CAddrConfigView::AddRow(int index, std::string_view marker,
                             const std::vector<std::string>& texts) {
-    const std::uint32_t key = m_nextRowKey;
-    m_nextRowKey = m_nextRowKey + 1 == 0xFFFFFFFFu ? 0 : m_nextRowKey + 1;
-    // Rows of no side take the PC side's icons.
-    const ui::SideDescription& side =
-        ui::Describe(m_displayMode == ModeMail ? ui::Side::Mail : ui::Side::Pc);
-    const int image = marker == "G" ? side.group.image : side.address.image;
-    const int row =
-        m_list->InsertItem(index, texts.empty() ? std::string() : texts.front(), image, key);
+    const std::uint32_t key = NextRowKey();
+    const int row = m_list->InsertItem(index, texts.empty() ? std::string() : texts.front(),
+                                       RowImageFor(marker), key);
     for (std::size_t column = 1; column < texts.size(); ++column) {
         m_list->SetItemText(row, static_cast<int>(column), texts[column]);
     }
@@ -276,8 +293,34 @@ void CAddrConfigView::OnColumnClick(int column) {
         m_sortDescending = false;
         m_sortColumn = column;
     }
-    m_list->SortItems([this](std::uint32_t a, std::uint32_t b) { return CompareRows(a, b); });
+    if (m_context.IsJapaneseEdition() && m_sortColumn == 0) {
+        SortByFirstNames();
+    } else {
+        m_list->SortItems([this](std::uint32_t a, std::uint32_t b) { return CompareRows(a, b); });
+    }
     ShowFirstSelected();
+}
+
+// CompareRows's order for column 0 of the Japanese edition, with each row's first name decoded
+// and made into a collation key once per sort instead of twice per comparison.
+void CAddrConfigView::SortByFirstNames() {
+    const int rows = m_list->GetItemCount();
+    platform::CollationKeys names(m_context.sortLocale, platform::CodePage());
+    names.Reserve(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        const NamePair* pair = m_namePairs.Find(m_list->GetItemData(row));
+        names.Add(pair != nullptr ? std::string_view(pair->name) : std::string_view());
+    }
+    const int sign = m_sortDescending ? -1 : 1;
+    // The rows stand still while the list sorts, so a row found by its key keeps its name's key.
+    m_list->SortItems([this, &names, sign](std::uint32_t key1, std::uint32_t key2) {
+        const int row1 = m_list->FindItemByKey(key1);
+        const int row2 = m_list->FindItemByKey(key2);
+        if (row1 < 0 || row2 < 0) {
+            return CompareRows(key1, key2);
+        }
+        return sign * names.Compare(static_cast<std::size_t>(row1), static_cast<std::size_t>(row2));
+    });
 }
 
 void CAddrConfigView::Resort() {

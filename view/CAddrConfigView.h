@@ -129,6 +129,9 @@ private:
     void DeleteWorkingCopies();
     int LastColumn() const;
     QString ColumnTitle(std::uint32_t number) const;
+    std::uint32_t NextRowKey();
+    int RowImageFor(std::string_view marker) const;
+    void SortByFirstNames();
 
     CAddrConfigDoc& m_document;
     const ui::UiContext& m_context;

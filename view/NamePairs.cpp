@@ -6,12 +6,32 @@
 
 void NamePairs::AddNamePair(std::uint32_t key, std::string name, std::string name2) {
     m_pairs.push_back(NamePair{key, std::move(name), std::move(name2)});
+    if (!m_indexStale) {
+        m_firstOfKey.emplace(key, m_pairs.size() - 1);  // an earlier pair of the key stays first
+    }
+}
+
+void NamePairs::ClearNamePairs() {
+    m_pairs.clear();
+    m_firstOfKey.clear();
+    m_indexStale = false;
+}
+
+void NamePairs::RebuildIndex() const {
+    m_firstOfKey.clear();
+    m_firstOfKey.reserve(m_pairs.size());
+    for (std::size_t i = 0; i < m_pairs.size(); ++i) {
+        m_firstOfKey.emplace(m_pairs[i].rowKey, i);
+    }
+    m_indexStale = false;
 }
 
 const NamePair* NamePairs::Find(std::uint32_t key) const {
-    auto it = std::find_if(m_pairs.begin(), m_pairs.end(),
-                           [key](const NamePair& pair) { return pair.rowKey == key; });
-    return it == m_pairs.end() ? nullptr : &*it;
+    if (m_indexStale) {
+        RebuildIndex();
+    }
+    const auto found = m_firstOfKey.find(key);
+    return found == m_firstOfKey.end() ? nullptr : &m_pairs[found->second];
 }
 
 std::string NamePairs::FindNamePair(std::uint32_t key, int which) const {
@@ -30,10 +50,9 @@ void NamePairs::UpdateNamePair(std::uint32_t key, std::string name, std::string 
 }
 
 void NamePairs::RemoveNamePair(std::uint32_t key) {
-    auto it = std::find_if(m_pairs.begin(), m_pairs.end(),
-                           [key](const NamePair& pair) { return pair.rowKey == key; });
-    if (it != m_pairs.end()) {
-        m_pairs.erase(it);
+    if (const NamePair* pair = Find(key)) {
+        m_pairs.erase(m_pairs.begin() + (pair - m_pairs.data()));
+        m_indexStale = true;
     }
 }
 

@@ -295,5 +295,63 @@ TEST_F(ListControlTest, SelectionAndFocusStayWithTheirRowsAcrossInsertAndDelete)
     EXPECT_EQ(m_list.GetNextItem(-1, LVNI_FOCUSED), -1);
 }
 
+// A block of rows comes out as the same rows inserted and filled one by one would: at the top,
+// inside and past the end, with texts past the last column dropped and missing ones empty, keys
+// found, and the selection and focus staying with the rows that were there.
+TEST_F(ListControlTest, ABlockOfRowsIsWhatInsertingThemOneByOneMakes) {
+    struct Row {
+        std::vector<std::string> texts;
+        int icon;
+        std::uint32_t key;
+    };
+    const std::vector<Row> block = {
+        {{"x", "1", "x@example.com", "dropped"}, 1, 20},
+        {{"y"}, 2, 21},
+        {{}, 3, 22},
+    };
+    for (const int at : {0, 2, 99}) {
+        SCOPED_TRACE(at);
+        ListControl oneByOne;
+        ListControl bulk;
+        std::vector<ListRow> rows;
+        for (ListControl* list : {&oneByOne, &bulk}) {
+            list->InsertColumn(0, "Name", 120);
+            list->InsertColumn(1, "Number", 60);
+            list->InsertColumn(2, "Address", 200);
+            for (int i = 0; i < 4; ++i) {
+                list->InsertItem(i, std::string(1, static_cast<char>('a' + i)), 0,
+                                 static_cast<std::uint32_t>(i + 1));
+            }
+            list->SetItemState(3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        }
+        const int first = std::min(at, oneByOne.GetItemCount());
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            const Row& row = block[i];
+            const int index =
+                oneByOne.InsertItem(first + static_cast<int>(i),
+                                    row.texts.empty() ? "" : row.texts[0], row.icon, row.key);
+            for (std::size_t column = 1; column < row.texts.size(); ++column) {
+                oneByOne.SetItemText(index, static_cast<int>(column), row.texts[column]);
+            }
+            rows.push_back(ListRow{row.texts, row.icon, row.key});
+        }
+        EXPECT_EQ(bulk.InsertItems(at, rows), first);
+        ASSERT_EQ(bulk.GetItemCount(), oneByOne.GetItemCount());
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_EQ(ColumnTexts(bulk, column), ColumnTexts(oneByOne, column)) << column;
+        }
+        for (int row = 0; row < bulk.GetItemCount(); ++row) {
+            EXPECT_EQ(bulk.GetIconIndex(row), oneByOne.GetIconIndex(row)) << row;
+            EXPECT_EQ(bulk.GetItemData(row), oneByOne.GetItemData(row)) << row;
+            EXPECT_EQ(bulk.FindItemByKey(bulk.GetItemData(row)), row);
+        }
+        EXPECT_EQ(bulk.GetSelectedRows(), oneByOne.GetSelectedRows());
+        EXPECT_EQ(bulk.GetItemText(bulk.GetNextItem(-1, LVNI_FOCUSED), 0), "d");
+        EXPECT_EQ(bulk.InsertItems(-1, rows), -1);
+        EXPECT_EQ(bulk.InsertItems(1, {}), 1);
+        EXPECT_EQ(bulk.GetItemCount(), oneByOne.GetItemCount());
+    }
+}
+
 }  // namespace
 }  // namespace framework

@@ -57,6 +57,14 @@ void ClickHeader(framework::ListControl& list, int column) {
                       QPoint(x, header->height() / 2));
 }
 
+std::vector<std::uint32_t> KeyOrder(const framework::ListControl& list) {
+    std::vector<std::uint32_t> keys;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        keys.push_back(list.GetItemData(row));
+    }
+    return keys;
+}
+
 class LoadSideTest : public ViewTest {};
 
 TEST_F(LoadSideTest, LoadsTheMailSideSortedWithItsIcons) {
@@ -192,6 +200,83 @@ TEST_F(LoadSideTest, EveryInsertedRowGetsTheNextKeyAndIsCounted) {
     const Texts pcTexts{"p", "001", "", "", ""};
     EXPECT_EQ(List().GetIconIndex(View().AddRow(0, "G", pcTexts)), ImgPcGroup);
     EXPECT_EQ(List().GetIconIndex(View().AddRow(0, "x", pcTexts)), ImgPcAddress);
+}
+
+// Rows with equal names keep the order a load always gave them: each record went on top of the
+// rows before it, and the stable sort kept that, so equal names show last record first. Keys and
+// name pairs still follow the file.
+class EqualNamesTest : public LoadSideTest {
+protected:
+    void LoadAndCheck(const QString& language) {
+        WriteDataFile(BookText({
+            "// This is Halvorn Brevia Utility Data.(v103)",
+            "[VERSION]=103",
+            "[MAIL_ADDR]=1,3,same,c@example.com,third in file,\x82\xA0",
+            "[MAIL_ADDR]=1,1,same,a@example.com,first,\x82\xA0",
+            "[MAIL_ADDR]=1,9,other,o@example.com,,\x82\xA2",
+            "[MAIL_ADDR]=1,5,same,e@example.com,,\x82\xA0",
+            "[MAIL_ADDR]=3,2,same,group,\x82\xA0",
+            "[MAIL_ADDR]=1,4,same,d@example.com,last,\x82\xA0",
+        }));
+        Start(language);
+        EXPECT_EQ(Column(1), (Texts{"009", "004", "002", "005", "001", "003"}));
+        EXPECT_EQ(KeyOrder(List()), (std::vector<std::uint32_t>{2, 5, 4, 3, 1, 0}))
+            << "keys in file order";
+        EXPECT_EQ(List().GetIconIndex(2), ImgMailGroup);
+        EXPECT_EQ(m_frame->RowCountText(), QStringLiteral("6"));
+    }
+};
+
+TEST_F(EqualNamesTest, KeepTheirOrderAfterALoad) {
+    LoadAndCheck(QStringLiteral("English"));
+}
+
+TEST_F(EqualNamesTest, KeepTheirOrderAfterALoadInTheJapaneseEdition) {
+    LoadAndCheck(QStringLiteral("Japanese"));
+    EXPECT_EQ(View().Pairs().FindNamePair(2, 1), "other");
+    EXPECT_EQ(View().Pairs().FindNamePair(0, 0), "\x82\xA0");
+}
+
+// The Japanese edition sorts column 0 by collation keys made once per sort; the order must be
+// the one the comparison of two rows gives, ascending and descending, whatever the names hold.
+TEST_F(LoadSideTest, TheJapaneseNameSortKeepsTheComparisonsOrder) {
+    const std::vector<std::string> names = {
+        "adam",     "Adam",     "ADAM",     "",     "b",        "B",     "\x82\xA0", "\x82\xA2",
+        "\x83\x41", "\x82\x60", "\x82\x81", "\xB1", "\x81",     "a\x81", "-",        " x",
+        "x",        "\x01",     "zed",      "Zed",  "\x85\x40", "same",  "same",     "same",
+    };
+    std::vector<std::string> lines = {"// This is Halvorn Brevia Utility Data.(v103)",
+                                      "[VERSION]=103"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        lines.push_back("[MAIL_ADDR]=1," + std::to_string(i + 1) + "," + names[i] + ",m" +
+                        std::to_string(i) + "@example.com,,\x83\x41");
+    }
+    WriteDataFile(BookText(lines));
+    Start(QStringLiteral("Japanese"));
+    const auto byNumber = [this] {
+        List().SortItems([this](std::uint32_t a, std::uint32_t b) {
+            return List()
+                .GetItemText(List().FindItemByKey(a), 1)
+                .compare(List().GetItemText(List().FindItemByKey(b), 1));
+        });
+    };
+    const auto byComparison = [this] {
+        List().SortItems(
+            [this](std::uint32_t a, std::uint32_t b) { return View().CompareRows(a, b); });
+    };
+    for (const bool descending : {false, true}) {
+        SCOPED_TRACE(descending);
+        View().OnColumnClick(1);
+        View().OnColumnClick(0);
+        if (descending) {
+            View().OnColumnClick(0);
+        }
+        ASSERT_EQ(View().SortDescending(), descending);
+        const std::vector<std::uint32_t> sorted = KeyOrder(List());
+        byNumber();
+        byComparison();
+        EXPECT_EQ(KeyOrder(List()), sorted);
+    }
 }
 
 }  // namespace
