@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/BenchReport.h"
@@ -163,8 +164,8 @@ BENCHMARK(BM_FormatBook)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteBook)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReplaceFile)->Unit(benchmark::kMicrosecond);
 
-// Shows the runs as usual and keeps the best real time of each run (by its full name, arguments
-// included) for the ratios.
+// Shows the runs as usual and keeps the real time of each benchmark (its name with its arguments)
+// for the ratios: the median of the repetitions, or the one run when there are none.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     RecordingReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
@@ -172,14 +173,18 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         benchmark::ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) {
                 continue;
+            }
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) {
+                name += "/" + run.run_name.args;
             }
             // Seconds per iteration, whatever unit the table shows.
             const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            auto [it, added] = m_seconds.emplace(run.run_name.str(), seconds);
-            if (!added) {
-                it->second = std::min(it->second, seconds);
+            if (median || m_seconds.count(name) == 0) {
+                m_seconds[name] = seconds;
             }
         }
     }
@@ -217,8 +222,21 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    // A busy machine makes single runs jump: unless told otherwise, each benchmark runs five
+    // times and the ratios take the medians.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    if (std::none_of(args.begin(), args.end(), [](const char* arg) {
+            return std::string_view(arg).starts_with("--benchmark_repetitions");
+        })) {
+        args.push_back(repetitions.data());
+        args.push_back(aggregates.data());
+    }
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
         return 1;
     }
     bench::BookFixture book;
@@ -231,7 +249,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nBest real time per pass; the load is what the editor runs: count, then read.\n");
+    std::printf("\nReal time per pass; the load is what the editor runs: count, then read.\n");
     reporter.PrintGrowth("reader (large books of mail destinations)", "BM_LoadLargeBook");
     reporter.PrintGrowth("line split (the same books)", "BM_SplitLargeBook");
     reporter.PrintRatio("reader", "BM_LoadBook", "BM_SplitLines", "line split");

@@ -60,55 +60,66 @@ SecondName SecondNameRule(Edition edition, std::int32_t version) {
     return version >= kSecondNameVersion ? SecondName::Field : SecondName::CopyOfName;
 }
 
-std::string ReadSecondName(FieldReader& fields, SecondName rule, const std::string& name) {
+void ReadSecondName(FieldReader& fields, SecondName rule, const std::string& name,
+                    std::string& name2) {
     switch (rule) {
         case SecondName::Field:
-            return fields.ReadText();
+            fields.ReadTextInto(name2);
+            return;
         case SecondName::CopyOfName:
-            return name;
+            name2 = name;
+            return;
         case SecondName::None:
             break;
     }
-    return {};
+    name2.clear();
 }
 
-AddressEntry ReadEntry(std::string_view key, std::string_view value, SecondName rule) {
+// Every field of the entry is set, as a fresh entry would have it, into the room it has.
+void ReadEntry(std::string_view key, std::string_view value, SecondName rule, AddressEntry& entry) {
     FieldReader fields(value);
-    AddressEntry entry;
     entry.kind = static_cast<std::uint16_t>(fields.ReadNumber());
     entry.regNo = fields.ReadNumber();
-    entry.name = fields.ReadText();
+    fields.ReadTextInto(entry.name);
+    entry.address.clear();
+    entry.folderNo = 0;
+    entry.password.clear();
     if (key == kMailKey) {
         if (entry.kind == MailAddress) {
-            entry.address = fields.ReadText();
+            fields.ReadTextInto(entry.address);
         }
     } else if (entry.kind == PcAddress) {
-        entry.address = fields.ReadText();
+        fields.ReadTextInto(entry.address);
         entry.folderNo = static_cast<std::uint16_t>(fields.ReadNumber());
     } else {
-        entry.password = fields.ReadText();
+        fields.ReadTextInto(entry.password);
     }
-    entry.comment = fields.ReadText();
-    entry.name2 = ReadSecondName(fields, rule, entry.name);
-    return entry;
+    fields.ReadTextInto(entry.comment);
+    entry.checkLevel = 0;
+    ReadSecondName(fields, rule, entry.name, entry.name2);
 }
 
+// Fields go straight into the member's slot; `scratch` is the reader's own, reused from line to
+// line for a name whose full-width spaces had to be replaced.
 void ReadMemberLine(std::string_view key, std::string_view value, SecondName rule,
-                    GroupTable& groups) {
+                    GroupTable& groups, std::string& scratch) {
     FieldReader fields(value);
     const std::int32_t kind = fields.ReadNumber();
     const std::int32_t groupRegNo = fields.ReadNumber();
-    GroupMember member;
-    member.name = fields.ReadText();
-    member.address = fields.ReadText();
-    // Old Japanese files have no folder field on mail member lines; every other reading takes
-    // the third field, so a member never inherits the folder of the line before.
-    if (!(key == kMailMemberKey && rule == SecondName::CopyOfName)) {
-        member.folderNo = fields.ReadText();
-    }
-    member.name2 = ReadSecondName(fields, rule, member.name);
+    const std::string_view name = fields.ReadTextView(scratch);
     // A group made by a member line before its entry line has no password yet.
-    groups.AddGroupMember(groupRegNo, kind, std::string(), std::move(member));
+    static const std::string kNoPassword;
+    groups.AddGroupMember(groupRegNo, kind, kNoPassword, name, [&](GroupMember& slot) {
+        fields.ReadTextInto(slot.address);
+        // Old Japanese files have no folder field on mail member lines; every other reading
+        // takes the third field, so a member never inherits the folder of the line before.
+        if (!(key == kMailMemberKey && rule == SecondName::CopyOfName)) {
+            fields.ReadTextInto(slot.folderNo);
+        } else {
+            slot.folderNo.clear();
+        }
+        ReadSecondName(fields, rule, slot.name, slot.name2);
+    });
 }
 
 bool WantsSide(std::string_view key, int side) {
@@ -177,6 +188,10 @@ int DataFile::ReadBook(platform::LineSource& lines, int side,
     std::string line;
     lines.ReadLine(line);  // the header, whatever it holds
     std::int32_t version = 100;
+    const Edition edition = m_groups.GetEdition();
+    SecondName rule = SecondNameRule(edition, version);
+    std::string memberName;
+    const GroupMember noMember;
     std::size_t stored = 0;
     // Read to the end even when the entries are full: member lines of the last groups follow
     // their entry lines.
@@ -187,22 +202,22 @@ int DataFile::ReadBook(platform::LineSource& lines, int side,
         std::string_view key;
         std::string_view value;
         SplitKey(line, key, value);
-        const SecondName rule = SecondNameRule(m_groups.GetEdition(), version);
         if (key == kVersionKey) {
             version = platform::Atol(value);
+            rule = SecondNameRule(edition, version);
         } else if (key == kMailKey || key == kPcKey) {
             if (!WantsSide(key, side) || stored >= entries.size()) {
                 continue;
             }
             AddressEntry& entry = entries[stored++];
-            entry = ReadEntry(key, value, rule);
+            ReadEntry(key, value, rule, entry);
             if (IsGroupKind(entry.kind)) {
                 m_groups.AddGroupMember(entry.regNo, entry.kind,
                                         entry.kind == PcGroup ? entry.password : std::string(),
-                                        GroupMember{});
+                                        noMember);
             }
         } else if (key == kMailMemberKey || key == kPcMemberKey) {
-            ReadMemberLine(key, value, rule, m_groups);
+            ReadMemberLine(key, value, rule, m_groups, memberName);
         }
     }
     return static_cast<int>(stored);

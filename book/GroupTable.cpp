@@ -1,6 +1,7 @@
 #include "book/GroupTable.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/MultiByte.h"
 #include "platform/ProcessLocale.h"
@@ -8,18 +9,35 @@
 namespace book {
 namespace {
 
+constexpr std::uint32_t kAllSlots = (1u << kMaxMembers) - 1;
+static_assert(kMaxMembers < 32, "a record's slots are bits of one word");
+
+char FoldAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
 // An empty name is no member's key: it must never match the empty slots.
-bool SameMember(const GroupMember& slot, const std::string& name) {
+bool SameMember(const GroupMember& slot, std::string_view name) {
     if (slot.name.size() != name.size() || name.empty()) {
         return false;
     }
     // The last bytes tell most names of a group apart before any character is walked.
-    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    return fold(slot.name.back()) == fold(name.back()) && platform::MbsIEqual(slot.name, name);
+    return FoldAscii(slot.name.back()) == FoldAscii(name.back()) &&
+           platform::MbsIEqual(slot.name, name);
 }
 
-void ClearSlot(GroupMember& slot) {
-    slot = GroupMember{};
+// A hash of the name with its ASCII letters folded, never 0, and 0 for no name. Names that
+// SameMember matches are equal byte for byte once folded, so they have the same signature; most
+// others are told apart by it without reading a slot.
+std::uint32_t SignatureOf(std::string_view name) {
+    if (name.empty()) {
+        return 0;
+    }
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(FoldAscii(c))) * 16777619u;
+    }
+    return hash != 0 ? hash : 1;
 }
 
 }  // namespace
@@ -28,14 +46,58 @@ GroupTable::GroupTable(Edition edition) : m_edition(edition) {
     ResetGroups();
 }
 
+// As assigning an empty member, keeping the texts' room.
+void GroupTable::ClearSlot(GroupRecord& record, std::size_t slot) {
+    GroupMember& member = record.members[slot];
+    member.name.clear();
+    member.address.clear();
+    member.folderNo.clear();
+    member.name2.clear();
+    const std::size_t index = IndexOf(record);
+    m_signatures[index][slot] = 0;
+    m_usedSlots[index] &= ~(1u << slot);
+}
+
+void GroupTable::CopySlot(GroupRecord& record, std::size_t slot, const GroupMember& from) {
+    GroupMember& member = record.members[slot];
+    member.name.assign(from.name);
+    member.address.assign(from.address);
+    member.folderNo.assign(from.folderNo);
+    member.name2.assign(from.name2);
+    const std::size_t index = IndexOf(record);
+    m_signatures[index][slot] = SignatureOf(member.name);
+    if (member.InUse()) {
+        m_usedSlots[index] |= 1u << slot;
+    } else {
+        m_usedSlots[index] &= ~(1u << slot);
+    }
+}
+
+GroupMember& GroupTable::NameSlot(GroupRecord& record, std::size_t slot, std::string_view name,
+                                  std::uint32_t signature) {
+    GroupMember& member = record.members[slot];
+    member.name.assign(name);
+    const std::size_t index = IndexOf(record);
+    m_signatures[index][slot] = signature;
+    m_usedSlots[index] |= 1u << slot;
+    return member;
+}
+
+// As assigning an empty record, keeping the texts' room.
 void GroupTable::Free(GroupRecord& record) {
-    record = GroupRecord{};
-    m_regNos[IndexOf(record)] = 0;
+    SetRegNo(record, 0);
+    record.memberCount = 0;
+    record.kind = 0;
+    record.password.clear();
+    for (std::size_t slot = 0; slot < record.members.size(); ++slot) {
+        ClearSlot(record, slot);
+    }
 }
 
 void GroupTable::SetRegNo(GroupRecord& record, std::int32_t regNo) {
     record.regNo = regNo;
     m_regNos[IndexOf(record)] = regNo;
+    m_lastIndex = -1;
 }
 
 void GroupTable::ResetGroups() {
@@ -53,10 +115,17 @@ void GroupTable::ResetGroups() {
 }
 
 GroupRecord* GroupTable::Find(std::int32_t regNo) {
+    if (m_lastIndex >= 0 && m_lastRegNo == regNo) {
+        return &m_records[static_cast<std::size_t>(m_lastIndex)];
+    }
     // The numbers are mirrored in one small array: the records themselves are kilobytes apart.
     auto it = std::find(m_regNos.begin(), m_regNos.end(), regNo);
-    return it == m_regNos.end() ? nullptr
-                                : &m_records[static_cast<std::size_t>(it - m_regNos.begin())];
+    if (it == m_regNos.end()) {
+        return nullptr;
+    }
+    m_lastRegNo = regNo;
+    m_lastIndex = static_cast<int>(it - m_regNos.begin());
+    return &m_records[static_cast<std::size_t>(m_lastIndex)];
 }
 
 const GroupRecord* GroupTable::Find(std::int32_t regNo) const {
@@ -73,69 +142,78 @@ bool GroupTable::AddGroupRecord(const GroupRecord& record) {
     target->kind = record.kind;
     target->password = record.password;
     const bool withName2 = m_edition == Edition::Japanese;
-    const int copied = std::clamp(record.memberCount, 0, kMaxMembers);
-    for (int i = 0; i < kMaxMembers; ++i) {
-        GroupMember& slot = target->members[static_cast<std::size_t>(i)];
+    const auto copied = static_cast<std::size_t>(std::clamp(record.memberCount, 0, kMaxMembers));
+    for (std::size_t i = 0; i < target->members.size(); ++i) {
         if (i < copied) {
-            const GroupMember& from = record.members[static_cast<std::size_t>(i)];
-            slot.name = from.name;
-            slot.address = from.address;
-            slot.folderNo = from.folderNo;
-            slot.name2 = withName2 ? from.name2 : std::string();
+            CopySlot(*target, i, record.members[i]);
+            if (!withName2) {
+                target->members[i].name2.clear();
+            }
         } else {
-            ClearSlot(slot);
+            ClearSlot(*target, i);
         }
     }
     return true;
 }
 
 bool GroupTable::AddGroupMember(std::int32_t groupRegNo, std::int32_t kind,
-                                const std::string& password, GroupMember member) {
+                                const std::string& password, const GroupMember& member) {
+    return AddGroupMember(groupRegNo, kind, password, member.name, [&member](GroupMember& slot) {
+        slot.address.assign(member.address);
+        slot.folderNo.assign(member.folderNo);
+        slot.name2.assign(member.name2);
+    });
+}
+
+GroupTable::Placement GroupTable::PlaceMember(std::int32_t groupRegNo, std::int32_t kind,
+                                              const std::string& password, std::string_view name) {
     // Number 0 marks a free record; a member line naming it would fill a record nobody owns.
     if (groupRegNo == 0) {
-        return false;
+        return {};
     }
     if (GroupRecord* record = Find(groupRegNo); record != nullptr) {
-        if (record->memberCount + 1 > kMaxMembers) {
-            return false;
-        }
         // The entry line of a group read after its member lines brings no member.
-        if (!member.InUse()) {
-            return false;
+        if (record->memberCount + 1 > kMaxMembers || name.empty()) {
+            return {};
         }
-        GroupMember* free = nullptr;
-        for (GroupMember& slot : record->members) {
-            if (!slot.InUse()) {
-                free = free != nullptr ? free : &slot;
-            } else if (SameMember(slot, member.name)) {
-                return false;
+        // The names are read only where a signature matches, which for a name new to the group
+        // seldom happens; the look at all the signatures is one pass without a branch.
+        const std::size_t index = IndexOf(*record);
+        const auto& signatures = m_signatures[index];
+        const std::uint32_t signature = SignatureOf(name);
+        std::uint32_t like = 0;
+        for (const std::uint32_t other : signatures) {
+            like |= static_cast<std::uint32_t>(other == signature);
+        }
+        for (std::uint32_t used = like != 0 ? m_usedSlots[index] : 0; used != 0; used &= used - 1) {
+            const auto slot = static_cast<std::size_t>(std::countr_zero(used));
+            if (signatures[slot] == signature && SameMember(record->members[slot], name)) {
+                return {};
             }
         }
-        if (free == nullptr) {
-            return false;
+        const std::uint32_t freeSlots = ~m_usedSlots[index] & kAllSlots;
+        if (freeSlots == 0) {
+            return {};
         }
         ++record->memberCount;
-        *free = std::move(member);
-        return true;
+        const auto slot = static_cast<std::size_t>(std::countr_zero(freeSlots));
+        return {true, &NameSlot(*record, slot, name, signature), true};
     }
     // Stored as AddGroupRecord stores a record of one member, without building a whole record
     // of thirty empty slots to copy from.
     GroupRecord* target = Find(0);
     if (target == nullptr) {
-        return false;
+        return {};
     }
     Free(*target);
     SetRegNo(*target, groupRegNo);
     target->kind = kind;
     target->password = password;
-    if (member.InUse()) {
-        if (m_edition != Edition::Japanese) {
-            member.name2.clear();
-        }
-        target->memberCount = 1;
-        target->members[0] = std::move(member);
+    if (name.empty()) {
+        return {true, nullptr, true};
     }
-    return true;
+    target->memberCount = 1;
+    return {true, &NameSlot(*target, 0, name, SignatureOf(name)), m_edition == Edition::Japanese};
 }
 
 int GroupTable::GetGroupMembers(std::int32_t groupRegNo, int max,
@@ -182,12 +260,14 @@ bool GroupTable::DeleteGroup(std::int32_t groupRegNo) {
 
 bool GroupTable::RemoveMemberEverywhere(const std::string& name) {
     bool freed = false;
+    const std::uint32_t signature = SignatureOf(name);
     for (GroupRecord& record : m_records) {
-        for (GroupMember& slot : record.members) {
-            if (!SameMember(slot, name)) {
+        const auto& signatures = m_signatures[IndexOf(record)];
+        for (std::size_t slot = 0; slot < record.members.size(); ++slot) {
+            if (signatures[slot] != signature || !SameMember(record.members[slot], name)) {
                 continue;
             }
-            ClearSlot(slot);
+            ClearSlot(record, slot);
             --record.memberCount;
             if (record.memberCount == 0) {
                 if (m_deleteRow) {
@@ -212,12 +292,12 @@ bool GroupTable::UpdateMemberEverywhere(const std::string& oldName, std::int32_t
             continue;
         }
         int seen = 0;
-        for (GroupMember& slot : record.members) {
-            if (slot.InUse() && ++seen > record.memberCount) {
+        for (std::size_t slot = 0; slot < record.members.size(); ++slot) {
+            if (record.members[slot].InUse() && ++seen > record.memberCount) {
                 break;
             }
-            if (SameMember(slot, oldName)) {
-                slot = member;
+            if (SameMember(record.members[slot], oldName)) {
+                CopySlot(record, slot, member);
                 changed = true;
                 break;
             }

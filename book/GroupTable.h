@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "book/AddressEntry.h"
 
@@ -29,7 +30,21 @@ public:
     bool AddGroupRecord(const GroupRecord& record);
     // Adds one member to the group, making the group's record when it has none.
     bool AddGroupMember(std::int32_t groupRegNo, std::int32_t kind, const std::string& password,
-                        GroupMember member);
+                        const GroupMember& member);
+    // The same for a reader that has only the name so far: `fill(slot)` sets every other field of
+    // the member's slot (never the name), and runs only when the member is added.
+    template <typename Fill>
+    bool AddGroupMember(std::int32_t groupRegNo, std::int32_t kind, const std::string& password,
+                        std::string_view name, Fill&& fill) {
+        const Placement placed = PlaceMember(groupRegNo, kind, password, name);
+        if (placed.slot != nullptr) {
+            fill(*placed.slot);
+            if (!placed.withName2) {
+                placed.slot->name2.clear();
+            }
+        }
+        return placed.added;
+    }
     // Copies the in-use slots in slot order, at most `max` and at most out.size().
     int GetGroupMembers(std::int32_t groupRegNo, int max, std::span<GroupMember> out) const;
     bool GetGroupPassword(std::int32_t groupRegNo, std::string& password) const;
@@ -45,16 +60,43 @@ public:
     const std::array<GroupRecord, kMaxGroups>& Records() const { return m_records; }
 
 private:
+    // Where AddGroupMember put the member: the slot holds the name and waits for the rest; a
+    // record made for the member outside the Japanese edition keeps no second name.
+    struct Placement {
+        bool added = false;
+        GroupMember* slot = nullptr;
+        bool withName2 = true;
+    };
+    Placement PlaceMember(std::int32_t groupRegNo, std::int32_t kind, const std::string& password,
+                          std::string_view name);
+    GroupMember& NameSlot(GroupRecord& record, std::size_t slot, std::string_view name,
+                          std::uint32_t signature);
+
     GroupRecord* Find(std::int32_t regNo);
     const GroupRecord* Find(std::int32_t regNo) const;
     void Free(GroupRecord& record);
+    void ClearSlot(GroupRecord& record, std::size_t slot);
+    void CopySlot(GroupRecord& record, std::size_t slot, const GroupMember& from);
     void SetRegNo(GroupRecord& record, std::int32_t regNo);
     std::size_t IndexOf(const GroupRecord& record) const {
         return static_cast<std::size_t>(&record - m_records.data());
     }
 
+    // Emptied records and slots keep the room of their texts, so that reading a book again
+    // reuses it instead of allocating every field anew.
     std::array<GroupRecord, kMaxGroups> m_records;
     std::array<std::int32_t, kMaxGroups> m_regNos{};  // m_records[i].regNo, for quick lookups
+    // Per slot the signature of its member's name (0 while free), kept with every change of a
+    // slot: a new member is checked against a group's thirty names without reading them. Two
+    // words more than the slots, always 0, make the row a whole number of vector registers.
+    static constexpr std::size_t kSignatureWords = 32;
+    static_assert(kMaxMembers <= static_cast<int>(kSignatureWords));
+    std::array<std::array<std::uint32_t, kSignatureWords>, kMaxGroups> m_signatures{};
+    // Per record one bit for each slot in use.
+    std::array<std::uint32_t, kMaxGroups> m_usedSlots{};
+    // The last record found, until a number changes: a book lists a group's members together.
+    mutable std::int32_t m_lastRegNo = 0;
+    mutable int m_lastIndex = -1;
     DeleteRowCallback m_deleteRow;
     Edition m_edition;
 };
