@@ -37,9 +37,12 @@
 #include "book/CAddrConfigDoc.h"
 #include "book/DataFile.h"
 #include "book/GroupTable.h"
+#include "framework/CommandSet.h"
 #include "framework/ListControl.h"
 #include "platform/ProcessLocale.h"
 #include "platform/SortCollation.h"
+#include "ui/MainView.h"
+#include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
 #include "view/RowTexts.h"
 #include "view/TextOrder.h"
@@ -64,11 +67,29 @@ struct Edition {
 constexpr Edition kEnglish{platform::kLanguageEnglish, 1252, "windows-1252"};
 constexpr Edition kJapanese{platform::kLanguageJapanese, 932, "windows-31j"};
 
+// The edition in use and its sort order, for the editor's context and the plain model's
+// comparisons.
+const Edition* g_edition = &kEnglish;
+std::uint32_t g_sortLocale = 0x0409;
+
 void UseEdition(const Edition& edition) {
-    platform::SetLanguageId(edition.languageId);
+    g_edition = &edition;
     platform::SetCodePage(edition.codePage);
-    sortLocale = platform::SortLocaleFor(edition.languageId, edition.codePage);
+    g_sortLocale = platform::SortLocaleFor(edition.languageId, edition.codePage);
 }
+
+// The main window's side of the view, without a window: the row count goes nowhere.
+class BenchHost : public MainWindowHost {
+public:
+    framework::CommandSet& Commands() override { return m_commands; }
+    void SetView(MainView* /*view*/) override {}
+    void EnableApply(bool /*enable*/) override {}
+    void SetRowCountText(const QString& /*text*/) override {}
+    QString WindowTitle() const override { return {}; }
+
+private:
+    framework::CommandSet m_commands;
+};
 
 std::string RandomText(std::mt19937& random, std::size_t low, std::size_t high) {
     static constexpr char kLetters[] =
@@ -120,7 +141,7 @@ std::string WriteWorkingCopy(const bench::ScratchFolder& folder, const Edition& 
                              const std::vector<book::AddressEntry>& entries) {
     const std::string path = folder.FilePath("mail-" + std::to_string(edition.languageId) + "-" +
                                              std::to_string(entries.size()) + ".dat");
-    book::GroupTable groups;
+    book::GroupTable groups(book::EditionOf(edition.languageId));
     bench::WriteFileOrExit(path, book::DataFile(groups).FormatBook(entries));
     return path;
 }
@@ -134,7 +155,7 @@ public:
           m_bytes(std::move(bytes)) {}
 
     bool operator<(const QStandardItem& other) const override {
-        return CompareTexts(m_bytes, static_cast<const BytesItem&>(other).m_bytes, sortLocale,
+        return CompareTexts(m_bytes, static_cast<const BytesItem&>(other).m_bytes, g_sortLocale,
                             platform::CodePage()) < 0;
     }
 
@@ -193,10 +214,21 @@ struct PlainList {
     }
 };
 
-// The editor's view over a document, without the main window, on the mail columns.
+// The editor's view over a document, without the main window, on the mail columns, in the
+// edition in use.
 struct EditorList {
-    CAddrConfigDoc document;
-    CAddrConfigView view{document};
+    ui::UiContext context = ContextOfEdition();
+    BenchHost host;
+    CAddrConfigDoc document{book::EditionOf(context.languageId)};
+    CAddrConfigView view{document, context, host};
+
+    static ui::UiContext ContextOfEdition() {
+        ui::UiContext context;
+        context.languageId = g_edition->languageId;
+        context.codePage = platform::CodePage();
+        context.sortLocale = g_sortLocale;
+        return context;
+    }
 
     EditorList() {
         view.resize(720, 480);
@@ -327,7 +359,7 @@ void MeasureLoadAndListSort(const bench::ScratchFolder& folder,
             const auto start = Clock::now();
             std::stable_sort(texts.begin(), texts.end(),
                              [](const std::string& a, const std::string& b) {
-                                 return CompareTexts(a, b, sortLocale, platform::CodePage()) < 0;
+                                 return CompareTexts(a, b, g_sortLocale, platform::CodePage()) < 0;
                              });
             return bench::SecondsSince(start);
         });
