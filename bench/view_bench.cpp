@@ -3,8 +3,8 @@
 //   ends every load), against filling a QStandardItemModel with the same rows and sorting it;
 // - name sort: the Japanese edition's sort of column 0 by the first names, against
 //   std::stable_sort of the same names' collation keys made beforehand;
-// - list sort: the sort of column 0 by the list's text order, against the Qt model's own sort by
-//   the same order (and, for reference, std::stable_sort of the texts by that order).
+// - list sort: the sort of column 0 by the list's text order, against std::stable_sort of the
+//   same texts by the same order.
 // Each at 1,000, 10,000 and 100,000 rows; the goals hold at 100,000. `--max-rows N` stops at a
 // smaller size. The view runs without its main window, on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
@@ -306,10 +306,10 @@ void PrintStep(const char* name, std::size_t size, double seconds, double baseSe
 }
 
 // The side load and the list sort of the English edition, over the same books. The list sort is
-// also set against std::stable_sort of the texts by the same order, the least a sort can cost.
+// set against std::stable_sort of the same texts by the same order, the least a sort can cost:
+// the plain Qt model's own sort of 100,000 rows turned quadratic when it ran a second time.
 void MeasureLoadAndListSort(const bench::ScratchFolder& folder,
-                            const std::vector<std::size_t>& sizes, Result& load, Result& list,
-                            Result& listReference) {
+                            const std::vector<std::size_t>& sizes, Result& load, Result& list) {
     UseEdition(kEnglish);
     EditorList editor;
     PlainList plain;
@@ -332,6 +332,7 @@ void MeasureLoadAndListSort(const bench::ScratchFolder& folder,
         if (editor.Names(false) != plain.Names()) {
             Fail("the loaded side is not in the plain model's order", size);
         }
+        plain.Clear();
         PrintStep("side load", size, loadTime, fillTime);
         load.Add(size, loadTime, fillTime);
 
@@ -343,28 +344,21 @@ void MeasureLoadAndListSort(const bench::ScratchFolder& folder,
             unsorted = editor.Names(false);
             return editor.ClickHeader(0);
         });
-        const double plainSortTime = bench::BestOf(kRepeats, [&] {
-            plain.Clear();
-            plain.Fill(entries, kEnglish);
-            return plain.Sort();
-        });
-        if (editor.Names(false) != plain.Names()) {
-            Fail("the list's order differs from the plain model's", size);
-        }
-        PrintStep("list sort", size, sortTime, plainSortTime);
-        list.Add(size, sortTime, plainSortTime);
-
+        std::vector<std::string> sorted;
         const double referenceTime = bench::BestOf(kRepeats, [&] {
-            std::vector<std::string> texts = unsorted;
+            sorted = unsorted;
             const auto start = Clock::now();
-            std::stable_sort(texts.begin(), texts.end(),
+            std::stable_sort(sorted.begin(), sorted.end(),
                              [](const std::string& a, const std::string& b) {
                                  return CompareTexts(a, b, g_sortLocale, platform::CodePage()) < 0;
                              });
             return bench::SecondsSince(start);
         });
-        PrintStep("list sort against std::stable_sort of the texts", size, sortTime, referenceTime);
-        listReference.Add(size, sortTime, referenceTime);
+        if (editor.Names(false) != sorted) {
+            Fail("the list's order differs from std::stable_sort's", size);
+        }
+        PrintStep("list sort", size, sortTime, referenceTime);
+        list.Add(size, sortTime, referenceTime);
     }
 }
 
@@ -447,16 +441,13 @@ int main(int argc, char** argv) {
 
     Result load;
     Result list;
-    Result listReference;
-    MeasureLoadAndListSort(folder, sizes, load, list, listReference);
+    MeasureLoadAndListSort(folder, sizes, load, list);
     Result names;
     MeasureNameSort(folder, sizes, names);
 
     std::printf("\nBest real time of %d runs:\n", kRepeats);
     load.Print("side load", "LoadSide in 1033", "Qt model fill and sort", kLoadGoal);
     names.Print("name sort", "column 0 in 1041", "stable_sort on keys", kNameSortGoal);
-    list.Print("list sort", "column 0 in 1033", "Qt model sort", kListSortGoal);
-    bench::PrintGrowth("list sort reference (std::stable_sort of the texts)",
-                       listReference.baseline);
+    list.Print("list sort", "column 0 in 1033", "stable_sort of the texts", kListSortGoal);
     return 0;
 }
