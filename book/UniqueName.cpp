@@ -21,8 +21,8 @@ std::string CutToBytes(std::string_view text, std::size_t maxBytes, std::uint32_
 
 std::string MakeUniqueName(std::string_view base,
                            const std::function<bool(std::string_view)>& isTaken,
-                           std::uint32_t codePage, int& counter) {
-    counter = 0;
+                           std::uint32_t codePage, int& counter, int firstSuffix) {
+    counter = firstSuffix - 1;
     for (;;) {
         ++counter;
         const std::string suffix = "(" + std::to_string(counter) + ")";

@@ -17,8 +17,9 @@ std::string CutToBytes(std::string_view text, std::size_t maxBytes, std::uint32_
 // base(1), base(2), ... until `isTaken` refuses a candidate; the base is cut so that every
 // candidate fits in a display name (16 bytes). A suffix is always appended, even to a free base.
 // `counter` is the caller's default-name counter: it starts at 0 and ends at the suffix used.
+// The CSV import numbers from `firstSuffix` 2 on, the second of a name being name(2).
 std::string MakeUniqueName(std::string_view base,
                            const std::function<bool(std::string_view)>& isTaken,
-                           std::uint32_t codePage, int& counter);
+                           std::uint32_t codePage, int& counter, int firstSuffix = 1);
 
 }  // namespace book
