@@ -42,6 +42,9 @@ int RunRewrite(const CommandContext& context, const std::vector<std::string>& ar
 int RunCheck(const CommandContext& context, const std::vector<std::string>& args);
 int RunSplit(const CommandContext& context, const std::vector<std::string>& args);
 int RunJoin(const CommandContext& context, const std::vector<std::string>& args);
+int RunCsvColumns(const CommandContext& context, const std::vector<std::string>& args);
+int RunCsv(const CommandContext& context, const std::vector<std::string>& args);
+int RunExport(const CommandContext& context, const std::vector<std::string>& args);
 
 // Replaces line breaks and other control characters, so that a message stays one line whatever
 // the arguments held.

@@ -19,6 +19,14 @@ constexpr std::array kCommands{
             &RunSplit},
     Command{"join", "MAIL PC OUT",
             "write the data file that Apply makes of a mail and a PC working copy", &RunJoin},
+    Command{"csv-columns", "FILE [--catalogue BREVMSG]",
+            "print the column titles of a CSV file as the import's mapping shows them",
+            &RunCsvColumns},
+    Command{"csv", "FILE --name N --address N [--comment N] [--name2 N]",
+            "print the rows the CSV import keeps under a mapping of file columns, as JSON",
+            &RunCsv},
+    Command{"export", "FILE --side mail|pc [--out OUT] [--utf8]",
+            "write the destinations of a side as CSV that the import reads back", &RunExport},
 };
 
 constexpr std::string_view kProgram = "brevia-book: ";

@@ -3,6 +3,7 @@
 #include "framework/CommandSet.h"
 #include "framework/ListControl.h"
 #include "view/CAddrConfigView.h"
+#include "view/CsvImport.h"
 #include "view/PrintList.h"
 
 void CAddrConfigView::ConnectCommands() {
@@ -12,6 +13,7 @@ void CAddrConfigView::ConnectCommands() {
     commands.SetHandler(framework::ID_FILE_APPLY, [this] { OnFileApply(); });
     commands.SetHandler(framework::ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
     commands.SetHandler(framework::ID_FILE_IMPORT, [this] { OnFileImport(); });
+    commands.SetHandler(framework::ID_FILE_CSV_IMPORT, [this] { ImportCsvFile(*this); });
     commands.SetHandler(framework::ID_EDIT_NEW_ADDRESS, [this] { NewAddress(); });
     commands.SetHandler(framework::ID_EDIT_NEW_GROUP, [this] { NewGroup(); });
     commands.SetHandler(framework::ID_EDIT_ENTRY, [this] { EditSelected(); });

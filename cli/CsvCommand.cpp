@@ -1,0 +1,140 @@
+// The CSV import's reader on its own: the titles the mapping dialog shows and the rows the
+// confirmation lists, with their fault scores and marks.
+#include <charconv>
+#include <ostream>
+
+#include "book/CsvFile.h"
+#include "cli/BookFiles.h"
+#include "cli/CliText.h"
+#include "cli/Command.h"
+#include "cli/ExitCode.h"
+#include "cli/JsonText.h"
+#include "platform/MessageCatalogue.h"
+#include "platform/ModulePath.h"
+#include "platform/ProcessLocale.h"
+
+namespace cli {
+namespace {
+
+constexpr std::uint32_t kUnnamedColumnText = 320;
+
+// The catalogue's word for a column without a title, in the code page; empty in Traditional
+// Chinese, as in the dialog.
+std::string UnnamedLabel(const CommandContext& context, const std::string& cataloguePath,
+                         bool& loaded) {
+    platform::MessageCatalogue catalogue;
+    loaded = catalogue.Load(QString::fromLocal8Bit(cataloguePath));
+    if (context.options.languageId == platform::kLanguageTChinese) {
+        return {};
+    }
+    std::string ignored;
+    return ArgumentToCodePage(
+               ToUtf8(catalogue.Text(kUnnamedColumnText, context.options.languageId)),
+               context.options.codePage, ignored)
+        .value_or(std::string());
+}
+
+bool ParseColumn(const std::optional<std::string>& text, std::int32_t& column) {
+    if (!text) {
+        column = -1;
+        return true;
+    }
+    const char* end = text->data() + text->size();
+    const auto [last, error] = std::from_chars(text->data(), end, column);
+    return error == std::errc() && last == end;
+}
+
+const char* MarkOf(std::int32_t checkLevel) {
+    if (checkLevel == 0) {
+        return "";
+    }
+    return checkLevel >= book::kGraveFault ? "!" : "?";
+}
+
+}  // namespace
+
+int RunCsvColumns(const CommandContext& context, const std::vector<std::string>& args) {
+    CommandArgs parsed;
+    std::string error;
+    if (!ParseCommandArgs(args, {"--catalogue"}, parsed, error)) {
+        return context.UsageError("csv-columns: " + error);
+    }
+    if (parsed.positional.size() != 1) {
+        return context.UsageError("csv-columns needs exactly one FILE");
+    }
+    const std::string& path = parsed.positional.front();
+    if (!IsReadableInput(path)) {
+        return context.UsageError("cannot read \"" + path + "\"");
+    }
+    const std::string cataloguePath =
+        parsed.Option("--catalogue").value_or(platform::ExecutableFolder() + "/BrevMsg");
+    bool loaded = false;
+    const std::string unnamed = UnnamedLabel(context, cataloguePath, loaded);
+    DisplayDecoder text(context.options.codePage);
+    const std::vector<std::string> titles = book::ReadCsvColumnNames(path, unnamed);
+    for (std::size_t column = 0; column < titles.size(); ++column) {
+        context.out << ToUtf8(text.Decode(titles[column], "title " + std::to_string(column)))
+                    << '\n';
+    }
+    if (!loaded) {
+        context.Warn("warning: no message catalogue at \"" + cataloguePath +
+                     "\"; unnamed columns are shown without their word");
+    }
+    if (text.HadInvalidBytes()) {
+        context.Warn(text.Warning());
+    }
+    return kExitOk;
+}
+
+int RunCsv(const CommandContext& context, const std::vector<std::string>& args) {
+    CommandArgs parsed;
+    std::string error;
+    if (!ParseCommandArgs(args, {"--name", "--address", "--comment", "--name2"}, parsed, error)) {
+        return context.UsageError("csv: " + error);
+    }
+    if (parsed.positional.size() != 1) {
+        return context.UsageError("csv needs exactly one FILE");
+    }
+    book::CsvColumns columns;
+    const std::pair<const char*, std::int32_t*> options[] = {
+        {"--name", &columns.nameColumn},
+        {"--address", &columns.addressColumn},
+        {"--comment", &columns.commentColumn},
+        {"--name2", &columns.name2Column},
+    };
+    for (const auto& [name, column] : options) {
+        const std::optional<std::string> value = parsed.Option(name);
+        if (!ParseColumn(value, *column)) {
+            return context.UsageError(std::string("csv: ") + name +
+                                      " takes a column number, not \"" + value.value_or("") + "\"");
+        }
+    }
+    const std::string& path = parsed.positional.front();
+    if (!IsReadableInput(path)) {
+        return context.UsageError("cannot read \"" + path + "\"");
+    }
+    DisplayDecoder text(context.options.codePage);
+    JsonText json;
+    json.Raw("{\"rows\":[");
+    const std::vector<book::AddressEntry> rows = book::ReadCsvRows(path, columns);
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const book::AddressEntry& row = rows[index];
+        const std::string of = " of row " + std::to_string(index);
+        json.Raw(index == 0 ? "{" : ",{");
+        json.Key("name").String(ToUtf8(text.Decode(row.name, "name" + of)));
+        json.Raw(",").Key("address").String(ToUtf8(text.Decode(row.address, "address" + of)));
+        json.Raw(",").Key("comment").String(ToUtf8(text.Decode(row.comment, "comment" + of)));
+        json.Raw(",").Key("name2").String(ToUtf8(text.Decode(row.name2, "name2" + of)));
+        json.Raw(",").Key("checkLevel").Raw(std::to_string(row.checkLevel));
+        json.Raw(",").Key("mark").String(MarkOf(row.checkLevel));
+        json.Raw("}");
+    }
+    json.Raw("]}\n");
+    context.out << json.Text();
+    if (text.HadInvalidBytes()) {
+        context.Warn(text.Warning());
+    }
+    return kExitOk;
+}
+
+}  // namespace cli

@@ -1,0 +1,156 @@
+// One side of a book as a CSV file that the editor's CSV import reads back with its default
+// mapping. The import knows no quoting, so a field with a comma cannot be written at all.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+#include "book/CAddrConfigDoc.h"
+#include "cli/BookFiles.h"
+#include "cli/CliText.h"
+#include "cli/Command.h"
+#include "cli/ExitCode.h"
+#include "platform/CodePageText.h"
+#include "platform/TempFile.h"
+
+namespace cli {
+namespace {
+
+struct ExportField {
+    const char* title;
+    std::string book::AddressEntry::*text;
+};
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// The bytes go into a fresh file beside the target, renamed over it once whole.
+bool WriteOut(const std::string& target, const std::string& bytes, std::string& error) {
+    std::string folder = std::filesystem::path(target).parent_path().string();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::optional<platform::TempFile> file =
+        platform::TempFile::CreateIn(folder, ".brevia-export-", ".tmp", &error);
+    if (!file) {
+        return false;
+    }
+    if (!file->Write(bytes, &error) || !file->Close(&error)) {
+        file->Remove();
+        return false;
+    }
+    if (std::rename(file->Path().c_str(), target.c_str()) != 0) {
+        error = std::strerror(errno);
+        file->Remove();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunExport(const CommandContext& context, const std::vector<std::string>& args) {
+    // --utf8 is a switch; the parser takes options with values only.
+    std::vector<std::string> rest;
+    bool utf8 = false;
+    bool optionsEnded = false;
+    for (const std::string& arg : args) {
+        optionsEnded = optionsEnded || arg == "--";
+        if (!optionsEnded && arg == "--utf8") {
+            utf8 = true;
+        } else {
+            rest.push_back(arg);
+        }
+    }
+    CommandArgs parsed;
+    std::string error;
+    if (!ParseCommandArgs(rest, {"--side", "--out"}, parsed, error)) {
+        return context.UsageError("export: " + error);
+    }
+    if (parsed.positional.size() != 1) {
+        return context.UsageError("export needs exactly one FILE");
+    }
+    const std::optional<std::string> side = parsed.Option("--side");
+    if (!side || (*side != "mail" && *side != "pc")) {
+        return context.UsageError("export: --side is mail or pc");
+    }
+    const std::string& path = parsed.positional.front();
+    if (!IsReadableInput(path)) {
+        return context.UsageError("cannot read \"" + path + "\"");
+    }
+    const std::optional<std::string> out = parsed.Option("--out");
+    if (out && SameFile(path, *out)) {
+        return context.UsageError("export: --out names the input file");
+    }
+    const bool mail = *side == "mail";
+    const bool japanese = context.options.languageId == 1041;
+
+    CAddrConfigDoc doc;
+    const std::vector<book::AddressEntry> entries =
+        LoadBook(doc, path, mail ? book::SideMail : book::SidePc);
+
+    // The import's default mapping: name, (second name,) address; the comment and the PC's
+    // folder follow for the operator to map.
+    std::vector<ExportField> fields = {{"Name", &book::AddressEntry::name}};
+    if (japanese) {
+        fields.push_back({"Name2", &book::AddressEntry::name2});
+    }
+    fields.push_back({mail ? "Mail" : "Address", &book::AddressEntry::address});
+    fields.push_back({"Comment", &book::AddressEntry::comment});
+
+    std::string text;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        text += (i == 0 ? "" : ",") + std::string(fields[i].title);
+    }
+    text += mail ? "\r\n" : ",Folder\r\n";
+    const std::uint16_t kind = mail ? book::MailAddress : book::PcAddress;
+    for (const book::AddressEntry& entry : entries) {
+        if (entry.kind != kind) {
+            continue;  // groups are left out
+        }
+        const std::string which = "entry " + std::to_string(entry.regNo);
+        std::string line;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            std::string value = entry.*(fields[i].text);
+            if (value.find(',') != std::string::npos) {
+                return context.Failure(which + ": its " + fields[i].title +
+                                       " holds a comma, which a CSV file without quoting "
+                                       "cannot carry; nothing was written");
+            }
+            if (utf8) {
+                const std::optional<QString> decoded =
+                    platform::DecodeCodePage(value, context.options.codePage);
+                if (!decoded) {
+                    return context.Failure(
+                        which + ": its " + fields[i].title + " is not text of code page " +
+                        std::to_string(context.options.codePage) + "; nothing was written");
+                }
+                value = ToUtf8(*decoded);
+            }
+            line += (i == 0 ? "" : ",") + value;
+        }
+        if (!mail) {
+            line += "," + std::to_string(entry.folderNo);
+        }
+        text += line + "\r\n";
+    }
+
+    if (!out) {
+        context.out << text;
+        return kExitOk;
+    }
+    if (!WriteOut(*out, text, error)) {
+        return context.Failure("cannot write \"" + *out + "\": " + error);
+    }
+    return kExitOk;
+}
+
+}  // namespace cli

@@ -1,0 +1,356 @@
+#include "editors/CImportConfirmDlg.h"
+
+#include <QCollatorSortKey>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <QProgressDialog>
+#include <QPushButton>
+#include "framework/CodePageLineEdit.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "book/UniqueName.h"
+#include "editors/CMailAddressDlg.h"
+#include "editors/EditorSupport.h"
+#include "editors/ImportLineDelegate.h"
+#include "editors/ImportTarget.h"
+#include "framework/ListControl.h"
+#include "framework/MessageBox.h"
+#include "platform/LanguageResources.h"
+#include "platform/SortCollation.h"
+#include "ui/MessageBoxConvention.h"
+#include "ui/UiContext.h"
+
+namespace {
+
+constexpr std::uint32_t kBookFull = 1001;
+constexpr std::uint32_t kNothingSelected = 1003;
+constexpr std::uint32_t kOneAtATime = 1004;
+constexpr int kMaxEntries = book::kMaxEntriesPerSide;
+constexpr int kCommentResource = 2000;
+constexpr int kMapDialogId = 145;
+constexpr int kListWidth = 600;
+constexpr int kListHeight = 260;
+// Reading shows its progress once it has taken this long.
+constexpr int kProgressDelayMs = 400;
+constexpr int kProgressSteps = 1000;
+
+std::string ThreeDigitNumber(int number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d", number);
+    return text;
+}
+
+}  // namespace
+
+CImportConfirmDlg::CImportConfirmDlg(const ui::UiContext& context, ImportTarget& target,
+                                     QWidget* parent)
+    : ModalDialog(parent),
+      m_context(context),
+      m_target(target),
+      m_list(new framework::ListControl(this)) {
+    RegisterControl(kList, m_list);
+    BuildLayout();
+    editors::LoadTemplateTexts(m_context, *this, kDialogId);
+}
+
+CImportConfirmDlg::~CImportConfirmDlg() = default;
+
+const char* CImportConfirmDlg::MarkOf(std::int32_t checkLevel) {
+    if (checkLevel == 0) {
+        return "";
+    }
+    return checkLevel >= book::kGraveFault ? "!" : "?";
+}
+
+void CImportConfirmDlg::BuildLayout() {
+    m_list->setMinimumSize(kListWidth, kListHeight);
+    m_list->resize(kListWidth, kListHeight);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(m_list, 0, 0, 1, 2);
+
+    auto* count = new QHBoxLayout;
+    count->addWidget(AddLabel(kSelectedLabel));
+    framework::CodePageLineEdit* field = AddEdit(kSelectedField);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setMaximumWidth(80);
+    count->addWidget(field);
+    count->addStretch(1);
+    grid->addLayout(count, 1, 0, 1, 2);
+
+    auto* buttons = new QHBoxLayout;
+    QPushButton* add = AddButton(kAddButton);
+    QPushButton* edit = AddButton(kEditButton);
+    add->setAutoDefault(false);
+    edit->setAutoDefault(false);
+    connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });
+    connect(edit, &QPushButton::clicked, this, [this] { OnEdit(); });
+    buttons->addWidget(add);
+    buttons->addWidget(edit);
+    buttons->addStretch(1);
+    buttons->addWidget(AddOkCancelButtons());
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->setRowStretch(0, 1);
+
+    m_list->SetFullRowSelect(true);
+    m_list->SetOnSelectionChanged([this] { ShowSelectedCount(); });
+    m_list->SetOnDoubleClick([this](int) { OnEdit(); });
+    m_list->SetOnHeaderClick([this](int column) { OnColumnClick(column); });
+}
+
+bool CImportConfirmDlg::OnInitDialog() {
+    ModalDialog::OnInitDialog();
+    if (m_context.listFont) {
+        m_list->SetListFont(*m_context.listFont);
+    }
+    editors::SetCatalogueTexts(
+        m_context, *this, 213,
+        {{kSelectedLabel, 314}, {kAddButton, 315}, {kEditButton, 316}, {framework::IDCANCEL, 317}});
+    const QPalette palette = m_list->palette();
+    m_textColor = palette.color(QPalette::Active, QPalette::Text);
+    m_backColor = palette.color(QPalette::Active, QPalette::Base);
+    m_sortColumn = 1;
+    Resort();
+    m_nextRowKey = 0;
+
+    m_delegate = new ImportLineDelegate(m_textColor, m_backColor, m_list);
+    m_list->setItemDelegate(m_delegate);
+    m_ownerDraw = 1;
+    SetDlgItemInt(kSelectedField, 0);
+
+    InsertColumns();
+    if (!LoadLines()) {
+        EndDialog(framework::IDCANCEL);
+    }
+    return true;
+}
+
+void CImportConfirmDlg::InsertColumns() {
+    const bool japanese = m_context.IsJapaneseEdition();
+    const bool builtIn = m_context.UsesBuiltInTexts();
+    const QString name = m_context.GetMessageText(400);
+    const QString address =
+        builtIn ? QStringLiteral("電子郵件地址") : m_context.GetMessageText(402);
+    const QString comment = builtIn ? (m_context.resources != nullptr
+                                           ? m_context.resources->StringText(kCommentResource)
+                                           : QString())
+                                    : m_context.GetMessageText(404);
+    m_list->InsertColumn(0, QString(), 20);
+    if (japanese) {
+        m_list->InsertColumn(1, name + QStringLiteral(" (ﾛｰﾏ字)"), 120);
+        m_list->InsertColumn(2, name + QStringLiteral(" (日本語)"), 120);
+        m_list->InsertColumn(3, address, 200);
+    } else {
+        m_list->InsertColumn(1, builtIn ? QStringLiteral("名稱") : name, 120);
+        m_list->InsertColumn(2, address, 200);
+    }
+    const int used = japanese ? 20 + 120 + 120 + 200 : 20 + 120 + 200;
+    const int width = std::max(m_list->width(), m_list->minimumWidth());
+    m_list->InsertColumn(japanese ? 4 : 3, comment, std::max(width - used - 4, 0));
+}
+
+int CImportConfirmDlg::AddressColumn() const {
+    return m_context.IsJapaneseEdition() ? 3 : 2;
+}
+
+int CImportConfirmDlg::CommentColumn() const {
+    return m_context.IsJapaneseEdition() ? 4 : 3;
+}
+
+std::uint32_t CImportConfirmDlg::NextKey() {
+    m_nextRowKey = m_nextRowKey + 1 == 0xFFFFFFFFu ? 0 : m_nextRowKey + 1;
+    return m_nextRowKey;
+}
+
+bool CImportConfirmDlg::LoadLines() {
+    // A large file takes a while: its progress shows, and Cancel goes back to the mapping.
+    QProgressDialog progress(this);
+    progress.setWindowTitle(windowTitle());
+    progress.setLabelText(QFileInfo(QString::fromLocal8Bit(m_csvPath)).fileName());
+    if (m_context.resources != nullptr) {
+        progress.setCancelButtonText(m_context.resources->ControlText(kMapDialogId, 2));
+    }
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(kProgressDelayMs);
+    progress.setRange(0, kProgressSteps);
+    progress.setAutoReset(false);
+    bool cancelled = false;
+    std::vector<book::AddressEntry> rows = book::ReadCsvRows(
+        m_csvPath, m_columns,
+        [&progress](std::uint64_t done, std::uint64_t total) {
+            progress.setValue(total == 0 ? 0 : static_cast<int>(done * kProgressSteps / total));
+            return !progress.wasCanceled();
+        },
+        &cancelled);
+    progress.close();
+    if (cancelled) {
+        return false;
+    }
+    const bool japanese = m_context.IsJapaneseEdition();
+    m_nextRowKey = 0;
+    for (book::AddressEntry& entry : rows) {
+        const int row =
+            m_list->InsertItem(m_list->GetItemCount(), MarkOf(entry.checkLevel), -1, NextKey());
+        m_list->SetItemText(row, 1, entry.name);
+        if (japanese) {
+            m_list->SetItemText(row, 2, entry.name2);
+        }
+        m_list->SetItemText(row, AddressColumn(), entry.address);
+        m_list->SetItemText(row, CommentColumn(), entry.comment);
+        entry = book::AddressEntry{};  // the list holds the only copy from here on
+    }
+    Resort();
+    return true;
+}
+
+void CImportConfirmDlg::OnColumnClick(int column) {
+    if (m_sortDescending == 0 && column == m_sortColumn) {
+        m_sortDescending = 1;
+    } else {
+        m_sortDescending = 0;
+        m_sortColumn = column;
+    }
+    SortLines();
+}
+
+void CImportConfirmDlg::Resort() {
+    m_sortDescending = 1;
+    OnColumnClick(m_sortColumn);
+}
+
+void CImportConfirmDlg::SortLines() {
+    // One collation key per line, not two decodings per comparison.
+    const int count = m_list->GetItemCount();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        keys.push_back(platform::MbsICollateKey(m_list->GetItemText(row, m_sortColumn),
+                                                m_context.sortLocale, m_context.codePage));
+    }
+    const bool descending = m_sortDescending != 0;
+    m_list->SortItems([this, &keys, descending](std::uint32_t key1, std::uint32_t key2) {
+        const int row1 = m_list->FindItemByKey(key1);
+        const int row2 = m_list->FindItemByKey(key2);
+        if (row1 < 0 || row2 < 0) {
+            return 0;
+        }
+        const int order =
+            keys[static_cast<std::size_t>(row1)].compare(keys[static_cast<std::size_t>(row2)]);
+        const int sign = (order > 0) - (order < 0);
+        return descending ? -sign : sign;
+    });
+}
+
+void CImportConfirmDlg::ShowSelectedCount() {
+    SetDlgItemInt(kSelectedField, m_list->GetSelectedCount());
+}
+
+void CImportConfirmDlg::ShowNotice(std::uint32_t number) {
+    ui::ShowAppMessage(m_context, number, ui::MessageKind::Notice, framework::MB_OK, this);
+}
+
+void CImportConfirmDlg::OnEdit() {
+    const int selected = m_list->GetSelectedCount();
+    if (selected == 0) {
+        ShowNotice(kNothingSelected);
+        return;
+    }
+    if (selected > 1) {
+        ShowNotice(kOneAtATime);
+        return;
+    }
+    const int row = m_list->GetNextItem(-1, framework::LVNI_SELECTED);
+    const bool japanese = m_context.IsJapaneseEdition();
+    CMailAddressDlg editor(m_context, &m_target, this);
+    editor.m_mode = 0;
+    editor.m_name = m_list->GetItemText(row, 1);
+    editor.m_nameJa = japanese ? m_list->GetItemText(row, 2) : std::string();
+    editor.m_mailAddress = m_list->GetItemText(row, AddressColumn());
+    editor.m_comment = m_list->GetItemText(row, CommentColumn());
+    editor.m_number.clear();
+    if (editor.DoModal() == framework::IDOK) {
+        // The editor accepted the values: the mark goes.
+        m_list->SetItemText(row, 0, "");
+        m_list->SetItemText(row, 1, editor.m_name);
+        if (japanese) {
+            m_list->SetItemText(row, 2, editor.m_nameJa);
+        }
+        m_list->SetItemText(row, AddressColumn(), editor.m_mailAddress);
+        m_list->SetItemText(row, CommentColumn(), editor.m_comment);
+    }
+    Resort();
+}
+
+void CImportConfirmDlg::OnAdd() {
+    const int selected = m_list->GetSelectedCount();
+    // Every selected line counts, the faulty ones that will be skipped too.
+    if (m_target.GetRowCount() + selected > kMaxEntries) {
+        ShowNotice(kBookFull);
+        return;
+    }
+    if (selected == 0) {
+        ShowNotice(kNothingSelected);
+        return;
+    }
+    const bool japanese = m_context.IsJapaneseEdition();
+    const std::uint32_t codePage = m_context.codePage;
+    const std::vector<int> rows = m_list->GetSelectedRows();
+    bool added = false;
+    for (const int row : rows) {
+        if (m_list->GetItemText(row, 0) == "!") {
+            continue;
+        }
+        // A name never goes past the 16 bytes of a display name, nor splits a character there.
+        std::string name =
+            book::CutToBytes(m_list->GetItemText(row, 1), book::kMaxNameBytes, codePage);
+        const std::string address = m_list->GetItemText(row, AddressColumn());
+        const std::string comment = m_list->GetItemText(row, CommentColumn());
+        const std::string number = ThreeDigitNumber(m_target.FindFreeNumber());
+        if (japanese) {
+            std::string name2 =
+                book::CutToBytes(m_list->GetItemText(row, 2), book::kMaxNameBytes, codePage);
+            if (m_target.IsNameInNamePairs(name, 1) != 0) {
+                name = m_target.MakeUniquePairName(name, 1);
+            }
+            if (m_target.IsNameInNamePairs(name2, 0) != 0) {
+                name2 = m_target.MakeUniquePairName(name2, 0);
+            }
+            m_target.AddRowJa(0, "", {name2, number, address, comment}, name);
+        } else {
+            if (m_target.IsNameInList(name) != 0) {
+                int suffix = 0;
+                name = book::MakeUniqueName(
+                    name,
+                    [this](std::string_view candidate) {
+                        return m_target.IsNameInList(candidate) != 0;
+                    },
+                    codePage, suffix, 2);
+            }
+            m_target.AddRow(0, "", {name, number, address, comment});
+        }
+        added = true;
+    }
+    // Bottom up, so that the rows still to visit keep their places.
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (m_list->GetItemText(*it, 0) == "!") {
+            m_list->SetItemState(*it, 0, framework::LVIS_SELECTED | framework::LVIS_FOCUSED);
+        } else {
+            m_list->DeleteItem(*it);
+        }
+    }
+    ShowSelectedCount();
+    m_target.Resort();
+    if (added) {
+        m_target.SetDirty(true);
+    }
+    if (QWidget* back = GetDlgItem(framework::IDCANCEL)) {
+        back->setEnabled(false);
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <QColor>
+
+#include "book/CsvFile.h"
+#include "framework/ModalDialog.h"
+
+class ImportLineDelegate;
+class ImportTarget;
+
+namespace framework {
+class ListControl;
+}
+
+namespace ui {
+struct UiContext;
+}
+
+// Dialog 146: the rows a CSV file gives under one mapping, each line marked by its faults ("?"
+// minor, "!" grave) and coloured by its mark. The operator corrects lines in the mail address
+// editor and adds the selected ones to the book; a line with a grave fault is never added until
+// it has been corrected. Its lines exist only in its list.
+class CImportConfirmDlg : public framework::ModalDialog {
+public:
+    static constexpr int kDialogId = 146;
+
+    static constexpr int kList = 1049;
+    static constexpr int kAddButton = 1051;
+    static constexpr int kEditButton = 1062;
+    static constexpr int kSelectedLabel = 1065;
+    static constexpr int kSelectedField = 1059;
+
+    // `context` and `target` outlive the dialog.
+    CImportConfirmDlg(const ui::UiContext& context, ImportTarget& target,
+                      QWidget* parent = nullptr);
+    ~CImportConfirmDlg() override;
+
+    QColor m_textColor;
+    QColor m_backColor;
+    // In: the mapping and the file.
+    book::CsvColumns m_columns;
+    std::string m_csvPath;
+    std::int32_t m_ownerDraw = 0;
+    std::int32_t m_sortColumn = 1;
+    std::int32_t m_sortDescending = 0;
+    std::uint32_t m_nextRowKey = 0;
+
+    framework::ListControl& List() const { return *m_list; }
+    const ImportLineDelegate& Delegate() const { return *m_delegate; }
+
+    void OnAdd();
+    void OnEdit();
+    void OnColumnClick(int column);
+    void Resort();
+
+    // The mark a fault score shows.
+    static const char* MarkOf(std::int32_t checkLevel);
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    void BuildLayout();
+    void InsertColumns();
+    // False when the operator cancelled the reading.
+    bool LoadLines();
+    void SortLines();
+    void ShowSelectedCount();
+    void ShowNotice(std::uint32_t number);
+    int AddressColumn() const;
+    int CommentColumn() const;
+    std::uint32_t NextKey();
+
+    const ui::UiContext& m_context;
+    ImportTarget& m_target;
+    framework::ListControl* m_list;
+    ImportLineDelegate* m_delegate = nullptr;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string_view>
+
+#include <QColor>
+#include <QStyledItemDelegate>
+
+class QFontMetrics;
+
+// Draws the lines of the import confirmation in the colour of their mark, the whole line alike:
+// "?" (minor faults) blue, "!" (a grave fault) red, a clean line in the window's text colour.
+// A text too wide for its cell is cut from its end and ends with "...".
+class ImportLineDelegate : public QStyledItemDelegate {
+public:
+    // The window's text and background colours, taken when the dialog opened.
+    ImportLineDelegate(QColor textColor, QColor backColor, QObject* parent = nullptr);
+
+    // The colour of a line's texts by its mark and whether it is highlighted.
+    QColor LineColor(std::string_view mark, bool highlighted) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    QColor m_textColor;
+    QColor m_backColor;
+};
+
+// The text as it fits `cellWidth` pixels with `margin` to spare: whole, or cut from its end so
+// that the rest and "..." fit. The cut falls between characters (never inside one, nor inside a
+// pair of UTF-16 units); nothing is left but "..." when not even one character fits.
+QString CutToFit(const QString& text, const QFontMetrics& metrics, int cellWidth, int margin);
