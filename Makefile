@@ -54,9 +54,10 @@ bench: deps
 	@if [ ! -f $(BENCH_DIR)/build.ninja ]; then \
 	    cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release; \
 	fi
-	cmake --build $(BENCH_DIR) -j$(JOBS) --target book_bench view_bench
+	cmake --build $(BENCH_DIR) -j$(JOBS) --target book_bench view_bench csv_bench
 	$(BENCH_DIR)/bench/book_bench
 	$(BENCH_DIR)/bench/view_bench
+	$(BENCH_DIR)/bench/csv_bench
 
 # The Debian package BUILD_DIR/brevia_<version>_<arch>.deb, for the prefix /usr.
 package: configure

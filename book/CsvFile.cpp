@@ -257,8 +257,14 @@ bool ScoreLine(std::string_view line, const CsvColumns& columns, bool japanese, 
         if (targets.Any()) {
             bool unconvertible = false;
             const std::string_view raw = text.Field(line.substr(start, end - start), unconvertible);
-            const std::string normalized = check.NormalizeSpaces(raw);
-            const std::string_view field = TrimSpaces(normalized);
+            // Only a text with the lead byte of a full-width space has anything to normalise.
+            std::string normalized;
+            std::string_view field = raw;
+            if (raw.find('\x81') != std::string_view::npos) {
+                normalized = check.NormalizeSpaces(raw);
+                field = normalized;
+            }
+            field = TrimSpaces(field);
             if (!field.empty()) {
                 hasData = true;
                 if (unconvertible) {

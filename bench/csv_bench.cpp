@@ -1,0 +1,222 @@
+// The CSV import against plain work on the same bytes and texts. First the reader, scoring a file
+// of 1,000,000 lines, against splitting that file into lines and fields (goal 3x). Then the
+// confirmation list, loading 100,000 rows and sorting them, against filling a plain Qt item
+// model with the same texts (goal 5x). A program to run by hand; it makes its files in a temp
+// folder of its own and shows nothing unless QT_QPA_PLATFORM says otherwise.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QApplication>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+#include "book/CsvFile.h"
+#include "editors/CImportConfirmDlg.h"
+#include "editors/ImportTarget.h"
+#include "framework/ListControl.h"
+#include "framework/ModalDialogHook.h"
+#include "platform/CodePageText.h"
+#include "platform/ProcessLocale.h"
+#include "ui/UiContext.h"
+
+namespace {
+
+constexpr int kFileLines = 1000000;
+constexpr int kListRows = 100000;
+constexpr int kRepeats = 3;
+constexpr double kReaderGoal = 3.0;
+constexpr double kListGoal = 5.0;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration elapsed) {
+    return std::chrono::duration<double>(elapsed).count();
+}
+
+template <typename Work>
+double Best(Work work) {
+    double best = 1e9;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        const auto start = Clock::now();
+        work();
+        best = std::min(best, Seconds(Clock::now() - start));
+    }
+    return best;
+}
+
+std::string RandomWord(std::mt19937& random, std::size_t low, std::size_t high) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::uniform_int_distribution<std::size_t> length(low, high);
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof(kLetters) - 2);
+    std::string word(length(random), ' ');
+    for (char& ch : word) {
+        ch = kLetters[letter(random)];
+    }
+    return word;
+}
+
+// A mail program's export: name, mail address, phone, comment; a few rows with faults.
+std::string MakeCsv(int lines) {
+    std::mt19937 random(20261224);
+    std::string text = "Name,E-mail,Phone,Comment\r\n";
+    for (int i = 0; i < lines; ++i) {
+        const std::string name = RandomWord(random, 3, 9) + " " + RandomWord(random, 3, 9);
+        text += (i % 97 == 0 ? "\"" + name + "\"" : name) + "," + RandomWord(random, 4, 12) +
+                "@example.com,+1 555 " + std::to_string(1000 + i % 9000) + "," +
+                (i % 3 == 0 ? RandomWord(random, 5, 20) : std::string()) + "\r\n";
+    }
+    return text;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// The same file read in large pieces and cut at every line end and every comma.
+std::size_t SplitBaseline(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return 0;
+    }
+    std::vector<char> chunk(1 << 20);
+    std::string carry;
+    std::size_t fields = 0;
+    const auto splitLine = [&fields](std::string_view line) {
+        std::vector<std::string_view> parts;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t comma = line.find(',', start);
+            parts.push_back(line.substr(start, comma - start));
+            if (comma == std::string_view::npos) {
+                break;
+            }
+            start = comma + 1;
+        }
+        fields += parts.size();
+    };
+    for (;;) {
+        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
+        if (got == 0) {
+            break;
+        }
+        std::string_view rest(chunk.data(), got);
+        for (;;) {
+            const std::size_t end = rest.find('\n');
+            if (end == std::string_view::npos) {
+                carry.append(rest);
+                break;
+            }
+            carry.append(rest.substr(0, end));
+            splitLine(carry);
+            carry.clear();
+            rest.remove_prefix(end + 1);
+        }
+    }
+    if (!carry.empty()) {
+        splitLine(carry);
+    }
+    std::fclose(file);
+    return fields;
+}
+
+// A main list that takes nothing; the confirmation only reads and sorts here.
+class NoTarget : public ImportTarget {
+public:
+    int IsTextInListColumn(std::string_view, int) const override { return 0; }
+    int IsNameInList(std::string_view) const override { return 0; }
+    int IsNameInNamePairs(std::string_view, int) const override { return 0; }
+    std::string FindNameByName2(std::string_view) const override { return {}; }
+    int CountAddressRows() const override { return 0; }
+    int GetMemberCandidates(std::span<book::GroupMember>) const override { return 0; }
+    int GetRowCount() const override { return 0; }
+    int FindFreeNumber() const override { return 1; }
+    int AddRow(int, std::string_view, const std::vector<std::string>&) override { return 0; }
+    int AddRowJa(int, std::string_view, const std::vector<std::string>&,
+                 const std::string&) override {
+        return 0;
+    }
+    std::string MakeUniquePairName(std::string_view base, int) override {
+        return std::string(base);
+    }
+    void Resort() override {}
+    void SetDirty(bool) override {}
+};
+
+int LoadConfirmation(const ui::UiContext& context, const std::string& path) {
+    NoTarget target;
+    framework::ModalDialogHook hook;
+    int rows = 0;
+    hook.QueueStep([&rows](framework::ModalDialog& dialog) {
+        rows = static_cast<CImportConfirmDlg&>(dialog).List().GetItemCount();
+        framework::PressOk(dialog);
+    });
+    CImportConfirmDlg confirm(context, target);
+    confirm.m_csvPath = path;
+    confirm.m_columns = {.commentColumn = 3, .addressColumn = 1, .nameColumn = 0};
+    confirm.DoModal();
+    return rows;
+}
+
+// The same texts into a plain item model, one item per cell, decoded as the list shows them.
+void PlainFill(const std::vector<book::AddressEntry>& rows, std::uint32_t codePage) {
+    QStandardItemModel model(0, 4);
+    for (const book::AddressEntry& row : rows) {
+        QList<QStandardItem*> items;
+        items << new QStandardItem(QString::fromLatin1(CImportConfirmDlg::MarkOf(row.checkLevel)))
+              << new QStandardItem(platform::DecodeForDisplay(row.name, codePage))
+              << new QStandardItem(platform::DecodeForDisplay(row.address, codePage))
+              << new QStandardItem(platform::DecodeForDisplay(row.comment, codePage));
+        model.appendRow(items);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    platform::SetLanguageId(platform::kLanguageEnglish);
+    platform::SetCodePage(1252);
+    QTemporaryDir folder;
+    const std::string big = folder.filePath(QStringLiteral("big.csv")).toStdString();
+    const std::string small = folder.filePath(QStringLiteral("list.csv")).toStdString();
+    if (!folder.isValid() || !WriteFile(big, MakeCsv(kFileLines)) ||
+        !WriteFile(small, MakeCsv(kListRows))) {
+        std::fprintf(stderr, "csv_bench: cannot write the files\n");
+        return 1;
+    }
+
+    const book::CsvColumns columns{.commentColumn = 3, .addressColumn = 1, .nameColumn = 0};
+    std::size_t kept = 0;
+    std::size_t fields = 0;
+    const double reader = Best([&] { kept = book::ReadCsvRows(big, columns).size(); });
+    const double baseline = Best([&] { fields = SplitBaseline(big); });
+    std::printf("reader: %zu rows kept in %.3f s; baseline: %zu fields in %.3f s\n", kept, reader,
+                fields, baseline);
+    std::printf("csv: %.2fx of baseline, goal %.0fx\n", reader / baseline, kReaderGoal);
+
+    ui::UiContext context;
+    int listed = 0;
+    const double list = Best([&] { listed = LoadConfirmation(context, small); });
+    const std::vector<book::AddressEntry> rows = book::ReadCsvRows(small, columns);
+    const double plain = Best([&] { PlainFill(rows, context.codePage); });
+    std::printf("list: %d rows loaded and sorted in %.3f s; plain fill %.3f s\n", listed, list,
+                plain);
+    std::printf("csv list: %.2fx of plain fill, goal %.0fx\n", list / plain, kListGoal);
+    return 0;
+}

@@ -1,0 +1,418 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QTemporaryDir>
+
+#include "ViewTestSupport.h"
+#include "app/CMainFrame.h"
+#include "editors/CCsvMapDlg.h"
+#include "editors/CImportConfirmDlg.h"
+#include "editors/CMailAddressDlg.h"
+#include "editors/ImportLineDelegate.h"
+#include "framework/CommandIds.h"
+#include "framework/ListControl.h"
+#include "framework/MessageBox.h"
+#include "support/ByteFiles.h"
+#include "view/CAddrConfigView.h"
+
+namespace viewtest {
+namespace {
+
+using framework::ID_FILE_APPLY;
+using framework::ID_FILE_CSV_IMPORT;
+using framework::LVIS_SELECTED;
+
+std::string MailLine(int number, const std::string& name) {
+    return "[MAIL_ADDR]=1," + std::to_string(number) + "," + name + "," + name + "@example.com,";
+}
+
+// The lines of the confirmation: mark and texts joined with "|".
+std::vector<std::string> Lines(const CImportConfirmDlg& confirm) {
+    std::vector<std::string> lines;
+    const framework::ListControl& list = confirm.List();
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        std::string text;
+        for (int column = 0; column < list.GetColumnCount(); ++column) {
+            text += (column == 0 ? "" : "|") + list.GetItemText(row, column);
+        }
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+void SelectAll(CImportConfirmDlg& confirm) {
+    confirm.List().SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+class CsvImportTest : public ViewTest {
+protected:
+    QString Csv(const std::string& bytes, const QString& name = QStringLiteral("in.csv")) {
+        const QString path = m_files.filePath(name);
+        testsupport::WriteBytes(path, QByteArray::fromStdString(bytes));
+        return path;
+    }
+
+    // Runs 32791 on the file; `mapping` drives the mapping dialog, and every step that the
+    // dialogs opened from it take follows in `inner`.
+    void Import(const QString& path, std::function<void(CCsvMapDlg&)> mapping) {
+        m_fileDialogs.QueuePath(path);
+        m_dialogs.QueueStep([mapping](framework::ModalDialog& dialog) {
+            mapping(dynamic_cast<CCsvMapDlg&>(dialog));
+        });
+        RunCommand(ID_FILE_CSV_IMPORT);
+    }
+
+    // The next confirmation takes this step.
+    void QueueConfirm(std::function<void(CImportConfirmDlg&)> step) {
+        m_dialogs.QueueStep([step](framework::ModalDialog& dialog) {
+            step(dynamic_cast<CImportConfirmDlg&>(dialog));
+        });
+    }
+
+    QTemporaryDir m_files;
+};
+
+TEST_F(CsvImportTest, TheFileDialogAsksForCsvAndOnlyCsvOrCSVPasses) {
+    Start(Book({}));
+    const std::string file = "Name,Mail\nAnn,ann@example.com\n";
+    struct Case {
+        const char* name;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"a.csv", true},  {"a.CSV", true}, {"a.Csv", false},
+        {"a.txt", false}, {"csv", false},  {"a.csv.bak", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.ClearShown();
+        const QString path = Csv(file, QString::fromLatin1(c.name));
+        m_fileDialogs.QueuePath(path);
+        bool opened = false;
+        if (c.opens) {
+            m_dialogs.QueueStep([&opened](framework::ModalDialog& dialog) {
+                opened = true;
+                framework::PressCancel(dialog);
+            });
+        } else {
+            QueueAnswer(framework::IDOK);
+        }
+        RunCommand(ID_FILE_CSV_IMPORT);
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_EQ(ShownMessages(), c.opens ? std::vector<int>{} : std::vector<int>{1019});
+    }
+    const framework::FileDialogRequest& request = m_fileDialogs.Shown().front().request;
+    EXPECT_EQ(request.kind, framework::FileDialogKind::Open);
+    EXPECT_EQ(request.filter, QStringLiteral("CSV files (*.csv)|*.csv|"));
+    EXPECT_EQ(request.defaultName, QStringLiteral("*.csv"));
+    EXPECT_EQ(request.flags, 6u);
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown().front().caption, Frame().GetMessageText(214));
+}
+
+struct MappingCase {
+    const char* language;
+    std::string file;
+    std::vector<int> choices;  // entries of 1048, 1051, 1050, 1052
+    std::vector<QString> addressEntries;
+    QString nameBox;
+};
+
+TEST_F(CsvImportTest, TheMappingOffersTheTitlesWithItsDefaults) {
+    const MappingCase cases[] = {
+        {"English",
+         "Name,,Mail\n",
+         {0, -1, 1, 0},
+         {"\"Name\"", "(Column 1)", "\"Mail\""},
+         "Display Name"},
+        {"English", "Mail\n", {0, -1, 0, 0}, {"\"Mail\""}, "Display Name"},
+        {"Japanese",
+         "a,b,c\n",
+         {0, 1, 2, 0},
+         {"\"a\"", "\"b\"", "\"c\""},
+         QStringLiteral("表示名称 (ﾛｰﾏ字)")},
+        // Two columns in the Japanese edition: the address falls back to the first.
+        {"Japanese", "a,b\n", {0, 1, 0, 0}, {"\"a\"", "\"b\""}, QStringLiteral("表示名称 (ﾛｰﾏ字)")},
+        {"English", "", {-1, -1, -1, -1}, {}, "Display Name"},
+    };
+    for (const MappingCase& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.file);
+        Start(Book({}), QString::fromLatin1(c.language));
+        std::vector<int> choices;
+        std::vector<QString> entries;
+        QString nameBox;
+        int commentEntries = 0;
+        Import(Csv(c.file), [&](CCsvMapDlg& mapping) {
+            for (int id : {CCsvMapDlg::kNameCombo, CCsvMapDlg::kName2Combo,
+                           CCsvMapDlg::kAddressCombo, CCsvMapDlg::kCommentCombo}) {
+                choices.push_back(mapping.Combo(id)->currentIndex());
+            }
+            for (int i = 0; i < mapping.Combo(CCsvMapDlg::kAddressCombo)->count(); ++i) {
+                entries.push_back(mapping.Combo(CCsvMapDlg::kAddressCombo)->itemText(i));
+            }
+            commentEntries = mapping.Combo(CCsvMapDlg::kCommentCombo)->count();
+            nameBox = mapping.GetDlgItemString(CCsvMapDlg::kNameBox);
+            framework::PressCancel(mapping);
+        });
+        EXPECT_EQ(choices, c.choices);
+        EXPECT_EQ(entries, c.addressEntries);
+        // The none entry comes first in the comment's choice only.
+        EXPECT_EQ(commentEntries, entries.empty() ? 0 : static_cast<int>(entries.size()) + 1);
+        EXPECT_EQ(nameBox, c.nameBox);
+    }
+}
+
+TEST_F(CsvImportTest, AddsTheCleanLinesAndApplyWritesThem) {
+    Start(Book({MailLine(1, "Ann"), MailLine(3, "Cy")}));
+    const std::string file =
+        "Name,Mail,Comment\r\n"
+        "ann,a2@example.com,second Ann\r\n"
+        "Bob,bob@example.com,\r\n"
+        "Bad\"Name,bad@example.com,\r\n"
+        "Seventeen bytes!!,s@example.com,long\r\n"
+        ",,\r\n";
+    std::vector<std::string> shown;
+    std::vector<std::string> left;
+    bool backEnabled = true;
+    QColor badColor;
+    Import(Csv(file), [&](CCsvMapDlg& mapping) {
+        mapping.Combo(CCsvMapDlg::kCommentCombo)->setCurrentIndex(3);
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            shown = Lines(confirm);
+            badColor = confirm.Delegate().LineColor("!", false);
+            SelectAll(confirm);
+            EXPECT_EQ(confirm.GetDlgItemText(CImportConfirmDlg::kSelectedField), "4");
+            confirm.OnAdd();
+            left = Lines(confirm);
+            EXPECT_EQ(confirm.List().GetSelectedCount(), 0);
+            EXPECT_EQ(confirm.GetDlgItemText(CImportConfirmDlg::kSelectedField), "0");
+            backEnabled = confirm.GetDlgItem(framework::IDCANCEL)->isEnabled();
+            framework::PressOk(confirm);
+        });
+        framework::PressOk(mapping);
+        EXPECT_FALSE(mapping.IsOpen());
+    });
+    // Sorted by name, letter case ignored.
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "|ann|a2@example.com|second Ann",
+                         "!|Bad\"Name|bad@example.com|",
+                         "|Bob|bob@example.com|",
+                         "?|Seventeen bytes!!|s@example.com|long",
+                     }));
+    EXPECT_EQ(badColor, QColor(255, 0, 0));
+    EXPECT_EQ(left, (std::vector<std::string>{"!|Bad\"Name|bad@example.com|"}));
+    EXPECT_FALSE(backEnabled);
+    // Names in use get (2); the lowest free numbers go in list order; a long name is cut.
+    EXPECT_EQ(Rows(), (std::vector<std::string>{
+                          "Ann|001|Ann@example.com|",
+                          "ann(2)|002|a2@example.com|second Ann",
+                          "Bob|004|bob@example.com|",
+                          "Cy|003|Cy@example.com|",
+                          "Seventeen bytes!|005|s@example.com|long",
+                      }));
+    RunCommand(ID_FILE_APPLY);
+    EXPECT_EQ(ReadDataFile(), Book({
+                                  "[MAIL_ADDR]=1,1,Ann,Ann@example.com,",
+                                  "[MAIL_ADDR]=1,2,ann(2),a2@example.com,second Ann",
+                                  "[MAIL_ADDR]=1,4,Bob,bob@example.com,",
+                                  "[MAIL_ADDR]=1,3,Cy,Cy@example.com,",
+                                  "[MAIL_ADDR]=1,5,Seventeen bytes!,s@example.com,long",
+                              }));
+}
+
+TEST_F(CsvImportTest, BackKeepsTheMappingOpenForAnotherLook) {
+    Start(Book({}));
+    const QString path = Csv("A,B,C\nann@example.com,Ann,x\n");
+    std::vector<std::vector<std::string>> looks;
+    Import(path, [&](CCsvMapDlg& mapping) {
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            looks.push_back(Lines(confirm));
+            framework::PressCancel(confirm);
+        });
+        framework::PressOk(mapping);
+        EXPECT_TRUE(mapping.IsOpen());
+        mapping.Combo(CCsvMapDlg::kNameCombo)->setCurrentIndex(1);
+        mapping.Combo(CCsvMapDlg::kAddressCombo)->setCurrentIndex(0);
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            looks.push_back(Lines(confirm));
+            framework::PressCancel(confirm);
+        });
+        framework::PressOk(mapping);
+        // A typed text chooses no column.
+        mapping.Combo(CCsvMapDlg::kNameCombo)->setEditText(QStringLiteral("typed"));
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            looks.push_back(Lines(confirm));
+            framework::PressCancel(confirm);
+        });
+        framework::PressOk(mapping);
+        framework::PressCancel(mapping);
+    });
+    EXPECT_EQ(looks, (std::vector<std::vector<std::string>>{
+                         {"|ann@example.com|Ann|"},
+                         {"|Ann|ann@example.com|"},
+                         {"?||ann@example.com|"},
+                     }));
+    EXPECT_EQ(List().GetItemCount(), 0);
+    EXPECT_FALSE(View().IsDirty());
+}
+
+TEST_F(CsvImportTest, TheBookFullCheckCountsEverySelectedLine) {
+    std::vector<std::string> book;
+    for (int number = 1; number <= 98; ++number) {
+        book.push_back(MailLine(number, "N" + std::to_string(number)));
+    }
+    Start(Book(book));
+    const QString path = Csv("N,M\nA,a@example.com\nB,b@example.com\n\"C\",c@example.com\n");
+    Import(path, [&](CCsvMapDlg& mapping) {
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            SelectAll(confirm);
+            confirm.OnAdd();
+            EXPECT_EQ(confirm.List().GetItemCount(), 3);
+            EXPECT_TRUE(confirm.GetDlgItem(framework::IDCANCEL)->isEnabled());
+            confirm.List().SetItemState(-1, 0, LVIS_SELECTED);
+            confirm.OnAdd();
+            confirm.OnEdit();
+            SelectAll(confirm);
+            confirm.OnEdit();
+            framework::PressCancel(confirm);
+        });
+        QueueAnswer(framework::IDOK);
+        QueueAnswer(framework::IDOK);
+        QueueAnswer(framework::IDOK);
+        QueueAnswer(framework::IDOK);
+        framework::PressOk(mapping);
+        framework::PressCancel(mapping);
+    });
+    EXPECT_EQ(ShownMessages(), (std::vector<int>{1001, 1003, 1003, 1004}));
+    EXPECT_EQ(m_boxes.Shown().front().caption, Frame().GetMessageText(215));
+    EXPECT_EQ(List().GetItemCount(), 98);
+}
+
+TEST_F(CsvImportTest, EditClearsTheMarkAndTheNextAddTakesTheLine) {
+    Start(Book({}));
+    std::vector<std::string> afterEdit;
+    Import(Csv("N,M\n\"Quoted\",q@example.com\n"), [&](CCsvMapDlg& mapping) {
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            SelectAll(confirm);
+            QueueEditor({{1005, "Quoted"}}, true);
+            confirm.OnEdit();
+            afterEdit = Lines(confirm);
+            SelectAll(confirm);
+            confirm.OnAdd();
+            framework::PressOk(confirm);
+        });
+        framework::PressOk(mapping);
+    });
+    EXPECT_EQ(afterEdit, (std::vector<std::string>{"|Quoted|q@example.com|"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Quoted|001|q@example.com|"}));
+    EXPECT_TRUE(View().IsDirty());
+}
+
+TEST_F(CsvImportTest, ColumnClicksToggleTheOrder) {
+    Start(Book({}));
+    std::vector<std::vector<std::string>> orders;
+    Import(Csv("N,M\nb,b@x.jp\nA,a@x.jp\nc,c@x.jp\n"), [&](CCsvMapDlg& mapping) {
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            const auto names = [&confirm] {
+                std::vector<std::string> texts;
+                for (int row = 0; row < confirm.List().GetItemCount(); ++row) {
+                    texts.push_back(confirm.List().GetItemText(row, 1));
+                }
+                return texts;
+            };
+            orders.push_back(names());
+            confirm.OnColumnClick(1);
+            orders.push_back(names());
+            confirm.OnColumnClick(1);
+            orders.push_back(names());
+            confirm.OnColumnClick(2);
+            orders.push_back(names());
+            framework::PressCancel(confirm);
+        });
+        framework::PressOk(mapping);
+        framework::PressCancel(mapping);
+    });
+    EXPECT_EQ(orders, (std::vector<std::vector<std::string>>{
+                          {"A", "b", "c"}, {"c", "b", "A"}, {"A", "b", "c"}, {"A", "b", "c"}}));
+}
+
+TEST_F(CsvImportTest, NamesInUseAreNumberedAndCutOnACharacterBoundary) {
+    Start(Book({MailLine(1, "Ann"), MailLine(2, "Fifteen bytes!!")}));
+    const QString path = Csv("N,M\nANN,a1@x.jp\nann,a2@x.jp\nFIFTEEN BYTES!!,f@x.jp\n");
+    Import(path, [&](CCsvMapDlg& mapping) {
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            SelectAll(confirm);
+            confirm.OnAdd();
+            framework::PressOk(confirm);
+        });
+        framework::PressOk(mapping);
+    });
+    EXPECT_EQ(Rows(), (std::vector<std::string>{
+                          "ANN(2)|003|a1@x.jp|",
+                          "Ann|001|Ann@example.com|",
+                          "ann(3)|004|a2@x.jp|",
+                          "FIFTEEN BYTES(2)|005|f@x.jp|",
+                          "Fifteen bytes!!|002|Fifteen bytes!!@example.com|",
+                      }));
+}
+
+TEST_F(CsvImportTest, AUtf8ExportGivesTheCodePageBytes) {
+    Start(Book({}));
+    const QString path =
+        Csv("\xEF\xBB\xBFName,E-mail\r\nJos\xC3\xA9 Garc\xC3\xAD"
+            "a,jose@example.com\r\n");
+    Import(path, [&](CCsvMapDlg& mapping) {
+        EXPECT_EQ(mapping.Combo(CCsvMapDlg::kNameCombo)->itemText(0), QStringLiteral("\"Name\""));
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            SelectAll(confirm);
+            confirm.OnAdd();
+            framework::PressOk(confirm);
+        });
+        framework::PressOk(mapping);
+    });
+    RunCommand(ID_FILE_APPLY);
+    EXPECT_EQ(ReadDataFile(), Book({"[MAIL_ADDR]=1,1,Jos\xE9 Garc\xED"
+                                    "a,jose@example.com,"}));
+}
+
+TEST_F(CsvImportTest, TheJapaneseEditionMakesBothNamesUnique) {
+    Start(BookJa({"[MAIL_ADDR]=1,1,Taro,taro@example.com,,\xC0\xDB"}), QStringLiteral("Japanese"));
+    Import(Csv("a,b,c\nTaro,\xC0\xDB,t2@example.com\n"), [&](CCsvMapDlg& mapping) {
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            EXPECT_EQ(Lines(confirm), (std::vector<std::string>{"|Taro|\xC0\xDB|t2@example.com|"}));
+            SelectAll(confirm);
+            confirm.OnAdd();
+            framework::PressOk(confirm);
+        });
+        framework::PressOk(mapping);
+    });
+    ASSERT_EQ(List().GetItemCount(), 2);
+    EXPECT_EQ(View().IsNameInNamePairs("Taro(1)", 1), 1);
+    EXPECT_EQ(View().IsNameInNamePairs("\xC0\xDB(1)", 0), 1);
+}
+
+TEST(ImportLineDelegateTest, ColoursFollowTheMarkAndCutsKeepWholeCharacters) {
+    const ImportLineDelegate delegate(Qt::black, Qt::white);
+    EXPECT_EQ(delegate.LineColor("", false), QColor(Qt::black));
+    EXPECT_EQ(delegate.LineColor("", true), QColor(Qt::white));
+    EXPECT_EQ(delegate.LineColor("?", false), QColor(0, 0, 255));
+    EXPECT_EQ(delegate.LineColor("?", true), QColor(0, 192, 255));
+    EXPECT_EQ(delegate.LineColor("!", true), QColor(255, 0, 0));
+
+    const QFontMetrics metrics(QFont(QStringLiteral("Sans"), 10));
+    const QString text = QStringLiteral("日本語の名前です😀 and more text");
+    EXPECT_EQ(CutToFit(text, metrics, 10000, 12), text);
+    for (int width = 0; width < metrics.horizontalAdvance(text) + 12; width += 3) {
+        const QString cut = CutToFit(text, metrics, width, 12);
+        ASSERT_TRUE(cut.endsWith(QStringLiteral("...")));
+        const QString kept = cut.chopped(3);
+        EXPECT_TRUE(text.startsWith(kept));
+        EXPECT_FALSE(!kept.isEmpty() && kept.back().isHighSurrogate()) << width;
+    }
+}
+
+}  // namespace
+}  // namespace viewtest
