@@ -160,11 +160,20 @@ private:
     unsigned char m_high = 0xBF;
 };
 
-CsvEncoding DetectOpen(CsvInput& input) {
+// How the file's bytes are read, and how many line ends it holds (for a file read as UTF-8,
+// and for one whose bytes stopped being UTF-8, only those before the decision).
+struct Survey {
+    CsvEncoding encoding = CsvEncoding::CodePage;
+    std::uint64_t lineEnds = 0;
+};
+
+Survey SurveyOpen(CsvInput& input) {
     static constexpr std::size_t kChunk = 256 * 1024;
     std::vector<char> chunk(kChunk);
     Utf8Check check;
+    Survey survey;
     bool first = true;
+    bool checking = true;
     for (;;) {
         const std::size_t got = input.Read(chunk.data(), chunk.size());
         if (got == 0) {
@@ -172,16 +181,25 @@ CsvEncoding DetectOpen(CsvInput& input) {
         }
         if (first && std::string_view(chunk.data(), got).starts_with(kUtf8Mark)) {
             input.Rewind();
-            return CsvEncoding::Utf8;
+            survey.encoding = CsvEncoding::Utf8;
+            return survey;
         }
         first = false;
-        check.Feed(reinterpret_cast<const unsigned char*>(chunk.data()), got);
-        if (check.HasFailed()) {
-            break;  // code-page bytes: the rest cannot change that
+        survey.lineEnds += static_cast<std::uint64_t>(
+            std::count(chunk.data(), chunk.data() + got, '\n'));
+        if (checking) {
+            check.Feed(reinterpret_cast<const unsigned char*>(chunk.data()), got);
+            // Code-page bytes: the rest cannot change that; only the lines are still counted.
+            checking = !check.HasFailed();
         }
     }
     input.Rewind();
-    return check.IsUtf8Text() ? CsvEncoding::Utf8 : CsvEncoding::CodePage;
+    survey.encoding = check.IsUtf8Text() ? CsvEncoding::Utf8 : CsvEncoding::CodePage;
+    return survey;
+}
+
+CsvEncoding DetectOpen(CsvInput& input) {
+    return SurveyOpen(input).encoding;
 }
 
 bool HasNonAscii(std::string_view text) {
@@ -400,10 +418,15 @@ std::vector<AddressEntry> ReadCsvRows(const std::string& path, const CsvColumns&
     if (!input.Open(path)) {
         return rows;
     }
-    LineText text(DetectOpen(input), platform::CodePage());
+    const Survey survey = SurveyOpen(input);
+    LineText text(survey.encoding, platform::CodePage());
     std::string_view line;
     if (!input.ReadLine(line)) {
         return rows;  // the titles
+    }
+    // Room for every data line at once: a file of a million lines is not moved twenty times.
+    if (survey.lineEnds > 0) {
+        rows.reserve(static_cast<std::size_t>(survey.lineEnds));
     }
     const CInputCheck check;
     const bool japanese = platform::LanguageId() == platform::kLanguageJapanese;

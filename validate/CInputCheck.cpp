@@ -67,6 +67,15 @@ const ByteSet& KatakanaSet() {
 template <typename F>
 bool ForEachChar(std::string_view text, F f) {
     const std::uint32_t codePage = platform::CodePage();
+    // Every character of a single-byte code page is one byte; the import checks a million rows.
+    if (!platform::IsDoubleByteCodePage(codePage)) {
+        for (std::size_t pos = 0; pos < text.size(); ++pos) {
+            if (!f(pos, 1)) {
+                return false;
+            }
+        }
+        return true;
+    }
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t len = platform::CharLengthAt(text, pos, codePage);
         if (!f(pos, len)) {
