@@ -9,8 +9,8 @@
 #include "cli/Command.h"
 #include "cli/ExitCode.h"
 #include "cli/JsonText.h"
+#include "platform/DataFolder.h"
 #include "platform/MessageCatalogue.h"
-#include "platform/ModulePath.h"
 #include "platform/ProcessLocale.h"
 
 namespace cli {
@@ -67,7 +67,7 @@ int RunCsvColumns(const CommandContext& context, const std::vector<std::string>&
         return context.UsageError("cannot read \"" + path + "\"");
     }
     const std::string cataloguePath =
-        parsed.Option("--catalogue").value_or(platform::ExecutableFolder() + "/BrevMsg");
+        parsed.Option("--catalogue").value_or(platform::ProgramDataFolder() + "/BrevMsg");
     bool loaded = false;
     const std::string unnamed = UnnamedLabel(context, cataloguePath, loaded);
     DisplayDecoder text(context.options.codePage);
