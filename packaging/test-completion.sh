@@ -47,7 +47,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 touch "$work/address.dat" "$work/other.dat"
 
-check "check dump join rewrite split" ""
+check "check csv csv-columns dump export join rewrite split" ""
 check "dump" d
 check "join" --language 1041 j
 check "1028 1031 1033 1034 1036 1040 1041" --language ""
@@ -65,6 +65,9 @@ check "" check name ""
 check "" check name --hex ""
 check "" dump "$work/address.dat" --side pc "$work/address.dat" ""
 check "" unknown ""
+check "mail pc" export --side ""
+# --utf8 is a switch: the file after it is still the first argument.
+check "$work/address.dat" export --utf8 "$work/addr"
 
 if ((failures > 0)); then
     echo "$failures check(s) failed" >&2
