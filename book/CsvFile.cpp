@@ -185,8 +185,8 @@ Survey SurveyOpen(CsvInput& input) {
             return survey;
         }
         first = false;
-        survey.lineEnds += static_cast<std::uint64_t>(
-            std::count(chunk.data(), chunk.data() + got, '\n'));
+        survey.lineEnds +=
+            static_cast<std::uint64_t>(std::count(chunk.data(), chunk.data() + got, '\n'));
         if (checking) {
             check.Feed(reinterpret_cast<const unsigned char*>(chunk.data()), got);
             // Code-page bytes: the rest cannot change that; only the lines are still counted.
