@@ -190,7 +190,6 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    platform::SetLanguageId(platform::kLanguageEnglish);
     platform::SetCodePage(1252);
     QTemporaryDir folder;
     const std::string big = folder.filePath(QStringLiteral("big.csv")).toStdString();
@@ -208,7 +207,8 @@ int main(int argc, char** argv) {
     double reader = 1e9;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
         const auto start = Clock::now();
-        std::vector<book::AddressEntry> rows = book::ReadCsvRows(big, columns);
+        std::vector<book::AddressEntry> rows =
+            book::ReadCsvRows(big, columns, book::Edition::Standard);
         reader = std::min(reader, Seconds(Clock::now() - start));
         kept = rows.size();
     }
@@ -224,7 +224,8 @@ int main(int argc, char** argv) {
     ui::UiContext context;
     int listed = 0;
     const double list = Best([&] { listed = LoadConfirmation(context, small); });
-    const std::vector<book::AddressEntry> rows = book::ReadCsvRows(small, columns);
+    const std::vector<book::AddressEntry> rows =
+        book::ReadCsvRows(small, columns, book::Edition::Standard);
     const double plain = Best([&] { PlainFill(rows, context.codePage); });
     std::printf("list: %d rows loaded and sorted in %.3f s; plain fill %.3f s\n", listed, list,
                 plain);

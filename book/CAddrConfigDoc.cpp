@@ -50,7 +50,8 @@ bool CAddrConfigDoc::GetCsvColumnNames(const std::string& path, std::span<std::s
 int CAddrConfigDoc::ReadCsvRows(const std::string& path, int capacity,
                                 const book::CsvColumns& columns,
                                 std::span<book::AddressEntry> entries) const {
-    std::vector<book::AddressEntry> rows = book::ReadCsvRows(path, columns);
+    std::vector<book::AddressEntry> rows =
+        book::ReadCsvRows(path, columns, m_groupTable.GetEdition());
     const std::size_t room =
         std::min(entries.size(), static_cast<std::size_t>(std::max(capacity, 0)));
     const std::size_t count = std::min(rows.size(), room);

@@ -409,7 +409,8 @@ int CountCsvLines(const std::string& path) {
 }
 
 std::vector<AddressEntry> ReadCsvRows(const std::string& path, const CsvColumns& columns,
-                                      const CsvProgress& progress, bool* cancelled) {
+                                      Edition edition, const CsvProgress& progress,
+                                      bool* cancelled) {
     if (cancelled != nullptr) {
         *cancelled = false;
     }
@@ -428,8 +429,8 @@ std::vector<AddressEntry> ReadCsvRows(const std::string& path, const CsvColumns&
     if (survey.lineEnds > 0) {
         rows.reserve(static_cast<std::size_t>(survey.lineEnds));
     }
-    const CInputCheck check;
-    const bool japanese = platform::LanguageId() == platform::kLanguageJapanese;
+    const bool japanese = edition == Edition::Japanese;
+    const CInputCheck check(japanese ? platform::kLanguageJapanese : platform::kLanguageEnglish);
     std::uint64_t nextReport = kProgressStep;
     AddressEntry entry;
     while (input.ReadLine(line)) {

@@ -56,8 +56,10 @@ int CountCsvLines(const std::string& path);
 // second name over 16 bytes, no name), 10 or more a grave fault (a name the display-name rule
 // refuses, an address that is missing, over 64 bytes or with refused characters, a field with a
 // character the code page cannot hold). `cancelled`, when given, tells whether the progress
-// callback stopped the reading.
+// callback stopped the reading. The second name and the Japanese name rule belong to the Japanese
+// edition.
 std::vector<AddressEntry> ReadCsvRows(const std::string& path, const CsvColumns& columns,
-                                      const CsvProgress& progress = {}, bool* cancelled = nullptr);
+                                      Edition edition, const CsvProgress& progress = {},
+                                      bool* cancelled = nullptr);
 
 }  // namespace book

@@ -116,7 +116,8 @@ int RunCsv(const CommandContext& context, const std::vector<std::string>& args) 
     DisplayDecoder text(context.options.codePage);
     JsonText json;
     json.Raw("{\"rows\":[");
-    const std::vector<book::AddressEntry> rows = book::ReadCsvRows(path, columns);
+    const std::vector<book::AddressEntry> rows =
+        book::ReadCsvRows(path, columns, book::EditionOf(context.options.languageId));
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const book::AddressEntry& row = rows[index];
         const std::string of = " of row " + std::to_string(index);

@@ -93,7 +93,7 @@ int RunExport(const CommandContext& context, const std::vector<std::string>& arg
     const bool mail = *side == "mail";
     const bool japanese = context.options.languageId == 1041;
 
-    CAddrConfigDoc doc;
+    CAddrConfigDoc doc(book::EditionOf(context.options.languageId));
     const std::vector<book::AddressEntry> entries =
         LoadBook(doc, path, mail ? book::SideMail : book::SidePc);
 

@@ -183,7 +183,7 @@ bool CImportConfirmDlg::LoadLines() {
     progress.setAutoReset(false);
     bool cancelled = false;
     std::vector<book::AddressEntry> rows = book::ReadCsvRows(
-        m_csvPath, m_columns,
+        m_csvPath, m_columns, book::EditionOf(m_context.languageId),
         [&progress](std::uint64_t done, std::uint64_t total) {
             progress.setValue(total == 0 ? 0 : static_cast<int>(done * kProgressSteps / total));
             return !progress.wasCanceled();

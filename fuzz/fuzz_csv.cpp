@@ -16,13 +16,13 @@
 namespace {
 
 struct Edition {
-    std::uint32_t languageId;
+    book::Edition edition;
     std::uint32_t codePage;
 };
 
 constexpr Edition kEditions[] = {
-    {platform::kLanguageEnglish, 1252},
-    {platform::kLanguageJapanese, 932},
+    {book::Edition::Standard, 1252},
+    {book::Edition::Japanese, 932},
 };
 
 std::string g_path;
@@ -71,7 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    .name2Column = ColumnFrom(data[1] >> 3)};
     WriteBytes(std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2));
     for (const Edition& edition : kEditions) {
-        platform::SetLanguageId(edition.languageId);
         platform::SetCodePage(edition.codePage);
         const int count = book::CountCsvColumns(g_path);
         const std::vector<std::string> titles = book::ReadCsvColumnNames(g_path, "Column");
@@ -82,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const int lines = book::CountCsvLines(g_path);
         fuzz::Require(lines >= 1, "a readable file counts at least 1");
-        CheckRows(book::ReadCsvRows(g_path, columns), lines - 1);
+        CheckRows(book::ReadCsvRows(g_path, columns, edition.edition), lines - 1);
     }
     return 0;
 }

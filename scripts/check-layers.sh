@@ -9,7 +9,7 @@ order=(platform validate book framework ui app editors view program)
 # Programs beside the interface, with what each may include.
 declare -A beside=(
     [cli]="platform validate book cli"
-    [bench]="platform validate book framework bench"
+    [bench]="platform validate book framework ui editors bench"
     [fuzz]="platform validate book fuzz"
     [tools]="platform tools"
 )

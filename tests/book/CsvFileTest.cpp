@@ -26,9 +26,13 @@ protected:
     }
     void TearDown() override { UseEdition(platform::kLanguageEnglish, 1252); }
 
-    static void UseEdition(std::uint32_t languageId, std::uint32_t codePage) {
-        platform::SetLanguageId(languageId);
+    void UseEdition(std::uint32_t languageId, std::uint32_t codePage) {
+        m_edition = book::EditionOf(languageId);
         platform::SetCodePage(codePage);
+    }
+
+    std::vector<book::AddressEntry> Rows(const std::string& path, const CsvColumns& columns) const {
+        return book::ReadCsvRows(path, columns, m_edition);
     }
 
     std::string File(std::string_view bytes, const std::string& name = "in.csv") const {
@@ -38,6 +42,7 @@ protected:
     }
 
     QTemporaryDir m_temp;
+    book::Edition m_edition = book::Edition::Standard;
 };
 
 // name 0, address 1, comment 2.
@@ -106,8 +111,7 @@ TEST_F(CsvFileTest, ScoresEachRowByItsFaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const auto rows =
-            book::ReadCsvRows(File("Name,Mail,Comment\n" + c.line + "\n"), kNameMailComment);
+        const auto rows = Rows(File("Name,Mail,Comment\n" + c.line + "\n"), kNameMailComment);
         if (c.score < 0) {
             EXPECT_TRUE(rows.empty());
             continue;
@@ -123,7 +127,7 @@ TEST_F(CsvFileTest, ScoresEachRowByItsFaults) {
 
 TEST_F(CsvFileTest, FieldsKeepTheirColumnsAndMayFillSeveralTargets) {
     const std::string path = File("N,X,M\na,,b\nc,d\n");
-    const auto rows = book::ReadCsvRows(path, {.addressColumn = 2, .nameColumn = 0});
+    const auto rows = Rows(path, {.addressColumn = 2, .nameColumn = 0});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].name, "a");
     EXPECT_EQ(rows[0].address, "b");
@@ -132,8 +136,8 @@ TEST_F(CsvFileTest, FieldsKeepTheirColumnsAndMayFillSeveralTargets) {
     EXPECT_EQ(rows[1].address, "");
     EXPECT_EQ(rows[1].checkLevel, 10);
 
-    const auto same = book::ReadCsvRows(File("M\nme@example.com\n"),
-                                        {.commentColumn = 0, .addressColumn = 0, .nameColumn = 0});
+    const auto same = Rows(File("M\nme@example.com\n"),
+                           {.commentColumn = 0, .addressColumn = 0, .nameColumn = 0});
     ASSERT_EQ(same.size(), 1u);
     EXPECT_EQ(same[0].name, "me@example.com");
     EXPECT_EQ(same[0].address, "me@example.com");
@@ -147,13 +151,13 @@ TEST_F(CsvFileTest, SecondNameOnlyInTheJapaneseEdition) {
         "\x83\x4C\x83\x4E\x83\x50,n@example.com\n");
     const CsvColumns columns{.addressColumn = 2, .nameColumn = 0, .name2Column = 1};
     UseEdition(platform::kLanguageJapanese, 932);
-    auto rows = book::ReadCsvRows(path, columns);
+    auto rows = Rows(path, columns);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].name2.size(), 18u);
     EXPECT_EQ(rows[0].checkLevel, 1);  // only the length counts for the second name
 
     UseEdition(platform::kLanguageEnglish, 1252);
-    rows = book::ReadCsvRows(path, columns);
+    rows = Rows(path, columns);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].name2, "");
     EXPECT_EQ(rows[0].checkLevel, 0);
@@ -186,14 +190,14 @@ TEST_F(CsvFileTest, Utf8FilesAreConvertedToTheCodePage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UseEdition(c.languageId, c.codePage);
-        const auto rows = book::ReadCsvRows(File(c.file), {.addressColumn = 1, .nameColumn = 0});
+        const auto rows = Rows(File(c.file), {.addressColumn = 1, .nameColumn = 0});
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].name, c.name);
         EXPECT_EQ(rows[0].checkLevel, c.score);
     }
     UseEdition(1033, 1252);
     const std::string comment = File("\xEF\xBB\xBFN,M,C\nAnn,a@example.com,\xE4\xB8\xAD\n");
-    const auto rows = book::ReadCsvRows(comment, kNameMailComment);
+    const auto rows = Rows(comment, kNameMailComment);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].comment, "?");
     EXPECT_EQ(rows[0].checkLevel, 10);
@@ -209,7 +213,7 @@ TEST_F(CsvFileTest, FilesThatAreNoCsvGiveNothingAndNeverHang) {
         EXPECT_EQ(book::CountCsvColumns(path), 0);
         EXPECT_TRUE(book::ReadCsvColumnNames(path, "Column").empty());
         EXPECT_EQ(book::CountCsvLines(path), 0);
-        EXPECT_TRUE(book::ReadCsvRows(path, kNameMailComment).empty());
+        EXPECT_TRUE(Rows(path, kNameMailComment).empty());
     }
 }
 
@@ -218,18 +222,17 @@ TEST_F(CsvFileTest, BinaryBytesAndHugeLinesAreReadWhole) {
     for (int i = 0; i < 4096; ++i) {
         binary += static_cast<char>((i * 37) & 0xFF);
     }
-    const auto rows = book::ReadCsvRows(File(binary), kNameMailComment);
+    const auto rows = Rows(File(binary), kNameMailComment);
     EXPECT_FALSE(rows.empty());
 
     const char nulBytes[] = "N,M\nA\0B,a@example.com\n";
     const std::string nul(nulBytes, sizeof nulBytes - 1);
-    const auto nulRows = book::ReadCsvRows(File(nul), kNameMailComment);
+    const auto nulRows = Rows(File(nul), kNameMailComment);
     ASSERT_EQ(nulRows.size(), 1u);
     EXPECT_EQ(nulRows[0].name, std::string("A\0B", 3));
 
     const std::string longName(8 * 1024 * 1024, 'x');
-    const auto huge =
-        book::ReadCsvRows(File("N,M\n" + longName + ",a@example.com"), kNameMailComment);
+    const auto huge = Rows(File("N,M\n" + longName + ",a@example.com"), kNameMailComment);
     ASSERT_EQ(huge.size(), 1u);
     EXPECT_EQ(huge[0].name.size(), longName.size());
     EXPECT_EQ(huge[0].checkLevel, 1);
@@ -244,7 +247,7 @@ TEST_F(CsvFileTest, ProgressMayStopTheReading) {
     int reports = 0;
     bool cancelled = false;
     const auto rows = book::ReadCsvRows(
-        path, kNameMailComment,
+        path, kNameMailComment, m_edition,
         [&reports](std::uint64_t done, std::uint64_t total) {
             EXPECT_LE(done, total);
             return ++reports < 2;
@@ -254,11 +257,11 @@ TEST_F(CsvFileTest, ProgressMayStopTheReading) {
     EXPECT_EQ(reports, 2);
     EXPECT_GT(rows.size(), 0u);
     EXPECT_LT(rows.size(), 200000u);
-    EXPECT_EQ(book::ReadCsvRows(path, kNameMailComment).size(), 200000u);
+    EXPECT_EQ(Rows(path, kNameMailComment).size(), 200000u);
 }
 
 TEST_F(CsvFileTest, TheDocumentFillsAtMostTheCapacity) {
-    const CAddrConfigDoc doc;
+    const CAddrConfigDoc doc(book::Edition::Standard);
     const std::string path = File("Name,,Mail\na,,a@x.jp\nb,,b@x.jp\n,,\nc,,c@x.jp\n");
     std::vector<std::string> names(static_cast<std::size_t>(doc.CountCsvColumns(path)));
     ASSERT_TRUE(doc.GetCsvColumnNames(path, names, "Col"));
