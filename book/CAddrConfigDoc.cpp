@@ -36,6 +36,7 @@ bool CAddrConfigDoc::WriteJoinedBook(const std::string& mailPath, const std::str
         return m_dataFile.OpenForReading(path, file);
     };
     return ::WriteJoinedBook(mailPath, pcPath, target, error, open, written);
+}
 
 bool CAddrConfigDoc::GetCsvColumnNames(const std::string& path, std::span<std::string> names,
                                        std::string_view unnamedLabel) const {

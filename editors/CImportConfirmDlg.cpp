@@ -349,8 +349,17 @@ void CImportConfirmDlg::OnAdd() {
     m_target.Resort();
     if (added) {
         m_target.SetDirty(true);
+        m_addedLines = true;
     }
     if (QWidget* back = GetDlgItem(framework::IDCANCEL)) {
         back->setEnabled(false);
     }
+}
+
+void CImportConfirmDlg::OnCancel() {
+    if (m_addedLines) {
+        EndDialog(framework::IDOK);
+        return;
+    }
+    framework::ModalDialog::OnCancel();
 }

@@ -61,6 +61,9 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // Once lines were added there is no mapping to go back to: Escape and the close box end the
+    // dialog as OK, so the mapping closes too and cannot add the same lines again.
+    void OnCancel() override;
 
 private:
     void BuildLayout();
@@ -78,4 +81,5 @@ private:
     ImportTarget& m_target;
     framework::ListControl* m_list;
     ImportLineDelegate* m_delegate = nullptr;
+    bool m_addedLines = false;
 };

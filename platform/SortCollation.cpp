@@ -233,6 +233,7 @@ int CollationKeys::Compare(std::size_t i, std::size_t j) const {
     const int result = m_keys->keyed ? m_keys->keys[i].compare(m_keys->keys[j])
                                      : m_keys->collator.compare(m_keys->texts[i], m_keys->texts[j]);
     return (result > 0) - (result < 0);
+}
 
 QCollatorSortKey MbsICollateKey(std::string_view text, std::uint32_t sortLocale,
                                 std::uint32_t codePage) {

@@ -223,6 +223,26 @@ TEST_F(CsvImportTest, AddsTheCleanLinesAndApplyWritesThem) {
                               }));
 }
 
+TEST_F(CsvImportTest, ClosingAfterAnAddEndsTheMappingTooSoNothingIsAddedTwice) {
+    Start(Book({MailLine(1, "Ann")}));
+    bool mappingOpen = true;
+    Import(Csv("Name,Mail\r\nBob,bob@example.com\r\n"), [&](CCsvMapDlg& mapping) {
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            SelectAll(confirm);
+            confirm.OnAdd();
+            framework::PressCancel(confirm);  // Escape or the close box
+        });
+        framework::PressOk(mapping);
+        mappingOpen = mapping.IsOpen();
+        if (mappingOpen) {
+            framework::PressCancel(mapping);
+        }
+    });
+    EXPECT_FALSE(mappingOpen);
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"Ann|001|Ann@example.com|", "Bob|002|bob@example.com|"}));
+}
+
 TEST_F(CsvImportTest, BackKeepsTheMappingOpenForAnotherLook) {
     Start(Book({}));
     const QString path = Csv("A,B,C\nann@example.com,Ann,x\n");
