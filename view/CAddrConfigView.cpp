@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLayout>
 #include <QResizeEvent>
 #include <QShowEvent>
 
 #include "book/CAddrConfigDoc.h"
 #include "book/SharedDataFile.h"
+#include "framework/ColumnWidth.h"
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
 #include "platform/CRuntime.h"
@@ -130,13 +132,20 @@ void CAddrConfigView::InsertColumns(const ui::SideDescription& side) {
     int used = 0;
     for (std::size_t i = 0; i < side.columns.size(); ++i) {
         const ui::Column& column = side.columns[i];
-        int width = column.width;
-        if (column.field == ui::Field::Name && m_context.IsJapaneseEdition()) {
-            width = ui::kJapaneseNameWidth;
-        } else if (i + 1 == side.columns.size()) {
-            width = m_list->GetWindowWidth() - used - 4;
+        const QString& title = m_columnTitles[column.title];
+        int width = 0;
+        if (i + 1 == side.columns.size()) {
+            // The rest of the list, but never less than the title needs, even once FitLastColumn
+            // has given 16 pixels to the scroll bar.
+            width = std::max(m_list->GetWindowWidth() - used - 4,
+                             framework::TitleWidth(*m_list->header(), title) + 16);
+        } else {
+            const int designed = column.field == ui::Field::Name && m_context.IsJapaneseEdition()
+                                     ? ui::kJapaneseNameWidth
+                                     : column.width;
+            width = framework::ColumnWidth(designed, title, m_list->font(), *m_list->header());
         }
-        m_list->InsertColumn(static_cast<int>(i), m_columnTitles[column.title], width);
+        m_list->InsertColumn(static_cast<int>(i), title, width);
         used += width;
     }
     // Columns come at full width. Resetting here rather than on a change of mode also covers a

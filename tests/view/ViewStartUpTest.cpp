@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+
 #include "ViewTestSupport.h"
 #include "framework/MessageBox.h"
 
@@ -22,7 +27,7 @@ std::vector<QString> Titles(const framework::ListControl& list) {
 TEST_F(ViewStartUpTest, OpensOnTheMailSideWithTheMailColumns) {
     Start();
     EXPECT_EQ(View().DisplayModeShown(), ModeMail);
-    EXPECT_EQ(ColumnWidths(), (std::vector<int>{120, 60, 200, FullLastWidth()}));
+    EXPECT_EQ(ColumnWidths(), LaidOutWidths({120, 60, 200}));
     EXPECT_GT(FullLastWidth(), 75) << "the window leaves the comment a width of its own";
     EXPECT_EQ(Titles(List()),
               (std::vector<QString>{QStringLiteral("Display Name"), QStringLiteral("Reg. No."),
@@ -46,24 +51,55 @@ TEST_F(ViewStartUpTest, TheListKeepsItsMarginsWithinTheView) {
 
 TEST_F(ViewStartUpTest, TheJapaneseEditionWidensTheNameColumn) {
     Start(QStringLiteral("Japanese"));
-    EXPECT_EQ(ColumnWidths(), (std::vector<int>{230, 60, 200, FullLastWidth()}));
+    EXPECT_EQ(ColumnWidths(), LaidOutWidths({230, 60, 200}));
     EXPECT_EQ(List().GetColumnTitle(0), QStringLiteral("表示名称"));
     ShowSide(ModePc);
-    EXPECT_EQ(ColumnWidths(), (std::vector<int>{230, 60, 150, 75, FullLastWidth()}));
+    EXPECT_EQ(ColumnWidths(), LaidOutWidths({230, 60, 150, 75}));
+}
+
+// Titles wider than the Windows widths ("フォルダー番号", "登記號碼﹝ID﹞") and a font larger than
+// the one the widths were made for: every title still shows whole.
+TEST_F(ViewStartUpTest, EveryColumnTitleShowsWholeInEveryLanguage) {
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPixelSize(19);
+    QApplication::setFont(large);
+    for (const char* language :
+         {"English", "Japanese", "TChinese", "German", "French", "Spanish", "Italian"}) {
+        SCOPED_TRACE(language);
+        Start(QString::fromLatin1(language));
+        for (const int mode : {ModePc, ModeMail}) {
+            ShowSide(mode);
+            const QHeaderView& header = *List().header();
+            const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin);
+            for (int column = 0; column < List().GetColumnCount(); ++column) {
+                const QString title = List().GetColumnTitle(column);
+                SCOPED_TRACE(title.toStdString());
+                EXPECT_FALSE(title.isEmpty());
+                EXPECT_GE(List().GetColumnWidth(column),
+                          header.fontMetrics().horizontalAdvance(title) + margins);
+            }
+            // The Windows widths grow with the font: 60 pixels of the registration number are
+            // 10 characters of that font.
+            EXPECT_GE(List().GetColumnWidth(1),
+                      60 * QFontMetrics(List().font()).averageCharWidth() / 6);
+        }
+    }
+    QApplication::setFont(before);
 }
 
 TEST_F(ViewStartUpTest, ThePcSideHasFiveColumns) {
     Start();
     ShowSide(ModePc);
     EXPECT_EQ(View().DisplayModeShown(), ModePc);
-    EXPECT_EQ(ColumnWidths(), (std::vector<int>{120, 60, 150, 75, FullLastWidth()}));
+    EXPECT_EQ(ColumnWidths(), LaidOutWidths({120, 60, 150, 75}));
     EXPECT_EQ(Titles(List()),
               (std::vector<QString>{QStringLiteral("Display Name"), QStringLiteral("Reg. No."),
                                     QStringLiteral("PC Address"), QStringLiteral("Folder No."),
                                     QStringLiteral("Comment")}));
     EXPECT_EQ(View().SetDisplayMode(ModePc), 0) << "a mode shown already is left alone";
     ShowSide(ModeMail);
-    EXPECT_EQ(ColumnWidths(), (std::vector<int>{120, 60, 200, FullLastWidth()}));
+    EXPECT_EQ(ColumnWidths(), LaidOutWidths({120, 60, 200}));
 }
 
 TEST_F(ViewStartUpTest, TraditionalChineseTakesItsTitlesFromTheProgram) {
@@ -93,7 +129,7 @@ TEST_F(ViewStartUpTest, TheWholeBookIsNotSupported) {
     EXPECT_EQ(List().GetItemCount(), 0) << "nothing loads without columns";
 
     ShowSide(ModeMail);
-    EXPECT_EQ(ColumnWidths(), (std::vector<int>{120, 60, 200, FullLastWidth()}));
+    EXPECT_EQ(ColumnWidths(), LaidOutWidths({120, 60, 200}));
     EXPECT_EQ(Column(0), (std::vector<std::string>{"Alice"}));
 }
 

@@ -1,7 +1,9 @@
 #include "ViewTestSupport.h"
 
+#include <QHeaderView>
 #include <QTest>
 
+#include "framework/ColumnWidth.h"
 #include "platform/SharedMemoryBlock.h"
 #include "support/ViewStart.h"
 
@@ -113,6 +115,17 @@ int ViewTest::FullLastWidth() const {
         used += List().GetColumnWidth(column);
     }
     return List().GetWindowWidth() - used - 4;
+}
+
+std::vector<int> ViewTest::LaidOutWidths(const std::vector<int>& designed) const {
+    std::vector<int> widths;
+    for (std::size_t column = 0; column < designed.size(); ++column) {
+        widths.push_back(framework::ColumnWidth(designed[column],
+                                                List().GetColumnTitle(static_cast<int>(column)),
+                                                List().font(), *List().header()));
+    }
+    widths.push_back(FullLastWidth());
+    return widths;
 }
 
 }  // namespace viewtest

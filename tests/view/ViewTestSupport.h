@@ -60,6 +60,9 @@ protected:
     std::vector<int> ColumnWidths() const;
     // The width the last column gets when the columns are inserted: the list's width less the
     // columns before it, less 4.
+    // The widths the Windows layout gives each column but the last, as the list sizes them for
+    // its font and titles (framework/ColumnWidth.h), followed by the full last width.
+    std::vector<int> LaidOutWidths(const std::vector<int>& designed) const;
     int FullLastWidth() const;
 
     QString ProgramFolder() const { return m_sandbox.ProgramFolder(); }
