@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -26,6 +28,7 @@ using namespace framework;
 namespace {
 
 constexpr std::uint32_t kStoreFailedMessage = 1102;
+constexpr std::uint32_t kHelpMissingMessage = 1104;
 
 struct Accelerator {
     int commandId;
@@ -48,6 +51,9 @@ const Accelerator kAccelerators[] = {
     {ID_EDIT_UNDO, QKeySequence(Qt::ALT | Qt::Key_Backspace)},
     {ID_NEXT_PANE, QKeySequence(Qt::Key_F6)},
     {ID_PREV_PANE, QKeySequence(Qt::SHIFT | Qt::Key_F6)},
+    // Not in the Windows table, but what every user tries first: the toolbar's Delete, with its
+    // confirmation.
+    {ID_DELETE_ENTRY, QKeySequence(Qt::Key_Delete)},
 };
 
 // Indicator panes after the message pane, with their string resources.
@@ -89,6 +95,7 @@ void CMainFrame::OnCreate() {
 
     OpenSharedMemory();
     SetUpHelpPath();
+    app::WatchWindowForContextHelp(this, [this] { OnHelp(); });
     ReplaceMenuTexts();
     SelectSideButton(ID_VIEW_MAIL_SIDE);
 }
@@ -104,6 +111,8 @@ void CMainFrame::BuildMenu() {
                 const QString title = m_resources.Text(PopupKey(positions));
                 QMenu* menu =
                     open.empty() ? menuBar()->addMenu(title) : open.back()->addMenu(title);
+                app::WatchMenuForContextHelp(menu,
+                                             [this](int commandId) { OnCommandHelp(commandId); });
                 open.push_back(menu);
                 next.push_back(0);
                 break;
@@ -153,9 +162,8 @@ void CMainFrame::BuildToolBar() {
         m_wndToolBar->addAction(action);
     }
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
-    app::WatchToolBarForContextHelp(m_wndToolBar, [this](int commandId) {
-        WinHelp(app::kCommandHelpBase + static_cast<std::uint32_t>(commandId), app::HELP_CONTEXT);
-    });
+    app::WatchToolBarForContextHelp(m_wndToolBar,
+                                    [this](int commandId) { OnCommandHelp(commandId); });
 }
 
 void CMainFrame::BuildStatusBar() {
@@ -184,6 +192,21 @@ void CMainFrame::BuildStatusBar() {
         }
     });
     m_wndStatusBar->showMessage(idle);
+    // A button's tip shown when a dialog opened stays, as the mouse left the button inside the
+    // dialog: the idle text returns once a dialog closes.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && m_wndStatusBar != nullptr &&
+        qobject_cast<QDialog*>(watched) != nullptr) {
+        m_wndStatusBar->clearMessage();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::OnCommandHelp(int commandId) {
+    WinHelp(app::kCommandHelpBase + static_cast<std::uint32_t>(commandId), app::HELP_CONTEXT);
 }
 
 void CMainFrame::WireFrameworkCommands() {
@@ -294,7 +317,7 @@ void CMainFrame::WinHelp(std::uint32_t dwData, std::uint32_t nCmd) {
         case app::HelpTarget::None:
             return;
         case app::HelpTarget::Topic:
-            app::OpenHelpPage(platform::HelpTopicUrl(m_helpPath, route.contextId));
+            ShowHelpPage(platform::HelpTopicUrl(m_helpPath, route.contextId));
             return;
         case app::HelpTarget::Popup:
             FrameworkWinHelp(route.contextId, app::HELP_CONTEXTPOPUP);
@@ -312,7 +335,15 @@ void CMainFrame::FrameworkWinHelp(std::uint32_t dwData, std::uint32_t nCmd) {
                            PopupHelpText(static_cast<int>(dwData - app::kCommandHelpBase)));
         return;
     }
-    app::OpenHelpPage(platform::HelpTopicUrl(DefaultHelpPath(), 0));
+    ShowHelpPage(platform::HelpTopicUrl(DefaultHelpPath(), 0));
+}
+
+void CMainFrame::ShowHelpPage(const QUrl& url) {
+    if (!app::OpenHelpPage(url, *this)) {
+        // Help asked for and nothing shown would look like a dead command.
+        ui::ShowCatalogueMessage(m_context, kHelpMissingMessage, ui::MessageKind::Error,
+                                 framework::MB_OK, this);
+    }
 }
 
 std::string CMainFrame::DefaultHelpPath() const {

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QString>
+#include <QUrl>
 
 #include "app/HelpRouting.h"
 #include "framework/CommandSet.h"
@@ -59,6 +60,8 @@ public:
     void OnHelpFinder();
     void OnHelp();
     void OnContextHelp();
+    // Context help on a command chosen in the what's-this mode (toolbar button or menu item).
+    void OnCommandHelp(int commandId);
 
     framework::CommandSet& Commands() override { return m_commands; }
     QToolBar* ToolBar() const { return m_wndToolBar; }
@@ -89,6 +92,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenu();
@@ -104,6 +108,8 @@ private:
     // The framework's own help, which knows only the help beside the program.
     void FrameworkWinHelp(std::uint32_t dwData, std::uint32_t nCmd);
     std::string DefaultHelpPath() const;
+    // The page in the help window, or the report that it is missing.
+    void ShowHelpPage(const QUrl& url);
     QString PopupHelpText(int commandId) const;
 
     ui::UiContext& m_context;

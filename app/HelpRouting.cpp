@@ -5,13 +5,17 @@
 #include <utility>
 
 #include <QAction>
-#include <QDesktopServices>
+#include <QApplication>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QWhatsThis>
 
+#include "app/HelpWindow.h"
 #include "framework/CommandIds.h"
 
 namespace app {
@@ -80,6 +84,98 @@ private:
     std::function<void(int)> m_onHelp;
 };
 
+// Leaves the mode and answers once the click or key that chose the help is done.
+void AnswerAfterTheMode(QObject* context, std::function<void()> answer) {
+    QTimer::singleShot(0, context, [answer = std::move(answer)] {
+        QWhatsThis::leaveWhatsThisMode();
+        answer();
+    });
+}
+
+class MenuHelpFilter : public QObject {
+public:
+    MenuHelpFilter(QMenu* menu, std::function<void(int)> onHelp)
+        : QObject(menu), m_menu(menu), m_onHelp(std::move(onHelp)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_menu || !QWhatsThis::inWhatsThisMode()) {
+            return false;
+        }
+        const QAction* action = nullptr;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            action = m_menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                action = m_menu->activeAction();
+            }
+        }
+        const int commandId = CommandOf(action);
+        if (commandId <= 0) {
+            return false;
+        }
+        event->accept();
+        // The whole open menu closes, as a chosen item closes it.
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* open = qobject_cast<QMenu*>(widget); open != nullptr && open->isVisible()) {
+                open->hide();
+            }
+        }
+        std::function<void(int)> onHelp = m_onHelp;
+        AnswerAfterTheMode(this, [onHelp, commandId] { onHelp(commandId); });
+        return true;
+    }
+
+private:
+    static int CommandOf(const QAction* action) {
+        if (action == nullptr || action->isSeparator() || action->menu() != nullptr ||
+            !action->data().isValid()) {
+            return 0;
+        }
+        return action->data().toInt();
+    }
+
+    QMenu* m_menu;
+    std::function<void(int)> m_onHelp;
+};
+
+class WindowHelpFilter : public QObject {
+public:
+    WindowHelpFilter(QWidget* window, std::function<void()> onHelp)
+        : QObject(window), m_window(window), m_onHelp(std::move(onHelp)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::WhatsThis && event->type() != QEvent::QueryWhatsThis) {
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || widget->window() != m_window || InToolBar(widget) ||
+            qobject_cast<QMenu*>(widget) != nullptr) {
+            return false;
+        }
+        event->accept();
+        if (event->type() == QEvent::WhatsThis) {
+            AnswerAfterTheMode(this, m_onHelp);
+        }
+        return true;
+    }
+
+private:
+    static bool InToolBar(const QWidget* widget) {
+        for (const QWidget* w = widget; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
+            if (qobject_cast<const QToolBar*>(w) != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QWidget* m_window;
+    std::function<void()> m_onHelp;
+};
+
 }  // namespace
 
 HelpRoute RouteHelp(std::uint32_t contextId) {
@@ -100,14 +196,14 @@ HelpRoute RouteHelp(std::uint32_t contextId) {
     return {HelpTarget::Default, contextId};
 }
 
-bool OpenHelpPage(const QUrl& url) {
+bool OpenHelpPage(const QUrl& url, QWidget& owner) {
     if (!url.isValid()) {
         return false;
     }
     if (Opener()) {
         return Opener()(url);
     }
-    return QDesktopServices::openUrl(url);
+    return HelpWindowOf(owner).ShowTopic(url);
 }
 
 HelpOpener SetHelpOpener(HelpOpener opener) {
@@ -131,6 +227,17 @@ HelpPopup SetHelpPopup(HelpPopup popup) {
 
 void WatchToolBarForContextHelp(QToolBar* toolBar, std::function<void(int commandId)> onHelp) {
     toolBar->installEventFilter(new ToolBarHelpFilter(toolBar, std::move(onHelp)));
+}
+
+void WatchMenuForContextHelp(QMenu* menu, std::function<void(int commandId)> onHelp) {
+    menu->installEventFilter(new MenuHelpFilter(menu, std::move(onHelp)));
+}
+
+void WatchWindowForContextHelp(QWidget* window, std::function<void()> onHelp) {
+    // Help events reach the widget under the mouse first, and the list answers them itself (with
+    // an empty text): the window hears of them before any of its widgets does.
+    QCoreApplication::instance()->installEventFilter(
+        new WindowHelpFilter(window, std::move(onHelp)));
 }
 
 }  // namespace app

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QUrl>
 
+class QMenu;
 class QToolBar;
+class QWidget;
 
 // Where a help request of the main window goes. Help context ids carry their kind in their range:
 // 0x10000 + a command id, 0x20000 + a dialog or window resource id; the rest (0 for the help
@@ -44,11 +46,12 @@ struct HelpRoute {
 // The main window's routing of a help context.
 HelpRoute RouteHelp(std::uint32_t contextId);
 
-// Every help page the program shows goes through here; false when there was none to show (the
-// page is missing) or it could not be shown. Tests replace the opener to read which page was
-// asked for; an empty function puts back the desktop's own.
+// Every help page the program shows goes through here, into the help window of `owner`
+// (HelpWindow.h); false when there was none to show (the page is missing) or it could not be
+// read. Tests replace the opener to read which page was asked for; an empty function puts back
+// the help window.
 using HelpOpener = std::function<bool(const QUrl& url)>;
-bool OpenHelpPage(const QUrl& url);
+bool OpenHelpPage(const QUrl& url, QWidget& owner);
 HelpOpener SetHelpOpener(HelpOpener opener);  // returns the one it replaces
 
 // The popup help: a short what's-this text at a screen position, replaceable as the opener is.
@@ -59,5 +62,12 @@ HelpPopup SetHelpPopup(HelpPopup popup);
 // While the what's-this mode is on, a click on a button of the toolbar asks for help on the
 // button's command instead of running it; the mode ends with that click (or Escape).
 void WatchToolBarForContextHelp(QToolBar* toolBar, std::function<void(int commandId)> onHelp);
+
+// The same for the items of a menu, chosen with the mouse or Enter, grayed ones included.
+void WatchMenuForContextHelp(QMenu* menu, std::function<void(int commandId)> onHelp);
+
+// The same for every other part of `window` (the list, the status bar, the window's frame): a
+// click there asks for the window's own help. The toolbar and the menus answer for themselves.
+void WatchWindowForContextHelp(QWidget* window, std::function<void()> onHelp);
 
 }  // namespace app

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -15,7 +18,9 @@
 
 #include "AppTestSupport.h"
 #include "app/HelpRouting.h"
+#include "app/HelpWindow.h"
 #include "framework/CommandIds.h"
+#include "framework/MessageBox.h"
 
 namespace {
 
@@ -190,11 +195,19 @@ TEST_F(HelpTest, EverythingElseOpensTheIndexOfTheHelpBesideTheProgram) {
     EXPECT_TRUE(m_help.popups.empty());
 }
 
-TEST_F(HelpTest, NoPageNoHelpShown) {
+TEST_F(HelpTest, NoPageTellsTheOperator) {
     m_frame->m_helpPath = m_helpFolder.path().toStdString() + "/missing/BREVIA.hlp>BrevM";
+    m_boxes.QueueAnswer(framework::IDOK);
+    m_boxes.QueueAnswer(framework::IDOK);
     m_frame->WinHelp(kCommand + 1015);
     m_frame->WinHelp(kResource + 130);
     EXPECT_TRUE(m_help.urls.empty());
+    ASSERT_EQ(m_boxes.Shown().size(), 2u);
+    for (const framework::ShownMessageBox& box : m_boxes.Shown()) {
+        EXPECT_EQ(box.text, m_frame->GetMessageText(1104));
+        EXPECT_EQ(box.caption, m_frame->GetMessageText(214));
+        EXPECT_FALSE(box.text.isEmpty());
+    }
 }
 
 TEST_F(HelpTest, HelpCommandsOpenTheIndexOrTheWindowTopic) {
@@ -253,6 +266,90 @@ TEST_F(HelpTest, EscapeLeavesTheWhatsThisModeWithoutHelp) {
     QCoreApplication::processEvents();
     EXPECT_EQ(deletes, 1);
     EXPECT_TRUE(m_help.urls.empty());
+}
+
+TEST_F(HelpTest, WhatsThisClickOnAMenuItemOpensItsCommandsTopic) {
+    ShowFrame();
+    int switches = 0;
+    m_frame->Commands().SetHandler(framework::ID_VIEW_PC_SIDE, [&switches] { ++switches; });
+    struct Case {
+        int commandId;
+        std::vector<QUrl> urls;
+        std::vector<std::string> popups;
+    };
+    const Case cases[] = {
+        {framework::ID_VIEW_PC_SIDE, {HelpPage(QStringLiteral("topic-98560"))}, {}},
+        // A grayed item still tells what it is; a menu-only command names itself by its text.
+        {framework::ID_VIEW_MAIL_SIDE, {HelpPage(QStringLiteral("topic-98560"))}, {}},
+        {framework::ID_FILE_SAVE_AS, {}, {"Save As..."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandId);
+        m_help.Clear();
+        QAction* item = m_frame->Commands().MenuAction(c.commandId);
+        QMenu* menu = qobject_cast<QMenu*>(item->associatedObjects().value(0));
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(m_frame.get(), Qt::Key_F1, Qt::ShiftModifier);
+        ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
+        menu->popup(m_frame->mapToGlobal(QPoint(20, 20)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(m_help.urls, c.urls);
+        EXPECT_EQ(m_help.popups, c.popups);
+    }
+    EXPECT_EQ(switches, 0) << "the item asked for help instead of running";
+
+    // Enter on the item chosen with the keys asks the same.
+    m_help.Clear();
+    QAction* item = m_frame->Commands().MenuAction(framework::ID_VIEW_PC_SIDE);
+    QMenu* menu = qobject_cast<QMenu*>(item->associatedObjects().value(0));
+    QTest::keyClick(m_frame.get(), Qt::Key_F1, Qt::ShiftModifier);
+    menu->popup(m_frame->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    menu->setActiveAction(item);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_help.urls, std::vector<QUrl>{HelpPage(QStringLiteral("topic-98560"))});
+    EXPECT_EQ(switches, 0);
+}
+
+TEST_F(HelpTest, WhatsThisClickOnTheWindowAreaOpensTheMainWindowTopic) {
+    auto* area = new QWidget(m_frame.get());
+    m_frame->setCentralWidget(area);
+    ShowFrame();
+    for (QWidget* target : {area, static_cast<QWidget*>(m_frame->StatusBar())}) {
+        m_help.Clear();
+        m_frame->Commands().Execute(framework::ID_CONTEXT_HELP);
+        ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 5));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+        EXPECT_EQ(m_help.urls, std::vector<QUrl>{HelpPage(QStringLiteral("topic-131200"))});
+    }
+}
+
+// Without a test's opener the page shows in the program's own window, at the topic's section.
+TEST_F(HelpTest, TheHelpWindowShowsThePageAtTheTopic) {
+    app::SetHelpOpener({});
+    ShowFrame();
+    m_frame->WinHelp(kCommand + framework::ID_DELETE_ENTRY);
+    auto* window = m_frame->findChild<app::HelpWindow*>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->source(), HelpPage());
+    EXPECT_FALSE(window->toPlainText().isEmpty());
+    const int atCommands = window->verticalScrollBar()->value();
+    EXPECT_GT(atCommands, 0) << "scrolled to the commands topic, which is not at the top";
+
+    // A second request reuses the window and moves to the other topic.
+    m_frame->WinHelp(kResource + 128);
+    EXPECT_EQ(m_frame->findChildren<app::HelpWindow*>().size(), 1);
+    EXPECT_LT(window->verticalScrollBar()->value(), atCommands) << "the main window's topic";
+    EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
 // The shipped page: every topic the program asks for has its section, and the page stands alone.
