@@ -150,6 +150,8 @@ inline constexpr MenuEntry kMainMenu[] = {
     {MenuEntry::End},
     {MenuEntry::Popup},  // ﾍﾙﾌﾟ
     {MenuEntry::Command, 57667},
+    {MenuEntry::Separator},
+    {MenuEntry::Command, 57664},
     {MenuEntry::End},
 };
 

@@ -59,7 +59,7 @@ TEST_F(MainFrameTest, MenuBarHoldsEveryItemInResourceOrder) {
               "{57603,-,{57601,32791},57604,-,57665},"
               "{{32789,32790},-,57634,57637},"
               "{32771,32772,-,59392,59393},"
-              "{57667}");
+              "{57667,-,57664}");
 
     QStringList titles;
     std::vector<const QAction*> items;
