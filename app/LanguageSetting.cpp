@@ -1,8 +1,10 @@
 #include "app/LanguageSetting.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
+#include "platform/CodePageText.h"
 #include "platform/MachineSettings.h"
 #include "platform/ProcessLocale.h"
 #include "platform/UserLanguage.h"
@@ -73,6 +75,34 @@ int GetLanguageSetting(std::uint32_t& languageId) {
     }
     languageId = LanguageIdFromName(name);
     return found;
+}
+
+bool IsAnsiCodePage(std::uint32_t codePage) {
+    constexpr std::uint32_t kAnsiCodePages[] = {874,  932,  936,  949,  950,  1250, 1251,
+                                                1252, 1253, 1254, 1255, 1256, 1257, 1258};
+    return std::find(std::begin(kAnsiCodePages), std::end(kAnsiCodePages), codePage) !=
+               std::end(kAnsiCodePages) &&
+           platform::IsKnownCodePage(codePage);
+}
+
+std::uint32_t GetCodePageSetting(std::uint32_t languageId) {
+    if (std::optional<std::string> value = platform::ReadMachineSetting("CodePage")) {
+        const std::string_view text = *value;
+        std::uint32_t codePage = 0;
+        // Digits only: "1250x" or " 1250" is a typing error, not a code page.
+        const bool digits =
+            !text.empty() && text.size() <= 5 &&
+            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (digits) {
+            for (const char c : text) {
+                codePage = codePage * 10 + static_cast<std::uint32_t>(c - '0');
+            }
+            if (IsAnsiCodePage(codePage)) {
+                return codePage;
+            }
+        }
+    }
+    return platform::DefaultCodePageFor(languageId);
 }
 
 int GetInstallPath(std::string& path) {

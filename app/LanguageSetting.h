@@ -10,6 +10,15 @@
 // 0 when the settings exist without a "Language" value (which gives English).
 int GetLanguageSetting(std::uint32_t& languageId);
 
+// The ANSI code page of the machine: the "CodePage" value of the machine settings when it names
+// a Windows ANSI code page the system can convert (874, 932, 936, 949, 950, 1250 to 1258), else
+// the code page a system in the interface language runs with (932 Japanese, 950 Traditional
+// Chinese, 1252 otherwise).
+std::uint32_t GetCodePageSetting(std::uint32_t languageId);
+
+// Whether a code page is one of the Windows ANSI code pages and can be converted here.
+bool IsAnsiCodePage(std::uint32_t codePage);
+
 // Reads the "InstallPath" value; 1 when it was read.
 int GetInstallPath(std::string& path);
 

@@ -18,8 +18,8 @@ int main(int argc, char* argv[]) {
     const QString programFolder = QString::fromStdString(platform::ProgramDataFolder());
     platform::LanguageResources resources;
     resources.LoadBaseFile(QString::fromLatin1(platform::kBaseTextsResource));
-    resources.LoadLanguageFileFrom(programFolder);
-    // The one interface context every window and dialog is made with.
+    // The one interface context every window and dialog is made with; it also loads the language
+    // file of the interface language.
     app::UiSetup ui(resources, programFolder);
 
     CAddrConfigApp app(programFolder, ui.Context(),

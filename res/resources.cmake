@@ -1,10 +1,13 @@
 # The program's resources: base texts and icons compiled into brevia_res, and the language resource
-# files laid out beside the program (bin/brevLC for the configured language, every one in bin/lang).
+# files laid out beside the program (every one in bin/lang, and bin/brevLC when one is pinned).
 
-set(BREVIA_LANGUAGE "English" CACHE STRING
-    "Interface language whose resource file is installed as bin/brevLC (Japanese: none)")
-set_property(CACHE BREVIA_LANGUAGE PROPERTY STRINGS
-             English German French Spanish Italian TChinese Japanese)
+# Start-up loads bin/lang/brevLC.<code>.txt of the interface language. A bin/brevLC, when present,
+# wins over it (the way an administrator pins one language file); BREVIA_PINNED_LANGUAGE puts one
+# there, and is empty by default.
+set(BREVIA_PINNED_LANGUAGE "" CACHE STRING
+    "Interface language whose resource file is also installed as bin/brevLC, which then serves every edition (empty: none)")
+set_property(CACHE BREVIA_PINNED_LANGUAGE PROPERTY STRINGS
+             "" English German French Spanish Italian TChinese)
 
 set(_brevia_res_dir ${CMAKE_CURRENT_LIST_DIR})
 set(_brevia_bin_dir ${PROJECT_BINARY_DIR}/bin)
@@ -18,12 +21,15 @@ set(_brevia_lang_italian it)
 set(_brevia_lang_tchinese zh_TW)
 set(_brevia_lang_japanese "")
 
-string(TOLOWER "${BREVIA_LANGUAGE}" _brevia_lang_name)
-if(NOT DEFINED _brevia_lang_${_brevia_lang_name})
-    message(FATAL_ERROR "BREVIA_LANGUAGE '${BREVIA_LANGUAGE}' is none of: English, German, "
-                        "French, Spanish, Italian, TChinese, Japanese")
+string(TOLOWER "${BREVIA_PINNED_LANGUAGE}" _brevia_lang_name)
+set(_brevia_lang_code "")
+if(_brevia_lang_name)
+    if(NOT DEFINED _brevia_lang_${_brevia_lang_name})
+        message(FATAL_ERROR "BREVIA_PINNED_LANGUAGE '${BREVIA_PINNED_LANGUAGE}' is none of: "
+                            "English, German, French, Spanish, Italian, TChinese, Japanese")
+    endif()
+    set(_brevia_lang_code "${_brevia_lang_${_brevia_lang_name}}")
 endif()
-set(_brevia_lang_code "${_brevia_lang_${_brevia_lang_name}}")
 
 set(_brevia_lang_outputs)
 foreach(_code en de fr es it zh_TW)
@@ -44,12 +50,11 @@ if(_brevia_lang_code)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${_brevia_bin_dir}
         COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_source} ${_brevia_bin_dir}/brevLC
         DEPENDS ${_source}
-        COMMENT "Installing ${BREVIA_LANGUAGE} language resources as bin/brevLC"
+        COMMENT "Installing ${BREVIA_PINNED_LANGUAGE} language resources as bin/brevLC"
         VERBATIM)
     list(APPEND _brevia_lang_outputs ${_brevia_bin_dir}/brevLC)
 else()
-    # The Japanese edition runs on the base texts: a file left by an earlier configuration would
-    # replace them.
+    # A file left by an earlier configuration would put every edition into its language.
     file(REMOVE ${_brevia_bin_dir}/brevLC)
 endif()
 
