@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include <QFocusEvent>
 #include <QValidator>
 
 #include "framework/ControlText.h"
@@ -87,6 +88,21 @@ void CodePageLineEdit::SetTextWhole(const QString& text) {
     setText(text);
     m_bypass = false;
     m_accepted = text;
+    // A text longer than the field shows its beginning, as a Windows edit does.
+    setCursorPosition(0);
+}
+
+void CodePageLineEdit::SelectAllFromStart() {
+    // Selected backwards, so that the cursor, and with it the part shown, stays at the beginning.
+    setSelection(static_cast<int>(text().size()), -static_cast<int>(text().size()));
+}
+
+void CodePageLineEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // Tab selects the whole text; the field then still shows its beginning.
+    if (!text().isEmpty() && selectedText() == text()) {
+        SelectAllFromStart();
+    }
 }
 
 }  // namespace framework

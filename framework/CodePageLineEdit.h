@@ -25,8 +25,14 @@ public:
     void SetDigitsOnly(bool digitsOnly) { m_digitsOnly = digitsOnly; }
     bool DigitsOnly() const { return m_digitsOnly; }
 
-    // As setText, without the entry rules. QLineEdit::setText is held to them like a paste.
+    // As setText, without the entry rules, showing the text's beginning. QLineEdit::setText is held
+    // to them like a paste.
     void SetTextWhole(const QString& text);
+    // Selects the whole text with the cursor, and the part shown, at its beginning.
+    void SelectAllFromStart();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     class EntryRules;

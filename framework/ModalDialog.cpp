@@ -169,7 +169,9 @@ void ModalDialog::GotoDlgCtrl(int id) {
         return;
     }
     control->setFocus(Qt::OtherFocusReason);
-    if (auto* line = dynamic_cast<QLineEdit*>(control)) {
+    if (auto* edit = dynamic_cast<CodePageLineEdit*>(control)) {
+        edit->SelectAllFromStart();
+    } else if (auto* line = dynamic_cast<QLineEdit*>(control)) {
         line->selectAll();
     }
 }
