@@ -4,6 +4,7 @@
 #include "editors/CPcAddressDlg.h"
 #include "editors/GroupEditor.h"
 #include "framework/CodePageLineEdit.h"
+#include "framework/MessageBox.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 
@@ -26,6 +27,34 @@ void AddressEditor::SetFields(const AddressFields& fields) {
     m_nameJa = fields.nameJa;
     m_number = fields.number;
     m_comment = fields.comment;
+}
+
+void AddressEditor::ArrangeFields(std::initializer_list<int> screenOrder) {
+    if (!m_context.IsJapaneseEdition()) {
+        // What is typed there would be dropped: only the Japanese edition keeps a second name.
+        for (int id : {kNameJaField, kNameJaMarkLabel}) {
+            if (QWidget* control = GetDlgItem(id)) {
+                control->hide();
+            }
+        }
+    }
+    QWidget* previous = nullptr;
+    for (int id : screenOrder) {
+        QWidget* control = GetDlgItem(id);
+        if (control == nullptr) {
+            continue;
+        }
+        if (previous != nullptr) {
+            setTabOrder(previous, control);
+        }
+        previous = control;
+    }
+    for (int id : {framework::IDOK, framework::IDCANCEL}) {
+        if (QWidget* button = GetDlgItem(id); button != nullptr && previous != nullptr) {
+            setTabOrder(previous, button);
+            previous = button;
+        }
+    }
 }
 
 void AddressEditor::SetOpeningTexts(std::initializer_list<CatalogueLabel> labels) {

@@ -84,6 +84,11 @@ protected:
     // Moves the fields into the members and sets m_modified.
     virtual void StoreChanges() = 0;
 
+    // After the layout is built: Tab runs through the fields in `screenOrder` (their order on
+    // screen, the display name first, which also takes the focus when the dialog opens), then OK
+    // and Cancel; outside the Japanese edition the second name and its mark are hidden and the
+    // rows below move up.
+    void ArrangeFields(std::initializer_list<int> screenOrder);
     // The title by m_mode and the catalogue's labels, and the list font on the name and comment.
     void SetOpeningTexts(std::initializer_list<CatalogueLabel> labels);
     // An error box of the message-box convention, then the focus to `focusId` unless it is 0.

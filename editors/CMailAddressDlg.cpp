@@ -45,6 +45,7 @@ CMailAddressDlg::CMailAddressDlg(const ui::UiContext& context, const AddressList
     RegisterControl(kMailField, m_mailEdit);
     RegisterControl(kNameField, m_nameEdit);
     BuildLayout();
+    ArrangeFields({kNameField, kNameJaField, kNumberField, kMailField, kCommentField});
     LoadTemplateTexts(m_context, *this, kDialogId);
 }
 

@@ -39,6 +39,8 @@ CPcAddressDlg::CPcAddressDlg(const ui::UiContext& context, const AddressListQuer
                              QWidget* parent)
     : AddressEditor(context, list, PcTemplate(), parent) {
     BuildLayout();
+    ArrangeFields(
+        {kNameField, kNameJaField, kNumberField, kPcAddressField, kFolderField, kCommentField});
     LoadTemplateTexts(m_context, *this, kDialogId);
 }
 
