@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QFileDialog;
+class QLineEdit;
 class QWidget;
 
 // The program's open and save file dialogs. While a FileDialogHook is installed, the hook answers
@@ -28,6 +30,15 @@ struct FileDialogRequest {
 // file only with OFN_FILEMUSTEXIST; a save dialog asks before replacing only with
 // OFN_OVERWRITEPROMPT.
 std::optional<QString> ShowFileDialog(QWidget* owner, const FileDialogRequest& request);
+
+// How ShowFileDialog sets a dialog up: filters, mode and flags, and the default name. A name with
+// wildcards ("*.dat") opens in the name field and filters the files shown (the filter whose
+// patterns it is, else one of its own put first), as in the Windows dialog.
+void PrepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
+// Shows `pattern` in the name field and makes it the filter of the files shown.
+void ShowNameAsFilter(QFileDialog& dialog, const QString& pattern);
+// The dialog's file name field; null for a dialog of the desktop's own.
+QLineEdit* NameField(QFileDialog& dialog);
 
 std::optional<QString> ShowOpenFileDialog(QWidget* owner, const QString& filter,
                                           const QString& defaultName, unsigned flags);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -121,6 +122,43 @@ TEST_F(FileDialogTest, RealDialogsTakeTheConvertedFiltersAndTheFlags) {
         dialog.reject();
     });
     EXPECT_EQ(ShowOpenFileDialog(nullptr, "(*.dat)|*.dat|", "", OFN_FILEMUSTEXIST), std::nullopt);
+}
+
+// As in the Windows dialog: the default name "*.dat" stands in the name field and filters the
+// files, and a pattern typed there and confirmed filters again instead of being opened.
+TEST_F(FileDialogTest, AWildcardNameIsTheFilterNotTheFileChosen) {
+    FileDialogHook::Paused realDialogs;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("book.dat");
+
+    OnNextFileDialog([&target](QFileDialog& dialog) {
+        QLineEdit* name = NameField(dialog);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), "*.dat");
+        EXPECT_EQ(dialog.selectedNameFilter(), "Data (*.dat)");
+
+        name->setText("*.txt");
+        QMetaObject::invokeMethod(&dialog, "accept");
+        EXPECT_TRUE(dialog.isVisible()) << "a pattern is no file to open";
+        EXPECT_EQ(dialog.selectedNameFilter(), "*.txt");
+        EXPECT_EQ(dialog.nameFilters(), (QStringList{"*.txt", "Data (*.dat)", "All (*)"}));
+        EXPECT_EQ(name->text(), "*.txt");
+
+        dialog.selectFile(target);
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    EXPECT_EQ(ShowSaveFileDialog(nullptr, "Data (*.dat)|*.dat|All|*|", "*.dat", 6), target);
+
+    // A pattern that no filter holds comes first as a filter of its own.
+    OnNextFileDialog([](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.nameFilters(), (QStringList{"*.csv", "Data (*.dat)"}));
+        EXPECT_EQ(dialog.selectedNameFilter(), "*.csv");
+        EXPECT_EQ(NameField(dialog)->text(), "*.csv");
+        dialog.reject();
+    });
+    EXPECT_EQ(ShowOpenFileDialog(nullptr, "Data|*.dat||", "*.csv", OFN_FILEMUSTEXIST),
+              std::nullopt);
 }
 
 }  // namespace
