@@ -10,6 +10,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # SVG icons: the module to build with and the image plugin the program loads them with
     qt6-svg-dev libqt6svg6
+    # Qt's own texts (standard buttons, file and print dialogs) in the interface language
+    qt6-translations-l10n
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # fuzzing: clang with libFuzzer and the sanitizer runtimes of clang 14
