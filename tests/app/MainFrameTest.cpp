@@ -12,8 +12,13 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <QDialog>
+
 #include "AppTestSupport.h"
+#include "app/CAddrConfigApp.h"
 #include "framework/CommandIds.h"
+#include "framework/ModalDialog.h"
+#include "framework/ModalDialogHook.h"
 #include "platform/ProcessLocale.h"
 
 namespace {
@@ -197,6 +202,45 @@ TEST_F(MainFrameTest, MessagePaneReturnsToTheIdleTextAfterAStatusTip) {
     QStatusTipEvent leave{QString()};
     QApplication::sendEvent(frame.get(), &leave);
     EXPECT_EQ(frame->StatusBar()->currentMessage(), "レディ");
+}
+
+TEST_F(MainFrameTest, ADialogClosingBringsBackTheIdleText) {
+    auto frame = CreateFrameIn(QStringLiteral("Japanese"), Catalogue::Shipped);
+    ASSERT_NE(frame, nullptr);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    // The button's tip is up when its click opens a dialog; the pointer then leaves the button
+    // inside the dialog, so no event takes the tip away.
+    QStatusTipEvent enter(frame->Commands().ButtonAction(1015)->statusTip());
+    QApplication::sendEvent(frame.get(), &enter);
+    ASSERT_EQ(frame->StatusBar()->currentMessage(), "削除");
+    QDialog dialog(frame.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.accept();
+    EXPECT_EQ(frame->StatusBar()->currentMessage(), "レディ");
+}
+
+TEST_F(MainFrameTest, AboutIsInTheHelpMenuAndOpensTheAboutBox) {
+    SetLanguage(QStringLiteral("English"));
+    PutCatalogue(Catalogue::Shipped);
+    PutLanguageFile(QStringLiteral("en"));
+    CAddrConfigApp app(ProgramFolder(), StartUpContext());
+    ASSERT_TRUE(app.InitApplication());
+    ASSERT_TRUE(app.InitInstance());
+    QAction* about = app.MainFrame()->Commands().MenuAction(framework::ID_APP_ABOUT);
+    EXPECT_EQ(about->text(), "&About Brevia...");
+    const QList<QAction*> bar = app.MainFrame()->menuBar()->actions();
+    ASSERT_FALSE(bar.isEmpty());
+    EXPECT_TRUE(bar.back()->menu()->actions().contains(about)) << "in the Help menu";
+    QString title;
+    m_dialogs.QueueStep([&title](framework::ModalDialog& dialog) {
+        title = dialog.windowTitle();
+        framework::PressOk(dialog);
+    });
+    about->trigger();
+    EXPECT_EQ(title, "About Brevia");
+    app.ExitInstance();
 }
 
 TEST_F(MainFrameTest, CodePageFollowsTheLanguageAndNoListFont) {

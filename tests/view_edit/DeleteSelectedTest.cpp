@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QTest>
 
 #include "ViewTestSupport.h"
 #include "app/CMainFrame.h"
@@ -164,6 +165,21 @@ TEST_F(DeleteSelectedTest, CancelOrNoSelectionChangesNothing) {
     EXPECT_EQ(View().IsDirty(), 0);
     // The count is shown again after a refused or cancelled delete as well.
     EXPECT_EQ(Frame().RowCountText(), QString::number(before.size()));
+}
+
+TEST_F(DeleteSelectedTest, TheDeleteKeyDeletesWithTheConfirmation) {
+    ASSERT_NO_FATAL_FAILURE(Start(Book(kMailBook)));
+    ASSERT_NO_FATAL_FAILURE(ActivateWindow());
+    Select(FindRow("Carol"));
+    QueueAnswer(framework::IDCANCEL);
+    QTest::keyClick(&List(), Qt::Key_Delete);
+    EXPECT_NE(FindRow("Carol"), -1) << "cancelled";
+    QueueAnswer(framework::IDOK);
+    QTest::keyClick(&List(), Qt::Key_Delete);
+    EXPECT_EQ(ShownMessages(), (std::vector<int>{1000, 1000}));
+    EXPECT_EQ(m_boxes.Shown()[1].flags, framework::MB_OKCANCEL);
+    EXPECT_EQ(FindRow("Carol"), -1);
+    EXPECT_EQ(View().IsDirty(), 1);
 }
 
 }  // namespace

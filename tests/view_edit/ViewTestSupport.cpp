@@ -1,5 +1,6 @@
 #include "ViewTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -47,6 +48,16 @@ void ViewTest::SetUp() {
                             m_sandbox.ProgramFolder() + QStringLiteral("/BrevMsg")));
 }
 
+void ViewTest::PutLanguageFiles() {
+    ASSERT_TRUE(QDir(m_sandbox.ProgramFolder()).mkpath(QStringLiteral("lang")));
+    for (const char* code : {"en", "de", "fr", "es", "it", "zh_TW"}) {
+        const QString name = QStringLiteral("lang/brevLC.%1.txt").arg(code);
+        const QString target = m_sandbox.ProgramFolder() + QLatin1Char('/') + name;
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(testsupport::BinFile(name), target));
+    }
+}
+
 void ViewTest::TearDown() {
     GuiTest::TearDown();
     if (m_app != nullptr) {
@@ -57,13 +68,15 @@ void ViewTest::TearDown() {
     m_sandbox.Leave();
 }
 
-void ViewTest::Start(const std::string& book, const QString& language) {
+void ViewTest::Start(const std::string& book, const QString& language,
+                     const QStringList& moreSettings) {
     if (m_app != nullptr) {
         m_app->ExitInstance();
         m_app.reset();
         m_view = nullptr;
     }
-    ASSERT_NO_FATAL_FAILURE(m_sandbox.WriteSettings({QStringLiteral("Language=") + language}));
+    ASSERT_NO_FATAL_FAILURE(m_sandbox.WriteSettings(
+        QStringList{QStringLiteral("Language=") + language} + moreSettings));
     ASSERT_NO_FATAL_FAILURE(testsupport::WriteBytes(QString::fromStdString(DataPath()),
                                                     QByteArray::fromStdString(book)));
     m_resources = platform::LanguageResources();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "app/CAddrConfigApp.h"
 #include "app/UiSetup.h"
@@ -55,9 +56,12 @@ protected:
     // Writes the book as address.dat and starts the program in the language of the settings
     // ("English", "Japanese"); a program started before is ended first. The list then shows the
     // mail side.
-    void Start(const std::string& book, const QString& language = QStringLiteral("English"));
+    // `moreSettings` are further lines of the machine settings ("CodePage=1250").
+    void Start(const std::string& book, const QString& language = QStringLiteral("English"),
+               const QStringList& moreSettings = {});
 
     CMainFrame& Frame() const;
+    const ui::UiContext& Context() const { return m_setup->Context(); }
     CAddrConfigView& View() const { return *m_view; }
     CAddrConfigDoc& Document() const;
     framework::ListControl& List() const;
@@ -83,6 +87,9 @@ protected:
     int MessageNumberOf(const framework::ShownMessageBox& box) const;
     // The numbers of every box shown so far.
     std::vector<int> ShownMessages() const;
+
+    // The six language files of the build laid out beside the program, as installed.
+    void PutLanguageFiles();
 
     std::string DataPath() const;
     std::string ReadDataFile() const;
