@@ -53,7 +53,6 @@ expected=$(
 -rw-r--r-- root/root ./usr/share/applications/brevia.desktop
 -rw-r--r-- root/root ./usr/share/bash-completion/completions/brevia-book
 -rw-r--r-- root/root ./usr/share/brevia/BrevMsg
--rw-r--r-- root/root ./usr/share/brevia/brevLC
 -rw-r--r-- root/root ./usr/share/brevia/demo/address.dat
 -rw-r--r-- root/root ./usr/share/brevia/demo/address.ja.dat
 -rw-r--r-- root/root ./usr/share/brevia/demo/address.zh_TW.dat
@@ -127,7 +126,8 @@ else
     fail "the editor ended within 3 seconds: $(cat "$work/editor.log")"
 fi
 editor=""
-for file in BrevMsg brevLC; do
+# English, the locale's language, takes its language file from lang/.
+for file in BrevMsg lang/brevLC.en.txt; do
     grep -Eq "\"$root/usr/share/brevia/$file\", O_RDONLY[^)]*\) = [0-9]+" "$work/trace" ||
         fail "the editor did not open $file under its prefix"
 done
