@@ -2,10 +2,8 @@
 // mapping. The import knows no quoting, so a field with a comma cannot be written at all.
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <ostream>
 
@@ -14,8 +12,8 @@
 #include "cli/CliText.h"
 #include "cli/Command.h"
 #include "cli/ExitCode.h"
+#include "cli/OutputFile.h"
 #include "platform/CodePageText.h"
-#include "platform/TempFile.h"
 
 namespace cli {
 namespace {
@@ -32,27 +30,8 @@ bool SameFile(const std::string& a, const std::string& b) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-// The bytes go into a fresh file beside the target, renamed over it once whole.
 bool WriteOut(const std::string& target, const std::string& bytes, std::string& error) {
-    std::string folder = std::filesystem::path(target).parent_path().string();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    std::optional<platform::TempFile> file =
-        platform::TempFile::CreateIn(folder, ".brevia-export-", ".tmp", &error);
-    if (!file) {
-        return false;
-    }
-    if (!file->Write(bytes, &error) || !file->Close(&error)) {
-        file->Remove();
-        return false;
-    }
-    if (std::rename(file->Path().c_str(), target.c_str()) != 0) {
-        error = std::strerror(errno);
-        file->Remove();
-        return false;
-    }
-    return true;
+    return WriteOutputFile(target, bytes, ".brevia-export-", error);
 }
 
 }  // namespace

@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <ostream>
 
 #include "book/CAddrConfigDoc.h"
 #include "cli/BookFiles.h"
 #include "cli/Command.h"
 #include "cli/ExitCode.h"
-#include "platform/TempFile.h"
+#include "cli/OutputFile.h"
 
 namespace cli {
 namespace {
@@ -50,22 +49,7 @@ bool CopyOver(const std::string& from, const std::string& target, std::string& e
     if (!ReadAll(from, bytes, error)) {
         return false;
     }
-    std::string folder = std::filesystem::path(target).parent_path().string();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    std::optional<platform::TempFile> file =
-        platform::TempFile::CreateIn(folder, ".brevia-split-", ".tmp", &error);
-    if (!file) {
-        return false;
-    }
-    if (!file->Write(bytes, &error) || !file->Close(&error)) {
-        file->Remove();
-        return false;
-    }
-    if (std::rename(file->Path().c_str(), target.c_str()) != 0) {
-        error = std::strerror(errno);
-        file->Remove();
+    if (!WriteOutputFile(target, bytes, ".brevia-split-", error)) {
         return false;
     }
     ::unlink(from.c_str());
