@@ -1,6 +1,5 @@
 #include "editors/CImportConfirmDlg.h"
 
-#include <QCollatorSortKey>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -228,11 +227,10 @@ void CImportConfirmDlg::Resort() {
 void CImportConfirmDlg::SortLines() {
     // One collation key per line, not two decodings per comparison.
     const int count = m_list->GetItemCount();
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(static_cast<std::size_t>(count));
+    platform::CollationKeys keys(m_context.sortLocale, m_context.codePage);
+    keys.Reserve(static_cast<std::size_t>(count));
     for (int row = 0; row < count; ++row) {
-        keys.push_back(platform::MbsICollateKey(m_list->GetItemText(row, m_sortColumn),
-                                                m_context.sortLocale, m_context.codePage));
+        keys.Add(m_list->GetItemText(row, m_sortColumn));
     }
     const bool descending = m_sortDescending != 0;
     m_list->SortItems([this, &keys, descending](std::uint32_t key1, std::uint32_t key2) {
@@ -241,9 +239,8 @@ void CImportConfirmDlg::SortLines() {
         if (row1 < 0 || row2 < 0) {
             return 0;
         }
-        const int order =
-            keys[static_cast<std::size_t>(row1)].compare(keys[static_cast<std::size_t>(row2)]);
-        const int sign = (order > 0) - (order < 0);
+        const int sign =
+            keys.Compare(static_cast<std::size_t>(row1), static_cast<std::size_t>(row2));
         return descending ? -sign : sign;
     });
 }

@@ -235,9 +235,4 @@ int CollationKeys::Compare(std::size_t i, std::size_t j) const {
     return (result > 0) - (result < 0);
 }
 
-QCollatorSortKey MbsICollateKey(std::string_view text, std::uint32_t sortLocale,
-                                std::uint32_t codePage) {
-    return CollatorFor(sortLocale).sortKey(DecodeForDisplay(text, codePage));
-}
-
 }  // namespace platform

@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include <QCollatorSortKey>
-
 // The locale-aware text order of the destination list: the mapping of one byte to its plain form
 // (accents removed, symbols dropped) and the collation that ignores letter case. A sort locale is
 // a Windows language id: primary language in the low 10 bits, sublanguage above them.
@@ -64,9 +62,5 @@ private:
     // The collator puts an empty text before every other one, whatever the other one's key.
     std::vector<bool> m_empty;
 };
-
-// A key that orders texts as MbsICollate does, made once per text for sorting many of them.
-QCollatorSortKey MbsICollateKey(std::string_view text, std::uint32_t sortLocale,
-                                std::uint32_t codePage);
 
 }  // namespace platform
