@@ -42,9 +42,7 @@ std::uint32_t SignatureOf(std::string_view name) {
 
 }  // namespace
 
-GroupTable::GroupTable(Edition edition) : m_edition(edition) {
-    ResetGroups();
-}
+GroupTable::GroupTable(Edition edition) : m_edition(edition) {}
 
 // As assigning an empty member, keeping the texts' room.
 void GroupTable::ClearSlot(GroupRecord& record, std::size_t slot) {
@@ -66,6 +64,7 @@ void GroupTable::CopySlot(GroupRecord& record, std::size_t slot, const GroupMemb
     member.name2.assign(from.name2);
     const std::size_t index = IndexOf(record);
     m_signatures[index][slot] = SignatureOf(member.name);
+    m_touched[index] = true;
     if (member.InUse()) {
         m_usedSlots[index] |= 1u << slot;
     } else {
@@ -80,6 +79,7 @@ GroupMember& GroupTable::NameSlot(GroupRecord& record, std::size_t slot, std::st
     const std::size_t index = IndexOf(record);
     m_signatures[index][slot] = signature;
     m_usedSlots[index] |= 1u << slot;
+    m_touched[index] = true;
     return member;
 }
 
@@ -92,23 +92,21 @@ void GroupTable::Free(GroupRecord& record) {
     for (std::size_t slot = 0; slot < record.members.size(); ++slot) {
         ClearSlot(record, slot);
     }
+    m_touched[IndexOf(record)] = false;
 }
 
 void GroupTable::SetRegNo(GroupRecord& record, std::int32_t regNo) {
     record.regNo = regNo;
     m_regNos[IndexOf(record)] = regNo;
+    m_touched[IndexOf(record)] = true;
     m_lastIndex = -1;
 }
 
 void GroupTable::ResetGroups() {
+    // Only records changed since they were last freed need clearing; looking at every text of the
+    // other ones would cost more than a whole read of a small book.
     for (GroupRecord& record : m_records) {
-        // A record in use, or one a caller left members in, is cleared; the rest already are.
-        if (record.regNo != 0 || record.memberCount != 0 || record.kind != 0 ||
-            !record.password.empty() ||
-            std::any_of(record.members.begin(), record.members.end(), [](const GroupMember& m) {
-                return !m.name.empty() || !m.address.empty() || !m.folderNo.empty() ||
-                       !m.name2.empty();
-            })) {
+        if (m_touched[IndexOf(record)]) {
             Free(record);
         }
     }

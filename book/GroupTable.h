@@ -94,6 +94,9 @@ private:
     std::array<std::array<std::uint32_t, kSignatureWords>, kMaxGroups> m_signatures{};
     // Per record one bit for each slot in use.
     std::array<std::uint32_t, kMaxGroups> m_usedSlots{};
+    // Per record whether anything in it was set since it was last freed: the only records a
+    // reset has to clear. Every change of a record goes through SetRegNo, NameSlot or CopySlot.
+    std::array<bool, kMaxGroups> m_touched{};
     // The last record found, until a number changes: a book lists a group's members together.
     mutable std::int32_t m_lastRegNo = 0;
     mutable int m_lastIndex = -1;

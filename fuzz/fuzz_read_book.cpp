@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the data-file reader the way the program reads a book (a fresh group
-// table, a count, then a read of that many entries) on every side and in the Japanese and other
-// editions, then writes what was read and reads it back. The bytes are read from memory through
-// the line reader the files use, so that the target runs thousands of inputs a second.
+// table, a count, then a read of that many entries) on every side, then writes what was read and
+// reads it back. The first byte of an input picks the edition and code page, the rest is the
+// book. The bytes are read from memory through the line reader the files use, so that the target
+// runs thousands of inputs a second.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,38 +66,41 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    book::GroupTable groups(book::Edition::Standard);
-    book::DataFile file(groups);
-
-    for (const Locale& locale : kLocales) {
-        groups.SetEdition(book::EditionOf(locale.languageId));
-        platform::SetCodePage(locale.codePage);
-
-        // The whole book last, so that the group table belongs to the entries written below.
-        std::vector<book::AddressEntry> entries;
-        for (int side : {book::SideMail, book::SidePc, book::SideAll}) {
-            entries = ReadSide(groups, file, input, side);
-        }
-
-        // One pass through the writer settles what the format cannot carry (a kind that does not
-        // match its key, members of groups without an entry); from then on a book must survive
-        // writing and reading unchanged.
-        std::vector<book::AddressEntry> once;
-        WriteAndReadBack(groups, file, entries, once);
-        const auto kept = std::count_if(entries.begin(), entries.end(), [](const auto& e) {
-            return e.kind == book::MailAddress || e.kind == book::MailGroup ||
-                   e.kind == book::PcAddress || e.kind == book::PcGroup;
-        });
-        fuzz::Require(static_cast<std::size_t>(kept) == once.size(),
-                      "every entry of a known kind is written as one line that reads back");
-
-        std::vector<book::AddressEntry> twice;
-        const std::string secondText = WriteAndReadBack(groups, file, once, twice);
-        std::vector<book::AddressEntry> thrice;
-        const std::string thirdText = WriteAndReadBack(groups, file, twice, thrice);
-        fuzz::Require(twice == once, "a written book reads back with the same entries");
-        fuzz::Require(thirdText == secondText, "a written book reads back with the same groups");
+    if (size == 0) {
+        return 0;
     }
+    const Locale& locale = kLocales[data[0] % std::size(kLocales)];
+    const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    // One table for every input, as the document keeps one from load to load: each read starts
+    // with a reset, and building three thousand empty members per input would cost more than the
+    // reads.
+    static book::GroupTable groups(book::Edition::Standard);
+    const book::DataFile file(groups);
+    groups.SetEdition(book::EditionOf(locale.languageId));
+    platform::SetCodePage(locale.codePage);
+
+    // The whole book last, so that the group table belongs to the entries written below.
+    std::vector<book::AddressEntry> entries;
+    for (int side : {book::SideMail, book::SidePc, book::SideAll}) {
+        entries = ReadSide(groups, file, input, side);
+    }
+
+    // One pass through the writer settles what the format cannot carry (a kind that does not
+    // match its key, members of groups without an entry); from then on a book must survive
+    // writing and reading unchanged.
+    std::vector<book::AddressEntry> once;
+    WriteAndReadBack(groups, file, entries, once);
+    const auto kept = std::count_if(entries.begin(), entries.end(), [](const auto& e) {
+        return e.kind == book::MailAddress || e.kind == book::MailGroup ||
+               e.kind == book::PcAddress || e.kind == book::PcGroup;
+    });
+    fuzz::Require(static_cast<std::size_t>(kept) == once.size(),
+                  "every entry of a known kind is written as one line that reads back");
+
+    std::vector<book::AddressEntry> twice;
+    const std::string secondText = WriteAndReadBack(groups, file, once, twice);
+    fuzz::Require(twice == once, "a written book reads back with the same entries");
+    fuzz::Require(file.FormatBook(twice) == secondText,
+                  "a written book reads back with the same groups");
     return 0;
 }

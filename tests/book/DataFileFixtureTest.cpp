@@ -32,10 +32,10 @@ constexpr Fixture kFixtures[] = {
     {"cli-book1033-rewritten", "cli/book1033.rewritten.dat"},
     {"cli-book1041", "cli/book1041.dat"},
     {"cli-badbytes1041", "cli/badbytes1041.dat"},
-    {"corpus-japanese", "../../fuzz/corpus/fuzz_read_book/japanese.dat"},
-    {"corpus-oddities", "../../fuzz/corpus/fuzz_read_book/oddities.dat"},
-    {"corpus-old-japanese", "../../fuzz/corpus/fuzz_read_book/old-japanese.dat"},
-    {"corpus-plain", "../../fuzz/corpus/fuzz_read_book/plain.dat"},
+    {"corpus-japanese", "book/corpus-japanese.dat"},
+    {"corpus-oddities", "book/corpus-oddities.dat"},
+    {"corpus-old-japanese", "book/corpus-old-japanese.dat"},
+    {"corpus-plain", "book/corpus-plain.dat"},
     {"demo-address", "../../demo/address.dat"},
 };
 

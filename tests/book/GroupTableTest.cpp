@@ -321,9 +321,20 @@ TEST_F(GroupTableTest, LookupsTakeTheFirstRecordOfANumber) {
     EXPECT_EQ(m_groups.Records()[0], GroupRecord{});
 }
 
+// Every way a record changes, including a group freed by its last member's removal and a record
+// stored whole, must leave nothing behind for the next read.
 TEST_F(GroupTableTest, ResetGroupsFreesEveryRecord) {
     AddGroup(1, {"Ann", "Bob"});
     ASSERT_TRUE(m_groups.AddGroupMember(2, book::PcGroup, "1234", Member("Share", "pc", "3")));
+    AddGroup(3, {"Cid"});
+    ASSERT_TRUE(m_groups.RemoveMemberEverywhere("Cid"));
+    ASSERT_TRUE(m_groups.UpdateMemberEverywhere("Ann", 1, book::MailGroupMember, "",
+                                                Member("Ann", "new@x")));
+    GroupRecord whole;
+    whole.regNo = 0;
+    whole.memberCount = 1;
+    whole.members[0] = Member("Dan", "d@x");
+    ASSERT_TRUE(m_groups.AddGroupRecord(whole));
     m_groups.ResetGroups();
     const book::GroupTable fresh(book::Edition::Standard);
     EXPECT_TRUE(m_groups.Records() == fresh.Records());
