@@ -12,6 +12,7 @@
 #include "app/AboutDialog.h"
 #include "app/CMainFrame.h"
 #include "app/EditLock.h"
+#include "app/LogoutRequest.h"
 #include "book/CAddrConfigDoc.h"
 #include "book/SharedDataFile.h"
 #include "framework/CommandIds.h"
@@ -84,20 +85,25 @@ bool CAddrConfigApp::InitInstance() {
     const std::uint32_t languageId = m_context.languageId;
     m_frame->setWindowTitle(MainWindowTitle(languageId));
     m_frame->RegisterWindowTitle(InstanceWindowTitle(languageId));
-    // A desktop logout asks the close question first, so that it never loses an edit unasked;
-    // the session then ends the program, through the signal path.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_frame.get(),
                      [this](QSessionManager& manager) {
-                         if (manager.allowsInteraction()) {
-                             const bool mayEnd = m_frame->AskBeforeClosing();
-                             manager.release();
-                             if (!mayEnd) {
-                                 manager.cancel();
-                             }
-                         }
+                         SessionLogoutRequest request(manager);
+                         OnLogoutRequest(request);
                      });
     m_frame->show();
     return true;
+}
+
+void CAddrConfigApp::OnLogoutRequest(LogoutRequest& request) {
+    // A session that lets nobody ask ends the program through the signal path, as a crash would.
+    if (m_frame == nullptr || !request.AllowsInteraction()) {
+        return;
+    }
+    const bool mayEnd = m_frame->AskBeforeClosing();
+    request.Release();
+    if (!mayEnd) {
+        request.Cancel();
+    }
 }
 
 void CAddrConfigApp::EndWithoutQuestion(int exitCode) {

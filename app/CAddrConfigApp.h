@@ -10,6 +10,7 @@
 
 class CAddrConfigDoc;
 class CMainFrame;
+class LogoutRequest;
 
 // The application: one copy per computer, and the document and the main window it creates at
 // start-up with the interface context start-up settled (app/UiSetup.h).
@@ -36,6 +37,10 @@ public:
     // Ends the program without the close question, with `exitCode` (a signal, the session's
     // end); the working copies go with the window as at every end.
     void EndWithoutQuestion(int exitCode);
+    // A desktop logout asks the close question first, as a close does, so that it never loses an
+    // edit unasked; No or Cancel stops the logout. The session then ends the program through the
+    // signal path.
+    void OnLogoutRequest(LogoutRequest& request);
 
     // The About box (command 57664).
     void OnAppAbout();

@@ -4,7 +4,9 @@
 
 #include "AppTestSupport.h"
 #include "app/CAddrConfigApp.h"
+#include "app/CMainFrame.h"
 #include "app/EditLock.h"
+#include "app/LogoutRequest.h"
 #include "platform/SingleInstanceLock.h"
 #include "platform/WindowDirectory.h"
 
@@ -138,6 +140,57 @@ TEST_F(StartUpTest, ExitEndsTheViewBeforeTheLockIsReleased) {
     EXPECT_EQ(app.MainFrame(), nullptr);
     platform::SingleInstanceLock after;
     EXPECT_TRUE(app::AcquireEditLock(after));
+}
+
+// What the session manager would see of the program's answer.
+class RecordedLogout : public LogoutRequest {
+public:
+    explicit RecordedLogout(bool interaction) : m_interaction(interaction) {}
+    bool AllowsInteraction() override { return m_interaction; }
+    void Release() override { m_released = true; }
+    void Cancel() override { m_cancelled = true; }
+
+    bool m_interaction;
+    bool m_released = false;
+    bool m_cancelled = false;
+};
+
+// A logout the session lets the program ask about gets the close question; No or Cancel (false)
+// stops the logout and keeps the window, Yes lets the session go on. A session that allows no
+// question ends the program without one.
+TEST_F(StartUpTest, LogoutAsksTheCloseQuestionFirst) {
+    struct Case {
+        bool interaction;
+        bool answer;
+        int questions;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {true, false, 1, true},
+        {true, true, 1, false},
+        {false, false, 0, false},
+    };
+    SetLanguage(QStringLiteral("English"));
+    PutCatalogue(Catalogue::Shipped);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.interaction) + " " + std::to_string(c.answer));
+        CAddrConfigApp app(ProgramFolder(), StartUpContext());
+        ASSERT_TRUE(app.InitApplication());
+        ASSERT_TRUE(app.InitInstance());
+        int questions = 0;
+        app.MainFrame()->SetCloseQuestion([&] {
+            ++questions;
+            return c.answer;
+        });
+        RecordedLogout logout(c.interaction);
+        app.OnLogoutRequest(logout);
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(logout.m_cancelled, c.cancelled);
+        EXPECT_EQ(logout.m_released, c.interaction);
+        // The session, not the question, ends the program.
+        EXPECT_TRUE(app.MainFrame()->isVisible());
+        app.ExitInstance();
+    }
 }
 
 }  // namespace
