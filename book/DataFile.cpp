@@ -155,20 +155,18 @@ int DataFile::CountEntries(const std::string& path, int side) const {
 }
 
 int DataFile::CountEntries(platform::LineSource& lines, int side) const {
-    std::string line;
-    if (!lines.ReadLine(line)) {
+    std::string_view line;
+    if (!lines.ReadLineView(line)) {
         return 0;
     }
+    // A line's key is what comes before its first "=", and the keys hold none: a line has the key
+    // exactly when it starts with the key and "=".
+    const std::string_view prefix = side == SideMail ? "[MAIL_ADDR]="
+                                    : side == SidePc ? "[PC_ADDR]="
+                                                     : "";
     int count = 0;
-    while (lines.ReadLine(line)) {
-        if (IsIgnored(line)) {
-            continue;
-        }
-        std::string_view key;
-        std::string_view value;
-        SplitKey(line, key, value);
-        if ((side == SideMail && key == kMailKey) || (side == SidePc && key == kPcKey) ||
-            (side != SideMail && side != SidePc)) {
+    while (lines.ReadLineView(line)) {
+        if (!IsIgnored(line) && line.starts_with(prefix)) {
             ++count;
         }
     }
@@ -185,8 +183,8 @@ int DataFile::ReadBook(const std::string& path, int side, std::span<AddressEntry
 
 int DataFile::ReadBook(platform::LineSource& lines, int side,
                        std::span<AddressEntry> entries) const {
-    std::string line;
-    lines.ReadLine(line);  // the header, whatever it holds
+    std::string_view line;
+    lines.ReadLineView(line);  // the header, whatever it holds
     std::int32_t version = 100;
     const Edition edition = m_groups.GetEdition();
     SecondName rule = SecondNameRule(edition, version);
@@ -195,7 +193,7 @@ int DataFile::ReadBook(platform::LineSource& lines, int side,
     std::size_t stored = 0;
     // Read to the end even when the entries are full: member lines of the last groups follow
     // their entry lines.
-    while (lines.ReadLine(line)) {
+    while (lines.ReadLineView(line)) {
         if (IsIgnored(line)) {
             continue;
         }

@@ -44,6 +44,8 @@ std::vector<book::AddressEntry> ReadSide(book::GroupTable& groups, const book::D
     platform::MemoryLines readLines(bytes);
     const int read = file.ReadBook(readLines, side, entries);
     fuzz::Require(read >= 0 && read <= count, "ReadBook stays within the counted capacity");
+    // The count of a side is exactly its entry lines; of the whole book, every line that is read.
+    fuzz::Require(side == book::SideAll || read == count, "a side's count is its entries");
     entries.resize(static_cast<std::size_t>(read));
     return entries;
 }

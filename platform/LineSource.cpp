@@ -33,15 +33,15 @@ bool SplitFirstLine(std::string_view text, bool atEnd, std::size_t& length, std:
     return true;
 }
 
-bool MemoryLines::ReadLine(std::string& line) {
-    line.clear();
+bool MemoryLines::ReadLineView(std::string_view& line) {
     if (m_rest.empty()) {
+        line = {};
         return false;
     }
     std::size_t length = 0;
     std::size_t consumed = 0;
     SplitFirstLine(m_rest, true, length, consumed);
-    line.assign(m_rest.data(), length);
+    line = m_rest.substr(0, length);
     m_rest.remove_prefix(consumed);
     return true;
 }

@@ -11,9 +11,18 @@ namespace platform {
 class LineSource {
 public:
     virtual ~LineSource() = default;
-    // False at the end or on a read error; HadReadError() tells the two apart.
-    virtual bool ReadLine(std::string& line) = 0;
+    // The next line as a view of the source's own bytes, valid until the next read. False at the
+    // end or on a read error; HadReadError() tells the two apart.
+    virtual bool ReadLineView(std::string_view& line) = 0;
     virtual bool HadReadError() const = 0;
+
+    // The same line as a copy.
+    bool ReadLine(std::string& line) {
+        std::string_view view;
+        const bool read = ReadLineView(view);
+        line.assign(view);
+        return read;
+    }
 };
 
 // Where the first line of `text` ends. `length` is the line without its end, `consumed` the line
@@ -29,7 +38,7 @@ class MemoryLines : public LineSource {
 public:
     explicit MemoryLines(std::string_view text) : m_rest(text) {}
 
-    bool ReadLine(std::string& line) override;
+    bool ReadLineView(std::string_view& line) override;
     bool HadReadError() const override { return false; }
 
 private:

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -37,6 +39,7 @@ TextFile::TextFile(TextFile&& other) noexcept
       m_atEnd(other.m_atEnd),
       m_readBuffer(std::move(other.m_readBuffer)),
       m_readPos(std::exchange(other.m_readPos, 0)),
+      m_readEnd(std::exchange(other.m_readEnd, 0)),
       m_writeBuffer(std::move(other.m_writeBuffer)) {}
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
@@ -49,6 +52,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
         m_atEnd = other.m_atEnd;
         m_readBuffer = std::move(other.m_readBuffer);
         m_readPos = std::exchange(other.m_readPos, 0);
+        m_readEnd = std::exchange(other.m_readEnd, 0);
         m_writeBuffer = std::move(other.m_writeBuffer);
     }
     return *this;
@@ -99,8 +103,8 @@ bool TextFile::Adopt(int fd) {
     m_failed = false;
     m_readError = false;
     m_atEnd = false;
-    m_readBuffer.clear();
     m_readPos = 0;
+    m_readEnd = 0;
     m_writeBuffer.clear();
     return true;
 }
@@ -110,42 +114,47 @@ bool TextFile::FillBuffer() {
         return false;
     }
     // What is left of the buffer moves to its front, so the buffer only grows for a long line.
-    m_readBuffer.erase(0, m_readPos);
+    // Its room is kept from fill to fill: only bytes read are ever looked at.
+    const std::size_t kept = m_readEnd - m_readPos;
+    if (kept > 0 && m_readPos > 0) {
+        std::memmove(m_readBuffer.data(), m_readBuffer.data() + m_readPos, kept);
+    }
     m_readPos = 0;
-    const std::size_t kept = m_readBuffer.size();
-    m_readBuffer.resize(kept + kReadBlock);
+    m_readEnd = kept;
+    if (m_readBuffer.size() < kept + kReadBlock) {
+        m_readBuffer.resize(std::max(kept + kReadBlock, 2 * m_readBuffer.size()));
+    }
     for (;;) {
-        const ssize_t got = ::read(m_fd, m_readBuffer.data() + kept, kReadBlock);
+        const ssize_t got = ::read(m_fd, m_readBuffer.data() + kept, m_readBuffer.size() - kept);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
-            m_readBuffer.resize(kept);
             m_atEnd = true;
             m_readError = m_readError || got < 0;
             return false;
         }
-        m_readBuffer.resize(kept + static_cast<std::size_t>(got));
+        m_readEnd = kept + static_cast<std::size_t>(got);
         return true;
     }
 }
 
-bool TextFile::ReadLine(std::string& line) {
-    line.clear();
+bool TextFile::ReadLineView(std::string_view& line) {
+    line = {};
     if (m_fd < 0 || !FlushWrites()) {
         return false;
     }
     // How much of the line read so far is known to hold no line end.
     std::size_t searched = 0;
     for (;;) {
-        const std::string_view rest = std::string_view(m_readBuffer).substr(m_readPos);
+        const std::string_view rest(m_readBuffer.data() + m_readPos, m_readEnd - m_readPos);
         std::size_t length = 0;
         std::size_t consumed = 0;
         if (SplitFirstLine(rest, m_atEnd, length, consumed, searched)) {
             if (consumed == 0) {
                 return false;  // the end of the file
             }
-            line.assign(rest.data(), length);
+            line = rest.substr(0, length);
             m_readPos += consumed;
             return true;
         }
@@ -166,19 +175,19 @@ bool TextFile::ReadRest(std::string& bytes) {
     if (m_readError) {
         return false;
     }
-    bytes.append(m_readBuffer, m_readPos);
-    m_readPos = m_readBuffer.size();
+    bytes.append(m_readBuffer.data() + m_readPos, m_readEnd - m_readPos);
+    m_readPos = m_readEnd;
     return true;
 }
 
 void TextFile::StopReading() {
     // The file's position is past what was read ahead; writing goes on where reading stopped.
-    const std::size_t ahead = m_readBuffer.size() - m_readPos;
+    const std::size_t ahead = m_readEnd - m_readPos;
     if (ahead > 0) {
         ::lseek(m_fd, -static_cast<off_t>(ahead), SEEK_CUR);
     }
-    m_readBuffer.clear();
     m_readPos = 0;
+    m_readEnd = 0;
     m_atEnd = false;
 }
 
@@ -198,7 +207,7 @@ bool TextFile::WriteLine(std::string_view line) {
         m_failed = m_fd >= 0;
         return false;
     }
-    if (!m_readBuffer.empty() || m_atEnd) {
+    if (m_readEnd > 0 || m_atEnd) {
         StopReading();
     }
     m_writeBuffer += line;
@@ -212,8 +221,8 @@ bool TextFile::Close() {
     }
     const bool flushed = FlushWrites();
     const bool closed = ::close(std::exchange(m_fd, -1)) == 0 || errno == EINTR;
-    m_readBuffer.clear();
     m_readPos = 0;
+    m_readEnd = 0;
     return flushed && closed;
 }
 

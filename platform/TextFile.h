@@ -32,7 +32,7 @@ public:
     bool Adopt(int fd);
     bool IsOpen() const { return m_fd >= 0; }
 
-    bool ReadLine(std::string& line) override;
+    bool ReadLineView(std::string_view& line) override;
     bool HadReadError() const override { return m_readError; }
     // Appends every byte not yet read to `bytes`, as it is; false on a read error.
     bool ReadRest(std::string& bytes);
@@ -50,9 +50,11 @@ private:
     bool m_failed = false;
     bool m_readError = false;
     bool m_atEnd = false;
-    // Bytes read ahead, from m_readPos on; bytes written but not yet handed to the file.
+    // Bytes read ahead, from m_readPos to m_readEnd (the buffer's size is its room); bytes
+    // written but not yet handed to the file.
     std::string m_readBuffer;
     std::size_t m_readPos = 0;
+    std::size_t m_readEnd = 0;
     std::string m_writeBuffer;
 };
 
