@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "book/WorkingCopy.h"
 #include "platform/ProcessLocale.h"
 
 namespace bench {
@@ -47,6 +48,22 @@ BookFixture::BookFixture() {
         start = end + 2;
     }
     CheckRoundTrip();
+    MakeWorkingCopies();
+}
+
+void BookFixture::MakeWorkingCopies() {
+    book::WorkingCopyOptions options;
+    options.folder = m_folder.Path();
+    options.createMissing = false;
+    for (const book::BookSide side : {book::SideMail, book::SidePc}) {
+        const book::WorkingCopyResult made =
+            book::PrepareWorkingCopy(m_bookPath, side, m_groups.GetEdition(), options);
+        if (!made.Ok()) {
+            std::fprintf(stderr, "book_bench: no working copy: %s\n", made.error.c_str());
+            std::exit(1);
+        }
+        m_copies.push_back({*made.path, side, made.copy});
+    }
 }
 
 // A benchmark of a book that does not read back as it was written would measure a different book.

@@ -7,6 +7,7 @@
 #include "book/AddressEntry.h"
 #include "book/DataFile.h"
 #include "book/GroupTable.h"
+#include "platform/FileIdentity.h"
 
 namespace bench {
 
@@ -26,6 +27,14 @@ public:
     int MemberLineCount() const { return m_memberLines; }
 
     const std::string& BookPath() const { return m_bookPath; }
+    // The two working copies the editor makes of the book, as the program's split makes them,
+    // with what was made: the editor reads them only while they are still these files.
+    struct WorkingCopy {
+        std::string path;
+        book::BookSide side;
+        platform::FileIdentity identity;
+    };
+    const std::vector<WorkingCopy>& WorkingCopies() const { return m_copies; }
     // A file of its own for each writer, made before the first write: the book writer replaces
     // only files that exist.
     std::string ScratchPath(const std::string& name) const;
@@ -36,6 +45,7 @@ private:
     void AddMailSide();
     void AddPcSide();
     void CheckRoundTrip() const;
+    void MakeWorkingCopies();
 
     ScratchFolder m_folder{"brevia-bench"};
     std::string m_bookPath;
@@ -45,6 +55,7 @@ private:
     std::string m_bytes;
     std::vector<std::string> m_lines;
     int m_memberLines = 0;
+    std::vector<WorkingCopy> m_copies;
 };
 
 }  // namespace bench

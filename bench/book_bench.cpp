@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -30,18 +33,20 @@ void CountBytes(benchmark::State& state, std::size_t bytesPerIteration) {
                             static_cast<std::int64_t>(bytesPerIteration));
 }
 
-// As the editor loads a side: the document's group table emptied, a count, entries sized by it,
-// then the read. The table lives on from load to load, as the document's does.
-int LoadBook(const book::DataFile& file, book::GroupTable& groups, const std::string& path) {
+// As the editor loads a side from its working copy: the document's group table emptied, a count
+// of the side, entries sized by it, then the read. The table lives on from load to load, as the
+// document's does.
+int LoadSide(const book::DataFile& file, book::GroupTable& groups, const std::string& path,
+             book::BookSide side) {
     groups.ResetGroups();
-    const int count = file.CountEntries(path, book::SideAll);
+    const int count = file.CountEntries(path, side);
     std::vector<book::AddressEntry> entries(static_cast<std::size_t>(std::max(count, 0)));
-    const int read = file.ReadBook(path, book::SideAll, entries);
+    const int read = file.ReadBook(path, side, entries);
     benchmark::DoNotOptimize(entries.data());
     return read;
 }
 
-// Cutting the file into lines and nothing else.
+// Cutting the file into lines and nothing else, each line a string of its own.
 std::size_t SplitLines(const std::string& path) {
     platform::TextFile file;
     if (!file.Open(path, platform::TextFile::Mode::Read)) {
@@ -55,49 +60,93 @@ std::size_t SplitLines(const std::string& path) {
     return lines;
 }
 
+// A data file that trusts the fixture's working copies, as the editor's document trusts its own.
+class CopyReader {
+public:
+    CopyReader() {
+        for (const auto& copy : g_book->WorkingCopies()) {
+            m_file.TrustWorkingCopy(copy.path, copy.identity);
+        }
+    }
+    book::GroupTable& Groups() { return m_groups; }
+    const book::DataFile& File() const { return m_file; }
+
+private:
+    book::GroupTable m_groups{book::Edition::Japanese};
+    book::DataFile m_file{m_groups};
+};
+
+std::size_t CopiesBytes() {
+    std::size_t bytes = 0;
+    for (const auto& copy : g_book->WorkingCopies()) {
+        bytes += static_cast<std::size_t>(std::filesystem::file_size(copy.path));
+    }
+    return bytes;
+}
+
+// Both sides loaded, one after the other, as the operator switches between them.
 void BM_LoadBook(benchmark::State& state) {
-    book::GroupTable groups(book::Edition::Japanese);
-    const book::DataFile file(groups);
+    CopyReader reader;
     const int expected = static_cast<int>(g_book->Entries().size());
     for (auto _ : state) {
-        if (LoadBook(file, groups, g_book->BookPath()) != expected) {
+        int read = 0;
+        for (const auto& copy : g_book->WorkingCopies()) {
+            read += LoadSide(reader.File(), reader.Groups(), copy.path, copy.side);
+        }
+        if (read != expected) {
             state.SkipWithError("the book did not read back whole");
             break;
         }
     }
-    CountBytes(state, g_book->Bytes().size());
+    CountBytes(state, CopiesBytes());
 }
 
 // The two passes of a load apart, for the record.
 void BM_CountEntries(benchmark::State& state) {
-    book::GroupTable groups(book::Edition::Japanese);
-    const book::DataFile file(groups);
+    CopyReader reader;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(file.CountEntries(g_book->BookPath(), book::SideAll));
+        for (const auto& copy : g_book->WorkingCopies()) {
+            benchmark::DoNotOptimize(reader.File().CountEntries(copy.path, copy.side));
+        }
     }
-    CountBytes(state, g_book->Bytes().size());
+    CountBytes(state, CopiesBytes());
 }
 
 void BM_ReadBook(benchmark::State& state) {
-    book::GroupTable groups(book::Edition::Japanese);
-    const book::DataFile file(groups);
+    CopyReader reader;
     std::vector<book::AddressEntry> entries(g_book->Entries().size());
     for (auto _ : state) {
-        groups.ResetGroups();
-        benchmark::DoNotOptimize(file.ReadBook(g_book->BookPath(), book::SideAll, entries));
+        for (const auto& copy : g_book->WorkingCopies()) {
+            reader.Groups().ResetGroups();
+            benchmark::DoNotOptimize(reader.File().ReadBook(copy.path, copy.side, entries));
+        }
     }
-    CountBytes(state, g_book->Bytes().size());
+    CountBytes(state, CopiesBytes());
 }
 
-// Baseline of the reader: only cutting the same file into lines.
+// Baseline of the reader: only cutting the same files into lines.
 void BM_SplitLines(benchmark::State& state) {
+    // Every line of a working copy ends with CR LF.
+    std::size_t expected = 0;
+    for (const auto& copy : g_book->WorkingCopies()) {
+        std::ifstream in(copy.path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        for (std::size_t at = bytes.find("\r\n"); at != std::string::npos;
+             at = bytes.find("\r\n", at + 2)) {
+            ++expected;
+        }
+    }
     for (auto _ : state) {
-        if (SplitLines(g_book->BookPath()) != g_book->Lines().size()) {
-            state.SkipWithError("the book did not split into its lines");
+        std::size_t lines = 0;
+        for (const auto& copy : g_book->WorkingCopies()) {
+            lines += SplitLines(copy.path);
+        }
+        if (lines != expected) {
+            state.SkipWithError("the copies did not split into the book's lines");
             break;
         }
     }
-    CountBytes(state, g_book->Bytes().size());
+    CountBytes(state, CopiesBytes());
 }
 
 // The load of books beyond the cap, for the growth of its cost.
@@ -107,7 +156,7 @@ void BM_LoadLargeBook(benchmark::State& state) {
     book::GroupTable groups(book::Edition::Japanese);
     const book::DataFile file(groups);
     for (auto _ : state) {
-        if (LoadBook(file, groups, path) != count) {
+        if (LoadSide(file, groups, path, book::SideMail) != count) {
             state.SkipWithError("the large book did not read back whole");
             break;
         }
@@ -154,18 +203,34 @@ void BM_ReplaceFile(benchmark::State& state) {
     CountBytes(state, g_book->Bytes().size());
 }
 
-BENCHMARK(BM_LoadBook)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CountEntries)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadBook)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SplitLines)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadLargeBook)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SplitLargeBook)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FormatBook)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteBook)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReplaceFile)->Unit(benchmark::kMicrosecond);
+// The fastest of the repetitions: on a shared machine every disturbance only adds time, so the
+// fastest run is the one nearest what the code itself costs, for the baselines as for the rest.
+double Fastest(const std::vector<double>& times) {
+    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(BM_LoadBook)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_CountEntries)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ReadBook)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_SplitLines)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_LoadLargeBook)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_SplitLargeBook)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_FormatBook)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_WriteBook)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ReplaceFile)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 // Shows the runs as usual and keeps the real time of each benchmark (its name with its arguments)
-// for the ratios: the median of the repetitions, or the one run when there are none.
+// for the ratios: the fastest of the repetitions, or the one run when there are none.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     RecordingReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
@@ -173,8 +238,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         benchmark::ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) {
+            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !fastest)) {
                 continue;
             }
             std::string name = run.run_name.function_name;
@@ -183,7 +248,7 @@ public:
             }
             // Seconds per iteration, whatever unit the table shows.
             const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            if (median || m_seconds.count(name) == 0) {
+            if (fastest || m_seconds.count(name) == 0) {
                 m_seconds[name] = seconds;
             }
         }
@@ -222,10 +287,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A busy machine makes single runs jump: unless told otherwise, each benchmark runs five
-    // times and the ratios take the medians.
+    // A busy machine makes single runs jump: unless told otherwise, each benchmark runs nine
+    // times and the ratios take the fastest.
     std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
+    std::string repetitions = "--benchmark_repetitions=9";
     std::string aggregates = "--benchmark_report_aggregates_only=true";
     if (std::none_of(args.begin(), args.end(), [](const char* arg) {
             return std::string_view(arg).starts_with("--benchmark_repetitions");

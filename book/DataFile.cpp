@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string_view>
 
 #include "book/FieldReader.h"
@@ -15,27 +16,46 @@
 namespace book {
 namespace {
 
-constexpr std::string_view kVersionKey = "[VERSION]";
 constexpr std::string_view kMailKey = "[MAIL_ADDR]";
 constexpr std::string_view kPcKey = "[PC_ADDR]";
-constexpr std::string_view kMailMemberKey = "[MAIL_ADDR_GM]";
-constexpr std::string_view kPcMemberKey = "[PC_ADDR_GM]";
 constexpr int kSecondNameVersion = 103;
 
 bool IsIgnored(std::string_view line) {
     return line.empty() || line.front() == '/';
 }
 
-// Splits at the first "="; a line without one has an empty key.
-void SplitKey(std::string_view line, std::string_view& key, std::string_view& value) {
-    const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) {
-        key = {};
-        value = line;
-    } else {
-        key = line.substr(0, eq);
-        value = line.substr(eq + 1);
+// The keys the reader knows. A line's key is what comes before its first "=", and no key holds
+// one: a line has a key exactly when it starts with the key and "=".
+enum class LineKey { Other, Version, Mail, Pc, MailMember, PcMember };
+
+template <std::size_t N>
+bool TakePrefix(std::string_view& line, const char (&prefix)[N]) {
+    // A comparison of a constant length, which the compiler makes a few loads.
+    constexpr std::size_t length = N - 1;
+    if (line.size() < length || std::memcmp(line.data(), prefix, length) != 0) {
+        return false;
     }
+    line.remove_prefix(length);
+    return true;
+}
+
+// The line's key, and in `value` what follows its "=".
+LineKey KeyOf(std::string_view line, std::string_view& value) {
+    value = line;
+    if (line.empty() || line.front() != '[') {
+        return LineKey::Other;
+    }
+    if (TakePrefix(value, "[MAIL_ADDR")) {
+        return TakePrefix(value, "]=")      ? LineKey::Mail
+               : TakePrefix(value, "_GM]=") ? LineKey::MailMember
+                                            : LineKey::Other;
+    }
+    if (TakePrefix(value, "[PC_ADDR")) {
+        return TakePrefix(value, "]=")      ? LineKey::Pc
+               : TakePrefix(value, "_GM]=") ? LineKey::PcMember
+                                            : LineKey::Other;
+    }
+    return TakePrefix(value, "[VERSION]=") ? LineKey::Version : LineKey::Other;
 }
 
 bool IsGroupKind(unsigned kind) {
@@ -76,7 +96,7 @@ void ReadSecondName(FieldReader& fields, SecondName rule, const std::string& nam
 }
 
 // Every field of the entry is set, as a fresh entry would have it, into the room it has.
-void ReadEntry(std::string_view key, std::string_view value, SecondName rule, AddressEntry& entry) {
+void ReadEntry(LineKey key, std::string_view value, SecondName rule, AddressEntry& entry) {
     FieldReader fields(value);
     entry.kind = static_cast<std::uint16_t>(fields.ReadNumber());
     entry.regNo = fields.ReadNumber();
@@ -84,7 +104,7 @@ void ReadEntry(std::string_view key, std::string_view value, SecondName rule, Ad
     entry.address.clear();
     entry.folderNo = 0;
     entry.password.clear();
-    if (key == kMailKey) {
+    if (key == LineKey::Mail) {
         if (entry.kind == MailAddress) {
             fields.ReadTextInto(entry.address);
         }
@@ -101,8 +121,8 @@ void ReadEntry(std::string_view key, std::string_view value, SecondName rule, Ad
 
 // Fields go straight into the member's slot; `scratch` is the reader's own, reused from line to
 // line for a name whose full-width spaces had to be replaced.
-void ReadMemberLine(std::string_view key, std::string_view value, SecondName rule,
-                    GroupTable& groups, std::string& scratch) {
+void ReadMemberLine(LineKey key, std::string_view value, SecondName rule, GroupTable& groups,
+                    std::string& scratch) {
     FieldReader fields(value);
     const std::int32_t kind = fields.ReadNumber();
     const std::int32_t groupRegNo = fields.ReadNumber();
@@ -113,7 +133,7 @@ void ReadMemberLine(std::string_view key, std::string_view value, SecondName rul
         fields.ReadTextInto(slot.address);
         // Old Japanese files have no folder field on mail member lines; every other reading
         // takes the third field, so a member never inherits the folder of the line before.
-        if (!(key == kMailMemberKey && rule == SecondName::CopyOfName)) {
+        if (!(key == LineKey::MailMember && rule == SecondName::CopyOfName)) {
             fields.ReadTextInto(slot.folderNo);
         } else {
             slot.folderNo.clear();
@@ -122,8 +142,8 @@ void ReadMemberLine(std::string_view key, std::string_view value, SecondName rul
     });
 }
 
-bool WantsSide(std::string_view key, int side) {
-    if (key == kMailKey) {
+bool WantsSide(LineKey key, int side) {
+    if (key == LineKey::Mail) {
         return side == SideMail || side == SideAll;
     }
     return side == SidePc || side == SideAll;
@@ -159,14 +179,13 @@ int DataFile::CountEntries(platform::LineSource& lines, int side) const {
     if (!lines.ReadLineView(line)) {
         return 0;
     }
-    // A line's key is what comes before its first "=", and the keys hold none: a line has the key
-    // exactly when it starts with the key and "=".
-    const std::string_view prefix = side == SideMail ? "[MAIL_ADDR]="
-                                    : side == SidePc ? "[PC_ADDR]="
-                                                     : "";
+    const LineKey wanted = side == SideMail ? LineKey::Mail
+                           : side == SidePc ? LineKey::Pc
+                                            : LineKey::Other;
     int count = 0;
+    std::string_view value;
     while (lines.ReadLineView(line)) {
-        if (!IsIgnored(line) && line.starts_with(prefix)) {
+        if (wanted == LineKey::Other ? !IsIgnored(line) : KeyOf(line, value) == wanted) {
             ++count;
         }
     }
@@ -197,13 +216,12 @@ int DataFile::ReadBook(platform::LineSource& lines, int side,
         if (IsIgnored(line)) {
             continue;
         }
-        std::string_view key;
         std::string_view value;
-        SplitKey(line, key, value);
-        if (key == kVersionKey) {
+        const LineKey key = KeyOf(line, value);
+        if (key == LineKey::Version) {
             version = platform::Atol(value);
             rule = SecondNameRule(edition, version);
-        } else if (key == kMailKey || key == kPcKey) {
+        } else if (key == LineKey::Mail || key == LineKey::Pc) {
             if (!WantsSide(key, side) || stored >= entries.size()) {
                 continue;
             }
@@ -214,7 +232,7 @@ int DataFile::ReadBook(platform::LineSource& lines, int side,
                                         entry.kind == PcGroup ? entry.password : std::string(),
                                         noMember);
             }
-        } else if (key == kMailMemberKey || key == kPcMemberKey) {
+        } else if (key == LineKey::MailMember || key == LineKey::PcMember) {
             ReadMemberLine(key, value, rule, m_groups, memberName);
         }
     }

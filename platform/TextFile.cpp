@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace platform {
@@ -38,6 +39,7 @@ TextFile::TextFile(TextFile&& other) noexcept
       m_readError(other.m_readError),
       m_atEnd(other.m_atEnd),
       m_readBuffer(std::move(other.m_readBuffer)),
+      m_readRoom(std::exchange(other.m_readRoom, 0)),
       m_readPos(std::exchange(other.m_readPos, 0)),
       m_readEnd(std::exchange(other.m_readEnd, 0)),
       m_writeBuffer(std::move(other.m_writeBuffer)) {}
@@ -51,6 +53,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
         m_readError = other.m_readError;
         m_atEnd = other.m_atEnd;
         m_readBuffer = std::move(other.m_readBuffer);
+        m_readRoom = std::exchange(other.m_readRoom, 0);
         m_readPos = std::exchange(other.m_readPos, 0);
         m_readEnd = std::exchange(other.m_readEnd, 0);
         m_writeBuffer = std::move(other.m_writeBuffer);
@@ -117,15 +120,22 @@ bool TextFile::FillBuffer() {
     // Its room is kept from fill to fill: only bytes read are ever looked at.
     const std::size_t kept = m_readEnd - m_readPos;
     if (kept > 0 && m_readPos > 0) {
-        std::memmove(m_readBuffer.data(), m_readBuffer.data() + m_readPos, kept);
+        std::memmove(m_readBuffer.get(), m_readBuffer.get() + m_readPos, kept);
     }
     m_readPos = 0;
     m_readEnd = kept;
-    if (m_readBuffer.size() < kept + kReadBlock) {
-        m_readBuffer.resize(std::max(kept + kReadBlock, 2 * m_readBuffer.size()));
+    // Made once per file without zeroing it, and doubled only while a line fills half of it.
+    if (m_readRoom == 0 || kept * 2 > m_readRoom) {
+        const std::size_t room = std::max(kReadBlock, 2 * m_readRoom);
+        auto grown = std::make_unique_for_overwrite<char[]>(room);
+        if (kept > 0) {
+            std::memcpy(grown.get(), m_readBuffer.get(), kept);
+        }
+        m_readBuffer = std::move(grown);
+        m_readRoom = room;
     }
     for (;;) {
-        const ssize_t got = ::read(m_fd, m_readBuffer.data() + kept, m_readBuffer.size() - kept);
+        const ssize_t got = ::read(m_fd, m_readBuffer.get() + kept, m_readRoom - kept);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -147,7 +157,7 @@ bool TextFile::ReadLineView(std::string_view& line) {
     // How much of the line read so far is known to hold no line end.
     std::size_t searched = 0;
     for (;;) {
-        const std::string_view rest(m_readBuffer.data() + m_readPos, m_readEnd - m_readPos);
+        const std::string_view rest(m_readBuffer.get() + m_readPos, m_readEnd - m_readPos);
         std::size_t length = 0;
         std::size_t consumed = 0;
         if (SplitFirstLine(rest, m_atEnd, length, consumed, searched)) {
@@ -175,7 +185,7 @@ bool TextFile::ReadRest(std::string& bytes) {
     if (m_readError) {
         return false;
     }
-    bytes.append(m_readBuffer.data() + m_readPos, m_readEnd - m_readPos);
+    bytes.append(m_readBuffer.get() + m_readPos, m_readEnd - m_readPos);
     m_readPos = m_readEnd;
     return true;
 }

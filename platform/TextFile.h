@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -50,9 +51,10 @@ private:
     bool m_failed = false;
     bool m_readError = false;
     bool m_atEnd = false;
-    // Bytes read ahead, from m_readPos to m_readEnd (the buffer's size is its room); bytes
-    // written but not yet handed to the file.
-    std::string m_readBuffer;
+    // Bytes read ahead, from m_readPos to m_readEnd of m_readRoom; bytes written but not yet
+    // handed to the file.
+    std::unique_ptr<char[]> m_readBuffer;
+    std::size_t m_readRoom = 0;
     std::size_t m_readPos = 0;
     std::size_t m_readEnd = 0;
     std::string m_writeBuffer;
