@@ -327,6 +327,10 @@ void ListControl::SortItems(const std::function<int(std::uint32_t, std::uint32_t
     m_model->SortRows(compare);
 }
 
+void ListControl::SortItemsByRow(const std::function<int(std::size_t, std::size_t)>& compare) {
+    m_model->SortRowsByPosition(compare);
+}
+
 int ListControl::FindItemByKey(std::uint32_t key) const {
     return m_model->FindRowByKey(key);
 }

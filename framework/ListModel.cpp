@@ -218,6 +218,14 @@ int ListModel::FindRowByText(std::string_view text, int start) const {
 }
 
 void ListModel::SortRows(const std::function<int(std::uint32_t, std::uint32_t)>& compare) {
+    if (!compare) {
+        return;
+    }
+    SortRowsByPosition(
+        [&](std::size_t a, std::size_t b) { return compare(m_rowKeys[a], m_rowKeys[b]); });
+}
+
+void ListModel::SortRowsByPosition(const std::function<int(std::size_t, std::size_t)>& compare) {
     const std::size_t count = m_rowKeys.size();
     if (count < 2 || !compare || m_sorting) {
         return;
@@ -229,9 +237,8 @@ void ListModel::SortRows(const std::function<int(std::uint32_t, std::uint32_t)>&
     std::iota(order.begin(), order.end(), 0u);
     m_sorting = true;
     try {
-        StableSortPositions(order, [&](std::uint32_t a, std::uint32_t b) {
-            return compare(m_rowKeys[a], m_rowKeys[b]) < 0;
-        });
+        StableSortPositions(order,
+                            [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
     } catch (...) {
         m_sorting = false;  // the rows are untouched
         throw;

@@ -321,14 +321,9 @@ void CAddrConfigView::SortByFirstNames() {
         names.Add(pair != nullptr ? std::string_view(pair->name) : std::string_view());
     }
     const int sign = m_sortDescending ? -1 : 1;
-    // The rows stand still while the list sorts, so a row found by its key keeps its name's key.
-    m_list->SortItems([this, &names, sign](std::uint32_t key1, std::uint32_t key2) {
-        const int row1 = m_list->FindItemByKey(key1);
-        const int row2 = m_list->FindItemByKey(key2);
-        if (row1 < 0 || row2 < 0) {
-            return CompareRows(key1, key2);
-        }
-        return sign * names.Compare(static_cast<std::size_t>(row1), static_cast<std::size_t>(row2));
+    // The keys were made in row order, so a row's place as the sort begins is its name's key.
+    m_list->SortItemsByRow([&names, sign](std::size_t row1, std::size_t row2) {
+        return sign * names.Compare(row1, row2);
     });
 }
 
