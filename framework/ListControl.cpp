@@ -327,8 +327,8 @@ void ListControl::SortItems(const std::function<int(std::uint32_t, std::uint32_t
     m_model->SortRows(compare);
 }
 
-void ListControl::SortItemsByRow(const std::function<int(std::size_t, std::size_t)>& compare) {
-    m_model->SortRowsByPosition(compare);
+bool ListControl::ReorderItems(const std::vector<std::uint32_t>& order) {
+    return m_model->ReorderRows(order);
 }
 
 int ListControl::FindItemByKey(std::uint32_t key) const {

@@ -84,8 +84,10 @@ public:
     // The callback may find rows with FindItemByKey and read their texts, at O(1) a lookup; it
     // must not change the list. Selection and focus stay with their rows.
     void SortItems(const std::function<int(std::uint32_t, std::uint32_t)>& compare);
-    // The same by a comparison of two rows as they stand when the sort begins (0 is the top).
-    void SortItemsByRow(const std::function<int(std::size_t, std::size_t)>& compare);
+    // Puts the rows in a new order, for an owner that sorts them itself: order[i] is the row
+    // that comes to stand at i. Selection and focus stay with their rows. False, with nothing
+    // changed, unless `order` names every row exactly once.
+    bool ReorderItems(const std::vector<std::uint32_t>& order);
     // The first row with the key, or -1.
     int FindItemByKey(std::uint32_t key) const;
     // The first row after `start` (-1: from the top) whose column-0 text is `text`, letter case

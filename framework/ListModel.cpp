@@ -218,14 +218,6 @@ int ListModel::FindRowByText(std::string_view text, int start) const {
 }
 
 void ListModel::SortRows(const std::function<int(std::uint32_t, std::uint32_t)>& compare) {
-    if (!compare) {
-        return;
-    }
-    SortRowsByPosition(
-        [&](std::size_t a, std::size_t b) { return compare(m_rowKeys[a], m_rowKeys[b]); });
-}
-
-void ListModel::SortRowsByPosition(const std::function<int(std::size_t, std::size_t)>& compare) {
     const std::size_t count = m_rowKeys.size();
     if (count < 2 || !compare || m_sorting) {
         return;
@@ -237,20 +229,37 @@ void ListModel::SortRowsByPosition(const std::function<int(std::size_t, std::siz
     std::iota(order.begin(), order.end(), 0u);
     m_sorting = true;
     try {
-        StableSortPositions(order,
-                            [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
+        StableSortPositions(order, [&](std::uint32_t a, std::uint32_t b) {
+            return compare(m_rowKeys[a], m_rowKeys[b]) < 0;
+        });
     } catch (...) {
         m_sorting = false;  // the rows are untouched
         throw;
     }
     m_sorting = false;
+    ReorderRows(order);
+}
+
+bool ListModel::ReorderRows(const std::vector<std::uint32_t>& order) {
+    const std::size_t count = m_rowKeys.size();
+    if (order.size() != count || m_sorting) {
+        return false;
+    }
+    // Every row exactly once, or the rows would be lost or doubled.
+    std::vector<bool> seen(count);
+    for (const std::uint32_t from : order) {
+        if (from >= count || seen[from]) {
+            return false;
+        }
+        seen[from] = true;
+    }
 
     bool moved = false;
     for (std::size_t i = 0; i < count && !moved; ++i) {
         moved = order[i] != i;
     }
     if (!moved) {
-        return;  // a re-sort of a list in order: the views need not lay out again
+        return true;  // a re-sort of a list in order: the views need not lay out again
     }
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -275,6 +284,7 @@ void ListModel::SortRowsByPosition(const std::function<int(std::size_t, std::siz
     }
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return true;
 }
 
 void ListModel::SetIcons(const QList<QIcon>& icons) {

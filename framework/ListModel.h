@@ -56,9 +56,10 @@ public:
     // The callback may look rows up by key and read their texts; it must not change the list.
     // Views and selections keep their rows.
     void SortRows(const std::function<int(std::uint32_t, std::uint32_t)>& compare);
-    // The same for a callback that compares two rows by where they stand as the sort begins, for
-    // a caller that made what it compares per row beforehand: no key is looked up.
-    void SortRowsByPosition(const std::function<int(std::size_t, std::size_t)>& compare);
+    // Puts the rows in a new order: order[i] is the row that comes to stand at i. Views and
+    // selections keep their rows. False, with nothing changed, unless `order` names every row
+    // exactly once.
+    bool ReorderRows(const std::vector<std::uint32_t>& order);
 
     void SetIcons(const QList<QIcon>& icons);
     // Every row is this high; 0 leaves it to the view.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -321,10 +322,14 @@ void CAddrConfigView::SortByFirstNames() {
         names.Add(pair != nullptr ? std::string_view(pair->name) : std::string_view());
     }
     const int sign = m_sortDescending ? -1 : 1;
-    // The keys were made in row order, so a row's place as the sort begins is its name's key.
-    m_list->SortItemsByRow([&names, sign](std::size_t row1, std::size_t row2) {
-        return sign * names.Compare(row1, row2);
+    // The keys were made in row order, so a row's place is its name's key. Collation keys are a
+    // strict weak order, so the standard sort serves, at no call through the list per comparison.
+    std::vector<std::uint32_t> order(static_cast<std::size_t>(rows));
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&names, sign](std::uint32_t a, std::uint32_t b) {
+        return sign * names.Compare(a, b) < 0;
     });
+    m_list->ReorderItems(order);
 }
 
 void CAddrConfigView::Resort() {

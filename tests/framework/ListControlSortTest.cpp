@@ -195,6 +195,25 @@ TEST_F(ListControlSortTest, ABadCallbackCannotLoseRowsOrChangeTheList) {
     EXPECT_EQ(keys.size(), before.size());
 }
 
+// An owner's own order is taken only when it names every row once; the rows, their keys and the
+// selection then move together.
+TEST_F(ListControlSortTest, ReorderTakesOnlyAnOrderOfEveryRowOnce) {
+    AddRows({"a", "b", "c", "d"});
+    const std::vector<std::uint32_t> start = Keys(m_list);
+    m_list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);  // a
+    const std::vector<std::vector<std::uint32_t>> refused = {
+        {}, {0, 1, 2}, {0, 1, 2, 3, 0}, {0, 1, 1, 3}, {0, 1, 2, 4}};
+    for (const auto& order : refused) {
+        EXPECT_FALSE(m_list.ReorderItems(order));
+        EXPECT_EQ(Keys(m_list), start);
+    }
+    ASSERT_TRUE(m_list.ReorderItems({3, 1, 0, 2}));
+    EXPECT_EQ(Keys(m_list), (std::vector<std::uint32_t>{start[3], start[1], start[0], start[2]}));
+    EXPECT_EQ(m_list.GetItemText(0, 0), "d");
+    EXPECT_EQ(m_list.FindItemByKey(start[2]), 3);
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_SELECTED), 2);
+}
+
 TEST_F(ListControlSortTest, AWholeSelectionOfALongListSurvivesTheSort) {
     std::vector<std::string> names;
     for (int i = 0; i < 20000; ++i) {
