@@ -6,6 +6,12 @@ namespace platform {
 
 bool SplitFirstLine(std::string_view text, bool atEnd, std::size_t& length, std::size_t& consumed,
                     std::size_t from) {
+    if (text.empty()) {
+        // Nothing to search, and an empty buffer may have no address at all.
+        length = 0;
+        consumed = 0;
+        return atEnd;
+    }
     const char* begin = text.data();
     from = from < text.size() ? from : text.size();
     const auto* lf = static_cast<const char*>(std::memchr(begin + from, '\n', text.size() - from));
