@@ -179,6 +179,7 @@ int DataFile::CountEntries(platform::LineSource& lines, int side) const {
     if (!lines.ReadLineView(line)) {
         return 0;
     }
+    // A side counts its entry lines; any other side, every line that is not ignored.
     const LineKey wanted = side == SideMail ? LineKey::Mail
                            : side == SidePc ? LineKey::Pc
                                             : LineKey::Other;
