@@ -82,16 +82,16 @@ FieldReader::FieldReader(std::string_view value)
 }
 
 std::size_t FieldReader::TakeComma() {
+    const auto offset = static_cast<std::size_t>(m_rest.data() - m_value.data());
     // Fields are taken in order, so the commas passed are always the lowest bits left.
-    for (std::uint64_t& bits : m_commas) {
+    for (std::size_t word = 0; word < 2; ++word) {
+        std::uint64_t& bits = m_commas[word];
         if (bits != 0) {
-            const auto at =
-                static_cast<std::size_t>(std::countr_zero(bits)) + (&bits == &m_commas[0] ? 0 : 64);
+            const std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
             bits &= bits - 1;
-            return at - static_cast<std::size_t>(m_rest.data() - m_value.data());
+            return at - offset;
         }
     }
-    const auto offset = static_cast<std::size_t>(m_rest.data() - m_value.data());
     return m_rest.find(',', std::max(offset, m_indexed) - offset);
 }
 
