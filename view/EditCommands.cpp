@@ -195,16 +195,13 @@ int AddEntry(CAddrConfigView& view, const ui::SideDescription& side, const ui::R
     for (const ui::Column& column : side.columns) {
         texts.push_back(KindColumnText(column.field, typed, japanese, group != nullptr));
     }
-    const std::string_view marker = group != nullptr ? "G" : "";
-    const int row =
-        japanese ? view.AddRowJa(0, marker, texts, typed.name) : view.AddRow(0, marker, texts);
+    // The members first: with no room for them in the book, no row is added at all.
     if (group != nullptr && !StoreNewGroup(view, kind, *group, platform::Atol(typed.number))) {
-        // Its members would be lost with the row kept: the book has no room for the group.
-        view.DeleteRowByNumber(platform::Atol(typed.number));
         ShowNotice(view, kBookFull);
         return -1;
     }
-    return row;
+    const std::string_view marker = group != nullptr ? "G" : "";
+    return japanese ? view.AddRowJa(0, marker, texts, typed.name) : view.AddRow(0, marker, texts);
 }
 
 namespace {

@@ -164,6 +164,26 @@ TEST_F(GroupFlowTest, NewMailGroupTakesItsMembersInNameOrder) {
     EXPECT_EQ(View().IsDirty(), 1);
 }
 
+// With every group record taken (here by member lines whose groups have no row), a new group is
+// refused with 1001: no row is added, and the count shows the rows there are.
+TEST_F(GroupFlowTest, NewGroupWithoutRoomInTheBookAddsNoRow) {
+    std::vector<std::string> lines = kBook;
+    for (int number = 101; number < 200; ++number) {
+        lines.push_back("[MAIL_ADDR_GM]=4," + std::to_string(number) + ",Alice,alice@example.com,");
+    }
+    ASSERT_NO_FATAL_FAILURE(Start(Book(lines)));
+    const std::vector<std::string> before = Rows();
+    QueueGroupEditor({{kName, "Pair"}}, PressAdd);
+    QueuePicker({"Bob"});
+    QueueAnswer(framework::IDOK);
+    RunCommand(ID_EDIT_NEW_GROUP);
+
+    EXPECT_EQ(ShownMessages(), std::vector<int>{1001});
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(Frame().RowCountText(), QString::number(static_cast<int>(before.size())));
+    EXPECT_EQ(View().IsDirty(), 0);
+}
+
 TEST_F(GroupFlowTest, EditedGroupIsRebuiltUnderItsNewNumberWithItsMembers) {
     ASSERT_NO_FATAL_FAILURE(Start(Book(kBook)));
     const int row = FindRow("Team");
