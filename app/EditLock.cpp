@@ -23,14 +23,6 @@ std::optional<std::string> BookFolder() {
 
 }  // namespace
 
-std::optional<std::string> EditLockPath() {
-    const std::optional<std::string> folder = BookFolder();
-    if (!folder) {
-        return std::nullopt;
-    }
-    return *folder + "/" + kLockName;
-}
-
 bool AcquireEditLock(platform::SingleInstanceLock& lock, std::string* problem) {
     const std::optional<std::string> folder = BookFolder();
     struct stat info {};

@@ -11,8 +11,6 @@
 // yet, the machine-wide runtime folder stands in.
 namespace app {
 
-std::optional<std::string> EditLockPath();
-
 // True when `lock` now holds the editor's lock. When it is false, `problem` (when given) says why
 // in a line for the terminal, unless another holder has the lock (lock.AlreadyHeld()).
 bool AcquireEditLock(platform::SingleInstanceLock& lock, std::string* problem = nullptr);

@@ -38,15 +38,6 @@ BookFixture::BookFixture() {
     m_bytes = m_file.FormatBook(m_entries);
     m_bookPath = m_folder.FilePath("address.dat");
     WriteFileOrExit(m_bookPath, m_bytes);
-    std::size_t start = 0;
-    while (start < m_bytes.size()) {
-        std::size_t end = m_bytes.find("\r\n", start);
-        if (end == std::string::npos) {
-            end = m_bytes.size();
-        }
-        m_lines.push_back(m_bytes.substr(start, end - start));
-        start = end + 2;
-    }
     CheckRoundTrip();
     MakeWorkingCopies();
 }

@@ -21,9 +21,8 @@ public:
 
     const std::vector<book::AddressEntry>& Entries() const { return m_entries; }
     const book::DataFile& File() const { return m_file; }
-    // The bytes of the book file and the same bytes cut into lines without their line ends.
+    // The bytes of the book file.
     const std::string& Bytes() const { return m_bytes; }
-    const std::vector<std::string>& Lines() const { return m_lines; }
     int MemberLineCount() const { return m_memberLines; }
 
     const std::string& BookPath() const { return m_bookPath; }
@@ -53,7 +52,6 @@ private:
     book::DataFile m_file{m_groups};
     std::vector<book::AddressEntry> m_entries;
     std::string m_bytes;
-    std::vector<std::string> m_lines;
     int m_memberLines = 0;
     std::vector<WorkingCopy> m_copies;
 };

@@ -50,7 +50,7 @@ bool CPasswordDlg::OnInitDialog() {
 void CPasswordDlg::OnOK() {
     const std::string typed = GetDlgItemText(kNewField);
     const std::string confirmed = GetDlgItemText(kConfirmField);
-    if ((!typed.empty() || !confirmed.empty()) && typed != confirmed) {
+    if (typed != confirmed) {
         editors::RefuseEntry(m_context, *this, kMismatch, 0);
         return;
     }

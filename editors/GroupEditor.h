@@ -79,7 +79,6 @@ protected:
     // Laid out in screen order, which is Tab order; `extra` (the password button) stands under
     // the member buttons.
     void BuildLayout(QWidget* extra);
-    framework::ListControl& MemberControl() const { return *m_memberControl; }
 
 private:
     void OnAdd();

@@ -54,7 +54,6 @@ public:
     int FindShown(std::string_view text) const;
 
     bool ShowsFolder() const { return m_showsFolder; }
-    framework::ListControl& Control() const { return m_list; }
 
 private:
     const ui::UiContext& m_context;

@@ -8,8 +8,7 @@ class QHeaderView;
 // Column widths of the program's lists. The widths the lists were laid out with are pixels of the
 // Windows list font (8-point MS Sans Serif at 96 dpi); here they are scaled by the font the list
 // really has, and never made narrower than the column's title needs, so that no title is cut in
-// any language. Every list of the program (the main list, the group editors' member lists, the CSV
-// import's lists) sizes its columns through here.
+// any language. The main list sizes its columns through here.
 namespace framework {
 
 // Average character width of the Windows list font the pixel widths were made for.

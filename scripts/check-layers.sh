@@ -26,7 +26,6 @@ declare -A exceptions=(
     # The view's printing, driven through the main window's test fixture.
     ["tests/app/PrintListTest.cpp view"]=1
     # The list benchmark times the view's own load and sort, so it drives the view as a test does.
-    ["bench/view_bench.cpp ui"]=1
     ["bench/view_bench.cpp view"]=1
 )
 

@@ -98,6 +98,9 @@ TEST_F(LanguageSettingTest, ValueNameInAnyLetterCase) {
 // A settings file that cannot be read is one that does not open: the user's language, result 1.
 // Root reads every file, so the lookup runs as another user.
 TEST_F(LanguageSettingTest, UnreadableSettingsTakeTheUsersLanguage) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to play a second user";
+    }
     WriteSettings({QStringLiteral("Language=German")});
     const QString file = SettingsFolder() + QStringLiteral("/Halvorn/Brevia.conf");
     ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));

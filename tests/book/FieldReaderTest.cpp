@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BookTestSupport.h"
 #include "book/FieldReader.h"
 #include "platform/ProcessLocale.h"
 #include "validate/CInputCheck.h"
@@ -27,8 +28,10 @@ std::vector<std::string> PlainFields(std::string_view value) {
     }
 }
 
-TEST(FieldReaderTest, FieldsAreThoseOfAPlainSplit) {
-    platform::SetCodePage(932);
+using FieldReaderTest = booktest::BookTest;
+
+TEST_F(FieldReaderTest, FieldsAreThoseOfAPlainSplit) {
+    UseLanguage(platform::kLanguageJapanese);
     std::vector<std::string> values = {"", ",", ",,", "a", " a ,b", "\x81\x40x\x81\x40,y"};
     // Fields of every length up to past the bytes looked at together, and a comma or a
     // full-width space at each of the offsets around a block's or a word's end.
@@ -69,7 +72,7 @@ TEST(FieldReaderTest, FieldsAreThoseOfAPlainSplit) {
     }
 }
 
-TEST(FieldReaderTest, NumbersAreTakenOnlyBeforeAComma) {
+TEST_F(FieldReaderTest, NumbersAreTakenOnlyBeforeAComma) {
     const std::string value = "12," + std::string(130, '7') + ",34,56";
     book::FieldReader fields(value);
     EXPECT_EQ(fields.ReadNumber(), 12);

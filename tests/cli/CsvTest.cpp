@@ -103,7 +103,7 @@ TEST_F(CsvTest, ExportedSidesReadBackWithTheDefaultMapping) {
 
 TEST_F(CsvTest, ExportNeverWritesItsInput) {
     const QString book = TempPath("address.dat");
-    QFile::copy(Fixture("book1033.dat"), book);
+    ASSERT_TRUE(QFile::copy(Fixture("book1033.dat"), book));
     const QByteArray before = ReadBytes(book);
     ExpectRefused(Run({"export", book, "--side", "mail", "--out", book}));
     ExpectRefused(Run({"export", book, "--side", "all"}));

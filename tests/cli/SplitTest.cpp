@@ -130,27 +130,22 @@ TEST_F(SplitTest, FailsWithOneLineWhenACopyCannotBeWritten) {
     const QString pcOut = TempPath("pc.dat");
     struct Case {
         const char* what;
-        bool sharedFolder;
         QString mailOut;
         QString pcOut;
     } const cases[] = {
-        {"mail target in a missing folder", true, TempPath("missing/mail.dat"), pcOut},
-        {"PC target is a folder", true, mailOut, TempPath("folder")},
+        {"mail target in a missing folder", TempPath("missing/mail.dat"), pcOut},
+        {"PC target is a folder", mailOut, TempPath("folder")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(TempPath("shared")).removeRecursively();
-        if (c.sharedFolder) {
-            MakeSharedFolder();
-        }
+        MakeSharedFolder();
         const ToolResult result = Run({"split", m_input, c.mailOut, c.pcOut});
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.out.isEmpty());
         EXPECT_EQ(result.ErrLines().size(), 1) << result.err.constData();
         EXPECT_FALSE(result.err.contains("86420975"));
-        if (c.sharedFolder) {
-            EXPECT_EQ(Entries(TempPath("shared/Halvorn/Brevia")), QStringList{});
-        }
+        EXPECT_EQ(Entries(TempPath("shared/Halvorn/Brevia")), QStringList{});
         EXPECT_FALSE(QFileInfo::exists(c.pcOut) && QFileInfo(c.pcOut).isFile());
     }
     EXPECT_FALSE(QFileInfo::exists(TempPath("missing")));
