@@ -25,9 +25,9 @@ constexpr std::size_t kMaxAddressBytes = 64;
 // Progress is told about once per this many bytes.
 constexpr std::uint64_t kProgressStep = 1 << 20;
 
-// The file read line by line as the text files of the book are: up to LF, one CR before it
-// dropped, the last line with or without a line end. Only a regular file opens: a FIFO or a
-// folder named *.csv must not stall or fail the reading halfway.
+// The file read line by line: up to LF, one CR before it dropped, the last line with or without a
+// line end (a lone CR ends no line here, unlike in the book's files). Only a regular file opens:
+// a FIFO or a folder named *.csv must not stall or fail the reading halfway.
 class CsvInput {
 public:
     CsvInput() = default;
@@ -160,8 +160,8 @@ private:
     unsigned char m_high = 0xBF;
 };
 
-// How the file's bytes are read, and how many line ends it holds (for a file read as UTF-8,
-// and for one whose bytes stopped being UTF-8, only those before the decision).
+// How the file's bytes are read, and how many line ends (LF) it holds; 0 for a file with a
+// byte-order mark, which is decided at its first bytes.
 struct Survey {
     CsvEncoding encoding = CsvEncoding::CodePage;
     std::uint64_t lineEnds = 0;
@@ -196,10 +196,6 @@ Survey SurveyOpen(CsvInput& input) {
     input.Rewind();
     survey.encoding = check.IsUtf8Text() ? CsvEncoding::Utf8 : CsvEncoding::CodePage;
     return survey;
-}
-
-CsvEncoding DetectOpen(CsvInput& input) {
-    return SurveyOpen(input).encoding;
 }
 
 bool HasNonAscii(std::string_view text) {
@@ -331,14 +327,6 @@ bool ScoreLine(std::string_view line, const CsvColumns& columns, bool japanese, 
 
 }  // namespace
 
-CsvEncoding DetectCsvEncoding(const std::string& path) {
-    CsvInput input;
-    if (!input.Open(path)) {
-        return CsvEncoding::CodePage;
-    }
-    return DetectOpen(input);
-}
-
 int CountCsvColumns(const std::string& path) {
     CsvInput input;
     std::string_view line;
@@ -355,7 +343,7 @@ std::vector<std::string> ReadCsvColumnNames(const std::string& path,
     if (!input.Open(path)) {
         return {};
     }
-    const CsvEncoding encoding = DetectOpen(input);
+    const CsvEncoding encoding = SurveyOpen(input).encoding;
     std::string_view line;
     if (!input.ReadLine(line)) {
         return {};

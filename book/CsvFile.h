@@ -37,8 +37,10 @@ using CsvProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>
 inline constexpr std::int32_t kMinorFault = 1;
 inline constexpr std::int32_t kGraveFault = 10;
 
-// How the file's bytes are read; CodePage for a file that cannot be opened.
-CsvEncoding DetectCsvEncoding(const std::string& path);
+// The mark a row's score shows: none, "?" for minor faults only, "!" for a grave one.
+constexpr const char* FaultMark(std::int32_t checkLevel) {
+    return checkLevel == 0 ? "" : checkLevel >= kGraveFault ? "!" : "?";
+}
 
 // Commas in the first line plus one; 0 when the file has no line or cannot be opened.
 int CountCsvColumns(const std::string& path);

@@ -108,23 +108,6 @@ std::optional<std::string> JoinWorkingCopies(const std::string& mailPath, const 
     return book::JoinVersionedCopies(SplitKeepingEnds(*mail), *pc);
 }
 
-bool CopyTextFileForEveryone(const std::string& source, const std::string& target,
-                             std::string_view appended, std::string* error, const CopyOpener& open,
-                             platform::FileIdentity* written) {
-    std::optional<std::vector<std::string>> lines = ReadLines(source, open);
-    if (!lines) {
-        SayCannotRead(source, error);
-        return false;
-    }
-    std::string text;
-    for (const std::string& line : *lines) {
-        text += line;
-        text += "\r\n";
-    }
-    text += appended;
-    return WriteForEveryone(target, text, error, written);
-}
-
 bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
                      const std::string& target, std::string* error, const CopyOpener& open,
                      platform::FileIdentity* written) {

@@ -26,11 +26,3 @@ std::optional<std::string> JoinWorkingCopies(const std::string& mailPath, const 
 bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
                      const std::string& target, std::string* error = nullptr,
                      const CopyOpener& open = {}, platform::FileIdentity* written = nullptr);
-
-// The copy step of the all-users documents kind: every line of `source` with a line end, then
-// `appended`, as one replacement of `target`, which is left group-writable and never
-// world-writable (the group of the book's editors shares it, nobody else may change it).
-bool CopyTextFileForEveryone(const std::string& source, const std::string& target,
-                             std::string_view appended, std::string* error = nullptr,
-                             const CopyOpener& open = {},
-                             platform::FileIdentity* written = nullptr);

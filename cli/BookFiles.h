@@ -11,8 +11,8 @@ class CAddrConfigDoc;
 // Reading a book the way the program loads a side, for every command that takes a data file.
 namespace cli {
 
-// True when `path` is an existing file the tool may read. Asked before any book call, because
-// counting a missing file would create it.
+// True when `path` is an existing file the tool may read. Asked before any book call, so that a
+// missing or unreadable input is told as such instead of read as an empty book.
 bool IsReadableInput(const std::string& path);
 
 // ResetGroups, CountEntries to size the entries and ReadBook of the side (book::BookSide); the

@@ -44,13 +44,6 @@ bool ParseColumn(const std::optional<std::string>& text, std::int32_t& column) {
     return error == std::errc() && last == end;
 }
 
-const char* MarkOf(std::int32_t checkLevel) {
-    if (checkLevel == 0) {
-        return "";
-    }
-    return checkLevel >= book::kGraveFault ? "!" : "?";
-}
-
 }  // namespace
 
 int RunCsvColumns(const CommandContext& context, const std::vector<std::string>& args) {
@@ -127,7 +120,7 @@ int RunCsv(const CommandContext& context, const std::vector<std::string>& args) 
         json.Raw(",").Key("comment").String(ToUtf8(text.Decode(row.comment, "comment" + of)));
         json.Raw(",").Key("name2").String(ToUtf8(text.Decode(row.name2, "name2" + of)));
         json.Raw(",").Key("checkLevel").Raw(std::to_string(row.checkLevel));
-        json.Raw(",").Key("mark").String(MarkOf(row.checkLevel));
+        json.Raw(",").Key("mark").String(book::FaultMark(row.checkLevel));
         json.Raw("}");
     }
     json.Raw("]}\n");

@@ -1,9 +1,6 @@
 // One side of a book as a CSV file that the editor's CSV import reads back with its default
 // mapping. The import knows no quoting, so a field with a comma cannot be written at all.
-#include <sys/stat.h>
 
-#include <cstdio>
-#include <cstring>
 #include <optional>
 #include <ostream>
 
@@ -14,6 +11,7 @@
 #include "cli/ExitCode.h"
 #include "cli/OutputFile.h"
 #include "platform/CodePageText.h"
+#include "platform/FileIdentity.h"
 
 namespace cli {
 namespace {
@@ -24,10 +22,9 @@ struct ExportField {
 };
 
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    const std::optional<platform::FileIdentity> first = platform::IdentityOfPath(a);
+    const std::optional<platform::FileIdentity> second = platform::IdentityOfPath(b);
+    return first && second && first->IsSameFile(*second);
 }
 
 bool WriteOut(const std::string& target, const std::string& bytes, std::string& error) {

@@ -47,7 +47,6 @@ int RunRewrite(const CommandContext& context, const std::vector<std::string>& ar
     }
 
     CAddrConfigDoc doc(book::EditionOf(context.options.languageId));
-    doc.SetTouchesSharedFile(false);
     doc.SetMessageCallback([&context](const std::string& text) { context.err << text << '\n'; });
     const std::vector<book::AddressEntry> entries = LoadBook(doc, in, book::SideAll);
     if (const auto shared = SharedGroupNumbers(entries); !shared.empty()) {

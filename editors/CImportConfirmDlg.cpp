@@ -62,10 +62,7 @@ CImportConfirmDlg::CImportConfirmDlg(const ui::UiContext& context, ImportTarget&
 CImportConfirmDlg::~CImportConfirmDlg() = default;
 
 const char* CImportConfirmDlg::MarkOf(std::int32_t checkLevel) {
-    if (checkLevel == 0) {
-        return "";
-    }
-    return checkLevel >= book::kGraveFault ? "!" : "?";
+    return book::FaultMark(checkLevel);
 }
 
 void CImportConfirmDlg::BuildLayout() {

@@ -42,9 +42,7 @@ int OpenSameFile(const std::string& path, const FileIdentity& expected, int flag
         return -1;
     }
     const std::optional<FileIdentity> found = IdentityOf(fd);
-    struct stat info {};
-    if (!found || !found->IsSameFile(expected) || ::fstat(fd, &info) != 0 ||
-        !S_ISREG(info.st_mode)) {
+    if (!found || !found->IsSameFile(expected) || !found->isRegular) {
         ::close(fd);
         return -1;
     }
