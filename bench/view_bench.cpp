@@ -42,9 +42,9 @@
 #include "platform/ProcessLocale.h"
 #include "platform/SortCollation.h"
 #include "ui/MainView.h"
+#include "ui/RowTexts.h"
 #include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
-#include "view/RowTexts.h"
 #include "view/TextOrder.h"
 
 namespace {
@@ -190,7 +190,7 @@ struct PlainList {
         for (const book::AddressEntry& entry : entries) {
             const QList<QStandardItem*> row{
                 new BytesItem(entry.name, decoder),
-                new BytesItem(ThreeDigits(entry.regNo), decoder),
+                new BytesItem(ui::ThreeDigits(entry.regNo), decoder),
                 new BytesItem(entry.address, decoder),
                 new BytesItem(entry.comment, decoder),
             };

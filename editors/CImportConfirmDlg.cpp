@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include "framework/CodePageLineEdit.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "book/UniqueName.h"
@@ -24,6 +23,7 @@
 #include "platform/LanguageResources.h"
 #include "platform/SortCollation.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/RowTexts.h"
 #include "ui/UiContext.h"
 
 namespace {
@@ -39,12 +39,6 @@ constexpr int kListHeight = 260;
 // Reading shows its progress once it has taken this long.
 constexpr int kProgressDelayMs = 400;
 constexpr int kProgressSteps = 1000;
-
-std::string ThreeDigitNumber(int number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%03d", number);
-    return text;
-}
 
 }  // namespace
 
@@ -306,7 +300,7 @@ void CImportConfirmDlg::OnAdd() {
             book::CutToBytes(m_list->GetItemText(row, 1), book::kMaxNameBytes, codePage);
         const std::string address = m_list->GetItemText(row, AddressColumn());
         const std::string comment = m_list->GetItemText(row, CommentColumn());
-        const std::string number = ThreeDigitNumber(m_target.FindFreeNumber());
+        const std::string number = ui::ThreeDigits(m_target.FindFreeNumber());
         if (japanese) {
             std::string name2 =
                 book::CutToBytes(m_list->GetItemText(row, 2), book::kMaxNameBytes, codePage);

@@ -1,6 +1,5 @@
 #include "editors/EditorSupport.h"
 
-#include <cstdio>
 #include <utility>
 
 #include <QWidget>
@@ -12,6 +11,7 @@
 #include "platform/MultiByte.h"
 #include "platform/ProcessLocale.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/RowTexts.h"
 #include "ui/UiContext.h"
 #include "validate/CInputCheck.h"
 
@@ -21,12 +21,6 @@ namespace {
 constexpr std::string_view kBlanks = " \t\r\n\v\f";
 constexpr int kLowestNumber = 1;
 constexpr int kHighestNumber = book::kMaxEntriesPerSide;
-
-std::string FormatNumber(int number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%03d", number);
-    return text;
-}
 
 }  // namespace
 
@@ -66,7 +60,7 @@ std::uint32_t CheckRegistrationNumber(const framework::ModalDialog& dialog, int 
         return 1017;
     }
     // The entry's own number, however it was typed, is not "taken".
-    const std::string formatted = FormatNumber(number);
+    const std::string formatted = ui::ThreeDigits(number);
     if (formatted != handedIn && list != nullptr && list->IsTextInListColumn(formatted, 1) != 0) {
         return 1013;
     }

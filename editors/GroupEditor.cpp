@@ -1,7 +1,6 @@
 #include "editors/GroupEditor.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include <QDialogButtonBox>
@@ -20,6 +19,7 @@
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/RowTexts.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 
@@ -30,10 +30,6 @@ constexpr std::uint32_t kDeleteQuestion = 1000;
 constexpr std::uint32_t kNothingSelected = 1003;
 constexpr int kListHeight = 200;
 
-int ListWidth(ui::Side side) {
-    return side == ui::Side::Pc ? 400 : 330;
-}
-
 AddressEditor::Template SharedTemplate(const GroupEditor::GroupTemplate& layout) {
     const ui::RowKind& kind = ui::Describe(layout.side).group;
     return {.dialogId = layout.dialogId,
@@ -41,12 +37,6 @@ AddressEditor::Template SharedTemplate(const GroupEditor::GroupTemplate& layout)
             .titleNew = kind.titleNew,
             .titleEdit = kind.titleEdit,
             .nameTakenFromCatalogue = false};
-}
-
-std::string ThreeDigitNumber(int number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%03d", number);
-    return text;
 }
 
 }  // namespace
@@ -58,7 +48,7 @@ GroupEditor::GroupEditor(const ui::UiContext& context, const AddressListQueries*
       m_memberControl(new framework::ListControl(this)),
       m_memberRows(std::make_unique<MemberList>(context, layout.side, *m_memberControl)) {
     RegisterControl(layout.memberList, m_memberControl);
-    m_memberControl->setFixedSize(ListWidth(layout.side), kListHeight);
+    m_memberControl->setFixedSize(MemberList::ListWidth(layout.side), kListHeight);
 }
 
 GroupEditor::~GroupEditor() = default;
@@ -287,7 +277,7 @@ void GroupEditor::StoreChanges() {
     bool changed = false;
     bool read = false;
     // The number passed its checks; a new one is a change of the group.
-    if (ThreeDigitNumber(GetDlgItemInt(kNumberField, &read)) != m_number) {
+    if (ui::ThreeDigits(GetDlgItemInt(kNumberField, &read)) != m_number) {
         changed = true;
     }
     changed = TakePasswordChange() || changed;

@@ -1,7 +1,6 @@
 #include "editors/MemberList.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include <QHeaderView>
 
@@ -11,6 +10,7 @@
 #include "platform/ProcessLocale.h"
 #include "platform/SortCollation.h"
 #include "ui/BuiltInTexts.h"
+#include "ui/RowTexts.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 
@@ -37,10 +37,12 @@ QString Title(const ui::UiContext& context, std::uint32_t number) {
 
 }  // namespace
 
+int MemberList::ListWidth(ui::Side side) {
+    return side == ui::Side::Pc ? 400 : 330;
+}
+
 std::string FolderText(std::string_view folderNo) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%03ld", static_cast<long>(platform::Atol(folderNo)));
-    return text;
+    return ui::ThreeDigits(platform::Atol(folderNo));
 }
 
 MemberList::MemberList(const ui::UiContext& context, ui::Side side, framework::ListControl& list)

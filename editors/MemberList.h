@@ -29,6 +29,8 @@ public:
     // The columns of a side's members; the address takes what the others leave of the width.
     static constexpr int kNameWidth = 120;
     static constexpr int kFolderWidth = 75;
+    // The width of a side's member and candidate lists in the group dialogs.
+    static int ListWidth(ui::Side side);
 
     MemberList(const ui::UiContext& context, ui::Side side, framework::ListControl& list);
 

@@ -25,10 +25,6 @@ constexpr std::uint32_t kGroupFull = 1002;
 constexpr std::uint32_t kNoneChosen = 1003;
 constexpr int kListHeight = 220;
 
-int ListWidth(ui::Side side) {
-    return side == ui::Side::Pc ? 400 : 330;
-}
-
 }  // namespace
 
 MemberPicker::MemberPicker(const ui::UiContext& context, const AddressListQueries* list,
@@ -45,7 +41,7 @@ MemberPicker::MemberPicker(const ui::UiContext& context, const AddressListQuerie
     RegisterControl(kCandidateList, m_candidateControl);
     RegisterControl(kMemberList, m_memberControl);
     for (framework::ListControl* control : {m_candidateControl, m_memberControl}) {
-        control->setFixedSize(ListWidth(side), kListHeight);
+        control->setFixedSize(MemberList::ListWidth(side), kListHeight);
         control->installEventFilter(this);
     }
     BuildLayout();

@@ -24,9 +24,9 @@
 #include "platform/UserLanguage.h"
 #include "ui/BuiltInTexts.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/RowTexts.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
-#include "view/RowTexts.h"
 #include "view/TextOrder.h"
 
 namespace {
@@ -221,13 +221,14 @@ bool CAddrConfigView::LoadSide(const std::string& path, book::BookSide side) {
                     row.texts.push_back(japanese ? entry.name2 : entry.name);
                     break;
                 case ui::Field::Number:
-                    row.texts.push_back(ThreeDigits(entry.regNo));
+                    row.texts.push_back(ui::ThreeDigits(entry.regNo));
                     break;
                 case ui::Field::Address:
                     row.texts.push_back(blankAddress ? std::string() : entry.address);
                     break;
                 case ui::Field::Folder:
-                    row.texts.push_back(blankAddress ? std::string() : ThreeDigits(entry.folderNo));
+                    row.texts.push_back(blankAddress ? std::string()
+                                                     : ui::ThreeDigits(entry.folderNo));
                     break;
                 case ui::Field::Comment:
                     row.texts.push_back(entry.comment);

@@ -11,11 +11,11 @@
 #include "framework/MessageBox.h"
 #include "platform/CRuntime.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/RowTexts.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
 #include "view/EditFlows.h"
-#include "view/RowTexts.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ void CAddrConfigView::OnEditPaste() {
     } else {
         offered.name = MakeUniqueName(m_clipName);
     }
-    offered.number = ThreeDigits(number);
+    offered.number = ui::ThreeDigits(number);
     offered.address = m_clipAddress;
     offered.folder = m_clipFolder;
     offered.comment = m_clipComment;

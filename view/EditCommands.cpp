@@ -18,11 +18,11 @@
 #include "platform/CRuntime.h"
 #include "platform/ProcessLocale.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/RowTexts.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
 #include "view/EditFlows.h"
-#include "view/RowTexts.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ constexpr int kMaxEntries = book::kMaxEntriesPerSide;
 // The editors hand back what was typed ("7", "5,1"); the list and the groups keep the three-digit
 // form of its value, so no stray character can reach a field of the data file.
 std::string NormalizedNumber(const std::string& typed) {
-    return ThreeDigits(platform::Atol(typed));
+    return ui::ThreeDigits(platform::Atol(typed));
 }
 
 void ShowNotice(CAddrConfigView& view, std::uint32_t number) {
@@ -277,7 +277,7 @@ void NewEntry(CAddrConfigView& view, int displayMode, bool group) {
         return;
     }
     editors::AddressFields offered;
-    offered.number = ThreeDigits(number);
+    offered.number = ui::ThreeDigits(number);
     const int row = AddEntry(view, *side, group ? side->group : side->address, offered, {});
     if (row < 0) {
         return;
@@ -294,7 +294,7 @@ int CAddrConfigView::FindFreeNumber() const {
         return 0;
     }
     for (int number = 1; number <= kMaxEntries; ++number) {
-        if (IsTextInListColumn(ThreeDigits(number), 1) == 0) {
+        if (IsTextInListColumn(ui::ThreeDigits(number), 1) == 0) {
             return number;
         }
     }

@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <string>
 
-// Registration and storage numbers as the list shows them: three digits with leading zeros.
+namespace ui {
+
+// Registration and storage numbers as the lists show them: three digits with leading zeros.
 inline std::string ThreeDigits(long value) {
     char text[24];
     std::snprintf(text, sizeof text, "%03ld", value);
     return text;
 }
+
+}  // namespace ui
