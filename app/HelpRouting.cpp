@@ -41,6 +41,23 @@ HelpPopup& Popup() {
     return popup;
 }
 
+// Leaves the mode and answers once the click or key that chose the help is done.
+void AnswerAfterTheMode(QObject* context, std::function<void()> answer) {
+    QTimer::singleShot(0, context, [answer = std::move(answer)] {
+        QWhatsThis::leaveWhatsThisMode();
+        answer();
+    });
+}
+
+// The command a menu item or toolbar button stands for; 0 for a separator, a submenu or none.
+int CommandOf(const QAction* action) {
+    if (action == nullptr || action->isSeparator() || action->menu() != nullptr ||
+        !action->data().isValid()) {
+        return 0;
+    }
+    return action->data().toInt();
+}
+
 class ToolBarHelpFilter : public QObject {
 public:
     ToolBarHelpFilter(QToolBar* toolBar, std::function<void(int)> onHelp)
@@ -60,37 +77,20 @@ protected:
         }
         event->accept();
         if (event->type() == QEvent::WhatsThis) {
-            // The mode still holds the mouse until the click ends: leave it and answer once that
-            // click is done, so the button's release cannot run the command.
+            // The mode still holds the mouse until the click ends, so the button's release
+            // cannot run the command.
             std::function<void(int)> onHelp = m_onHelp;
-            QTimer::singleShot(0, this, [onHelp, commandId] {
-                QWhatsThis::leaveWhatsThisMode();
-                onHelp(commandId);
-            });
+            AnswerAfterTheMode(this, [onHelp, commandId] { onHelp(commandId); });
         }
         return true;
     }
 
 private:
-    int CommandAt(const QPoint& position) const {
-        const QAction* action = m_toolBar->actionAt(position);
-        if (action == nullptr || action->isSeparator() || !action->data().isValid()) {
-            return 0;
-        }
-        return action->data().toInt();
-    }
+    int CommandAt(const QPoint& position) const { return CommandOf(m_toolBar->actionAt(position)); }
 
     QToolBar* m_toolBar;
     std::function<void(int)> m_onHelp;
 };
-
-// Leaves the mode and answers once the click or key that chose the help is done.
-void AnswerAfterTheMode(QObject* context, std::function<void()> answer) {
-    QTimer::singleShot(0, context, [answer = std::move(answer)] {
-        QWhatsThis::leaveWhatsThisMode();
-        answer();
-    });
-}
 
 class MenuHelpFilter : public QObject {
 public:
@@ -128,14 +128,6 @@ protected:
     }
 
 private:
-    static int CommandOf(const QAction* action) {
-        if (action == nullptr || action->isSeparator() || action->menu() != nullptr ||
-            !action->data().isValid()) {
-            return 0;
-        }
-        return action->data().toInt();
-    }
-
     QMenu* m_menu;
     std::function<void(int)> m_onHelp;
 };
