@@ -86,9 +86,9 @@ bool MemberPicker::OnInitDialog() {
     }
     m_candidateRows->SetUp(m_candidateControl->GetWindowWidth());
     FillCandidates();
+    SetCatalogueTexts(m_context, *this, m_titleMessage,
+                      {{kCandidatesLabel, 300}, {kMembersLabel, 301}});
     if (!m_context.UsesBuiltInTexts()) {
-        SetDlgItemText(kCandidatesLabel, m_context.GetMessageText(300));
-        SetDlgItemText(kMembersLabel, m_context.GetMessageText(301));
         SetDlgItemText(kAddButton, m_context.GetMessageText(308) + QStringLiteral(" >>"));
         SetDlgItemText(kRemoveButton, QStringLiteral("<< ") + m_context.GetMessageText(309));
     }
@@ -98,9 +98,6 @@ bool MemberPicker::OnInitDialog() {
         m_memberRows->Add(slot, slot.name);
     }
     m_memberRows->Sort();
-    if (!m_context.UsesBuiltInTexts()) {
-        SetWindowText(m_context.GetMessageText(m_titleMessage));
-    }
     GetDlgItem(kAddButton)->setEnabled(false);
     GetDlgItem(kRemoveButton)->setEnabled(false);
     return true;
