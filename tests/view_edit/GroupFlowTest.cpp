@@ -56,8 +56,12 @@ void SelectNames(const ModalDialog& dialog, int id, const std::vector<std::strin
     auto& list = *dynamic_cast<framework::ListControl*>(dialog.GetDlgItem(id));
     list.SetItemState(-1, 0, framework::LVIS_SELECTED);
     for (const std::string& name : names) {
-        list.SetItemState(list.FindItemString(name), framework::LVIS_SELECTED,
-                          framework::LVIS_SELECTED);
+        // Row -1 would select every row: a name that is not listed fails instead.
+        const int row = list.FindItemString(name);
+        EXPECT_GE(row, 0) << name << " is not listed";
+        if (row >= 0) {
+            list.SetItemState(row, framework::LVIS_SELECTED, framework::LVIS_SELECTED);
+        }
     }
 }
 
