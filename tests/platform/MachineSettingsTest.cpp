@@ -92,15 +92,18 @@ TEST_F(MachineSettingsTest, ValueNamesIgnoreLetterCase) {
     EXPECT_EQ(platform::ReadMachineSetting("Languages"), std::nullopt);
 }
 
-// A file that is there but cannot be read is a key that does not open. Root reads every file, so
-// as root the check runs as another user.
+// A file that is there but cannot be read is a key that does not open. Root reads every file, and
+// an owner reads a file closed only to others, so the check runs as another user and needs root.
 TEST_F(MachineSettingsTest, UnreadableFileMeansNoSettings) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to play a second user";
+    }
     WriteSettings("[General]\nLanguage=German\n");
     ASSERT_EQ(::chmod(Folder().c_str(), 0755), 0);  // only the file is closed to the other user
     ASSERT_EQ(::chmod((Folder() + "/Halvorn").c_str(), 0755), 0);
     ASSERT_EQ(::chmod(SettingsFile().c_str(), 0600), 0);
     const int result = testsupport::RunInChild([] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
             return 3;
         }
         if (platform::MachineSettingsOpen()) {
