@@ -120,8 +120,13 @@ std::optional<std::string> CommandArgs::Option(const std::string& name) const {
     return it->second;
 }
 
+bool CommandArgs::Has(const std::string& switchName) const {
+    return switches.count(switchName) != 0;
+}
+
 bool ParseCommandArgs(const std::vector<std::string>& args, const std::set<std::string>& accepted,
-                      CommandArgs& parsed, std::string& error) {
+                      CommandArgs& parsed, std::string& error,
+                      const std::set<std::string>& acceptedSwitches) {
     parsed = CommandArgs{};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -138,6 +143,17 @@ bool ParseCommandArgs(const std::vector<std::string>& args, const std::set<std::
         std::string value;
         bool hasValue = false;
         SplitOption(arg, name, value, hasValue);
+        if (acceptedSwitches.count(name) != 0) {
+            if (hasValue) {
+                error = name + " takes no value";
+                return false;
+            }
+            if (!parsed.switches.insert(name).second) {
+                error = name + " is given twice";
+                return false;
+            }
+            continue;
+        }
         if (accepted.count(name) == 0) {
             error = "unknown option " + name;
             return false;

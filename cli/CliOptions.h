@@ -32,13 +32,18 @@ struct CommandArgs {
     std::vector<std::string> positional;
     std::map<std::string, std::string> options;  // option name (with "--") to its value
 
+    std::set<std::string> switches;  // the switches given, with "--"
+
     std::optional<std::string> Option(const std::string& name) const;
+    bool Has(const std::string& switchName) const;
 };
 
-// Splits a command's arguments into positionals and the options it accepts (each takes a value,
-// as "--name value" or "--name=value"). Everything after "--" is positional. False with `error`
-// set for an unknown option, a missing value or an option given twice.
+// Splits a command's arguments into positionals, the options it accepts (each takes a value, as
+// "--name value" or "--name=value") and its switches (no value). Everything after "--" is
+// positional. False with `error` set for an unknown option, a missing value, a value given to a
+// switch or an option given twice.
 bool ParseCommandArgs(const std::vector<std::string>& args, const std::set<std::string>& accepted,
-                      CommandArgs& parsed, std::string& error);
+                      CommandArgs& parsed, std::string& error,
+                      const std::set<std::string>& acceptedSwitches = {});
 
 }  // namespace cli

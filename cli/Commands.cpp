@@ -8,8 +8,10 @@ namespace cli {
 namespace {
 
 constexpr std::array kCommands{
-    Command{"dump", "FILE [--side mail|pc|all]",
-            "print the entries and groups of a data file as JSON", &RunDump},
+    Command{"dump", "FILE [--side mail|pc|all] [--passwords]",
+            "print the entries and groups of a data file as JSON (PC group passwords only with "
+            "--passwords)",
+            &RunDump},
     Command{"rewrite", "IN OUT", "read a data file and write it again as the program writes it",
             &RunRewrite},
     Command{"check", "RULE TEXT | RULE --hex HEX",

@@ -26,7 +26,8 @@ bool ParseSide(const std::string& text, int& side) {
     return true;
 }
 
-QJsonObject EntryJson(const book::AddressEntry& entry, DisplayDecoder& text) {
+// A PC group's password is a secret of the scanner's users: shown only when asked for.
+QJsonObject EntryJson(const book::AddressEntry& entry, DisplayDecoder& text, bool withPasswords) {
     const std::string of = " of entry " + std::to_string(entry.regNo);
     QJsonObject json;
     json["kind"] = entry.kind;
@@ -34,13 +35,15 @@ QJsonObject EntryJson(const book::AddressEntry& entry, DisplayDecoder& text) {
     json["name"] = text.Decode(entry.name, "name" + of);
     json["address"] = text.Decode(entry.address, "address" + of);
     json["folderNo"] = entry.folderNo;
-    json["password"] = text.Decode(entry.password, "password" + of);
+    if (withPasswords) {
+        json["password"] = text.Decode(entry.password, "password" + of);
+    }
     json["comment"] = text.Decode(entry.comment, "comment" + of);
     json["name2"] = text.Decode(entry.name2, "name2" + of);
     return json;
 }
 
-QJsonObject GroupJson(const book::GroupRecord& record, DisplayDecoder& text) {
+QJsonObject GroupJson(const book::GroupRecord& record, DisplayDecoder& text, bool withPasswords) {
     const std::string group = " of group " + std::to_string(record.regNo);
     QJsonArray members;
     for (std::size_t slot = 0; slot < record.members.size(); ++slot) {
@@ -61,7 +64,9 @@ QJsonObject GroupJson(const book::GroupRecord& record, DisplayDecoder& text) {
     json["regNo"] = record.regNo;
     json["kind"] = record.kind;
     json["memberCount"] = record.memberCount;
-    json["password"] = text.Decode(record.password, "password" + group);
+    if (withPasswords) {
+        json["password"] = text.Decode(record.password, "password" + group);
+    }
     json["members"] = members;
     return json;
 }
@@ -71,7 +76,7 @@ QJsonObject GroupJson(const book::GroupRecord& record, DisplayDecoder& text) {
 int RunDump(const CommandContext& context, const std::vector<std::string>& args) {
     CommandArgs parsed;
     std::string error;
-    if (!ParseCommandArgs(args, {"--side"}, parsed, error)) {
+    if (!ParseCommandArgs(args, {"--side"}, parsed, error, {"--passwords"})) {
         return context.UsageError("dump: " + error);
     }
     if (parsed.positional.size() != 1) {
@@ -85,6 +90,7 @@ int RunDump(const CommandContext& context, const std::vector<std::string>& args)
     if (!IsReadableInput(path)) {
         return context.UsageError("cannot read \"" + path + "\"");
     }
+    const bool withPasswords = parsed.Has("--passwords");
 
     CAddrConfigDoc doc(book::EditionOf(context.options.languageId));
     const std::vector<book::AddressEntry> entries = LoadBook(doc, path, side);
@@ -92,12 +98,12 @@ int RunDump(const CommandContext& context, const std::vector<std::string>& args)
     DisplayDecoder text(context.options.codePage);
     QJsonArray entryArray;
     for (const book::AddressEntry& entry : entries) {
-        entryArray.append(EntryJson(entry, text));
+        entryArray.append(EntryJson(entry, text, withPasswords));
     }
     QJsonArray groupArray;
     for (const book::GroupRecord& record : doc.GroupTable().Records()) {
         if (record.regNo != 0) {
-            groupArray.append(GroupJson(record, text));
+            groupArray.append(GroupJson(record, text, withPasswords));
         }
     }
     QJsonObject root;

@@ -22,7 +22,7 @@ std::string Show(const QJsonObject& object) {
 class DumpTest : public CliTest {};
 
 TEST_F(DumpTest, PrintsEntriesInFileOrderAndGroupsWithTheirSlots) {
-    const ToolResult result = Run({"dump", Fixture("book1033.dat")});
+    const ToolResult result = Run({"dump", Fixture("book1033.dat"), "--passwords"});
     ASSERT_EQ(result.exitCode, 0) << result.err.constData();
     EXPECT_TRUE(result.err.isEmpty()) << result.err.constData();
     EXPECT_FALSE(result.out.contains('\r'));
@@ -36,9 +36,9 @@ TEST_F(DumpTest, PrintsEntriesInFileOrderAndGroupsWithTheirSlots) {
 TEST_F(DumpTest, ReadsSecondNamesInTheJapaneseEditionWhereverTheOptionsStand) {
     const QJsonObject expected = ParseJson(ReadBytes(Fixture("book1041.json")));
     const QStringList placements[] = {
-        {"--language", "1041", "dump", Fixture("book1041.dat")},
-        {"dump", Fixture("book1041.dat"), "--language=1041"},
-        {"dump", "--language", "1041", "--codepage", "932", Fixture("book1041.dat")},
+        {"--language", "1041", "dump", Fixture("book1041.dat"), "--passwords"},
+        {"dump", "--passwords", Fixture("book1041.dat"), "--language=1041"},
+        {"dump", "--language", "1041", "--codepage", "932", "--passwords", Fixture("book1041.dat")},
     };
     for (const QStringList& args : placements) {
         SCOPED_TRACE(args.join(' ').toStdString());
@@ -84,7 +84,8 @@ TEST_F(DumpTest, SideFiltersTheEntriesButNotTheMemberLines) {
 }
 
 TEST_F(DumpTest, ShowsUndecodableBytesAsReplacementWithOneWarningThatHoldsNoPassword) {
-    const ToolResult result = Run({"--language", "1041", "dump", Fixture("badbytes1041.dat")});
+    const ToolResult result =
+        Run({"--language", "1041", "dump", Fixture("badbytes1041.dat"), "--passwords"});
     ASSERT_EQ(result.exitCode, 0) << result.err.constData();
     const QJsonObject json = ParseJson(result.out);
     const QJsonArray entries = json["entries"].toArray();
@@ -105,6 +106,45 @@ TEST_F(DumpTest, ShowsUndecodableBytesAsReplacementWithOneWarningThatHoldsNoPass
     EXPECT_TRUE(lines[0].contains("warning:")) << lines[0].constData();
     EXPECT_TRUE(lines[0].contains("not valid in code page 932")) << lines[0].constData();
     EXPECT_FALSE(lines[0].contains("8642")) << lines[0].constData();
+}
+
+// Without --passwords the dump is the same but for the passwords, which are left out whole, so
+// that neither the output nor a warning about their bytes shows any of them.
+TEST_F(DumpTest, LeavesPasswordsOutUnlessAskedFor) {
+    const struct {
+        const char* language;
+        const char* book;
+    } cases[] = {{"1033", "book1033"}, {"1041", "book1041"}, {"1041", "badbytes1041"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.book);
+        const QString path = Fixture(QString(c.book) + ".dat");
+        const ToolResult plain = Run({"--language", c.language, "dump", path});
+        const ToolResult full = Run({"--language", c.language, "dump", path, "--passwords"});
+        ASSERT_EQ(plain.exitCode, 0) << plain.err.constData();
+        ASSERT_EQ(full.exitCode, 0) << full.err.constData();
+        EXPECT_FALSE(plain.out.contains("\"password\"")) << plain.out.constData();
+        EXPECT_FALSE(plain.out.contains("8642")) << plain.out.constData();
+        EXPECT_FALSE(plain.err.contains("password")) << plain.err.constData();
+
+        QJsonObject stripped = ParseJson(full.out);
+        for (const char* array : {"entries", "groups"}) {
+            QJsonArray items = stripped[array].toArray();
+            for (QJsonValueRef item : items) {
+                QJsonObject object = item.toObject();
+                object.remove("password");
+                item = object;
+            }
+            stripped[array] = items;
+        }
+        EXPECT_EQ(ParseJson(plain.out), stripped) << Show(ParseJson(plain.out));
+    }
+    for (const QStringList& args :
+         {QStringList{"dump", Fixture("book1033.dat"), "--passwords=yes"},
+          QStringList{"dump", Fixture("book1033.dat"), "--passwords", "--passwords"}}) {
+        const ToolResult refused = Run(args);
+        EXPECT_EQ(refused.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(refused.out.isEmpty());
+    }
 }
 
 TEST_F(DumpTest, EmptyBookHasEmptyArrays) {
