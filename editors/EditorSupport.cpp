@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "editors/AddressListQueries.h"
+#include "framework/DataExchange.h"
 #include "framework/MessageBox.h"
 #include "framework/ModalDialog.h"
 #include "platform/LanguageResources.h"
@@ -117,6 +118,7 @@ void LoadTemplateTexts(const ui::UiContext& context, framework::ModalDialog& dia
     }
     const platform::LanguageResources& resources = *context.resources;
     dialog.SetWindowText(resources.DialogTitle(dialogId));
+    dialog.SetFieldTooLongText(resources.StringText(framework::kFieldTooLongStringId));
     for (int controlId : resources.ControlIds(dialogId)) {
         if (dialog.GetDlgItem(controlId) != nullptr) {
             dialog.SetDlgItemText(controlId, resources.ControlText(dialogId, controlId));

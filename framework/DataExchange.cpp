@@ -6,21 +6,10 @@
 #include "framework/ModalDialog.h"
 
 namespace framework {
-namespace {
-
-QString& FieldTooLongTemplate() {
-    static QString text = QStringLiteral("Please enter no more than %1 characters.");
-    return text;
-}
-
-}  // namespace
-
-void SetFieldTooLongText(const QString& textWithLimit) {
-    FieldTooLongTemplate() = textWithLimit;
-}
 
 QString FieldTooLongText(std::size_t maxBytes) {
-    return FieldTooLongTemplate().arg(static_cast<qulonglong>(maxBytes));
+    return QStringLiteral("Please enter no more than %1 characters.")
+        .arg(static_cast<qulonglong>(maxBytes));
 }
 
 void DataExchange::Text(int id, std::string& value) {
@@ -43,7 +32,7 @@ void DataExchange::MaxBytes(int id, const std::string& value, std::size_t maxByt
         return;
     }
     if (value.size() > maxBytes) {
-        ShowMessageBox(&m_dialog, FieldTooLongText(maxBytes),
+        ShowMessageBox(&m_dialog, m_dialog.FieldTooLongText(maxBytes),
                        QGuiApplication::applicationDisplayName(), MB_OK | MB_ICONWARNING);
         Fail(id);
     }

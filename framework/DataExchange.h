@@ -36,9 +36,11 @@ private:
     bool m_failed = false;
 };
 
-// The standard message for a field longer than its limit, with %1 for the limit. The application
-// sets the text of its language; the default is English.
-void SetFieldTooLongText(const QString& textWithLimit);
+// The language resource string of the message for a field longer than its limit (%1 the limit);
+// a dialog takes it with its other texts (ModalDialog::SetFieldTooLongText).
+inline constexpr int kFieldTooLongStringId = 61715;
+
+// That message in English, for a dialog whose language has none.
 QString FieldTooLongText(std::size_t maxBytes);
 
 }  // namespace framework

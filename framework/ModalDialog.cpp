@@ -184,6 +184,13 @@ void ModalDialog::SetControlColors(int id, const QColor& text, const QColor& bac
     ApplyControlColors(GetDlgItem(id), text, background);
 }
 
+QString ModalDialog::FieldTooLongText(std::size_t maxBytes) const {
+    if (m_fieldTooLong.isEmpty()) {
+        return framework::FieldTooLongText(maxBytes);
+    }
+    return QString(m_fieldTooLong).arg(static_cast<qulonglong>(maxBytes));
+}
+
 bool ModalDialog::UpdateData(bool saveAndValidate) {
     DataExchange dx(*this, saveAndValidate);
     DoDataExchange(dx);

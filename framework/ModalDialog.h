@@ -75,6 +75,11 @@ public:
     // Colour marks; an invalid colour keeps the default for that part.
     void SetControlColors(int id, const QColor& text, const QColor& background = QColor());
 
+    // The message for a field longer than its limit, with %1 for the limit, in the dialog's own
+    // language; an empty text keeps the English default.
+    void SetFieldTooLongText(const QString& textWithLimit) { m_fieldTooLong = textWithLimit; }
+    QString FieldTooLongText(std::size_t maxBytes) const;
+
     // Runs DoDataExchange; false when a check failed (its message was shown and the focus moved).
     bool UpdateData(bool saveAndValidate);
 
@@ -103,6 +108,7 @@ private:
     std::map<int, QPointer<QWidget>> m_controls;
     bool m_open = false;
     int m_result = 0;
+    QString m_fieldTooLong;
 };
 
 }  // namespace framework

@@ -484,7 +484,8 @@ TEST_F(MailAddressDlgTest, ImportedOverlongAddressMustBeShortenedBeforeOk) {
         framework::PressOk(shown);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(shownText, framework::FieldTooLongText(64));
+    EXPECT_EQ(shownText, dialog.FieldTooLongText(64));
+    EXPECT_TRUE(shownText.contains(QStringLiteral("64"))) << shownText.toStdString();
     EXPECT_EQ(focus, kMail);
     EXPECT_EQ(dialog.m_mailAddress, "m@example.x");
     EXPECT_EQ(dialog.m_modified, 1);
