@@ -49,6 +49,23 @@ std::optional<struct stat> EnsureSharedFolder(const std::string& path, bool ownF
     return info;
 }
 
+// This user's folder that nobody else may enter: made 0700, or taken when it is ours and no link.
+bool EnsurePrivateFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    const bool ours =
+        ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+    const bool closed = ours && ((info.st_mode & 077) == 0 || ::fchmod(fd, 0700) == 0);
+    ::close(fd);
+    return closed;
+}
+
 std::string WithoutTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
@@ -133,6 +150,33 @@ std::optional<std::string> RuntimeSubfolder(const std::string& name) {
     }
     std::string path = *base + "/" + EncodeObjectName(name);
     if (!EnsureSharedFolder(path, true)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<std::string> UserRuntimeSubfolder(const std::string& name) {
+    const std::string encoded = EncodeObjectName(name);
+    const char* chosen = std::getenv("BREVIA_RUNTIME_DIR");
+    const char* session = std::getenv("XDG_RUNTIME_DIR");
+    if ((chosen == nullptr || *chosen == 0) && session != nullptr && session[0] == '/') {
+        // The session's folder counts only while it is ours alone, as the login made it.
+        const std::string folder = WithoutTrailingSlashes(session);
+        struct stat info {};
+        if (::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+            info.st_uid == ::geteuid() && (info.st_mode & 077) == 0) {
+            const std::string path = folder + "/" + encoded;
+            if (EnsurePrivateFolder(path)) {
+                return path;
+            }
+        }
+    }
+    const std::optional<std::string> base = RuntimeFolder();
+    if (!base) {
+        return std::nullopt;
+    }
+    const std::string path = *base + "/" + encoded + "-" + std::to_string(::geteuid());
+    if (!EnsurePrivateFolder(path)) {
         return std::nullopt;
     }
     return path;

@@ -26,6 +26,14 @@ std::optional<std::string> RuntimeFolder();
 // when it belongs to another user than root or this one.
 std::optional<std::string> RuntimeSubfolder(const std::string& name);
 
+// A folder of that name that only this user may enter, for what one user's programs share among
+// themselves (their windows): in $XDG_RUNTIME_DIR when that is this user's and closed to others,
+// else "<name>-<uid>" in the runtime folder. BREVIA_RUNTIME_DIR, when set, takes the place of both.
+// A folder is made mode 0700; one that is there is used only when it is this user's and no link,
+// and is closed to others when it was not. Nothing when no such folder can be had (another user
+// made the name first).
+std::optional<std::string> UserRuntimeSubfolder(const std::string& name);
+
 // A name made fit for one file name: ASCII letters, digits, '-' and '_' stay, every other byte
 // (spaces, slashes, dots, UTF-8) becomes %XX, so no name can reach outside its folder.
 std::string EncodeObjectName(std::string_view name);

@@ -1,6 +1,5 @@
 #include "platform/WindowDirectory.h"
 
-#include <dirent.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,7 +15,6 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
-#include <vector>
 
 #include <QHash>
 #include <QLocalServer>
@@ -116,33 +114,6 @@ bool FitsSocketAddress(const std::string& path) {
     return path.size() < sizeof(sockaddr_un{}.sun_path);
 }
 
-// The sockets that may serve the title: this user's first, then those of other users.
-std::vector<std::string> CandidateSockets(const std::string& folder, const std::string& encoded) {
-    const std::string ownName = SocketName(encoded, ::geteuid());
-    std::vector<std::string> paths = {folder + "/" + ownName};
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        return paths;
-    }
-    const std::string prefix = encoded + ".";
-    const std::string suffix = ".sock";
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == ownName || name.size() <= prefix.size() + suffix.size() ||
-            name.compare(0, prefix.size(), prefix) != 0 ||
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
-            continue;
-        }
-        const std::string uid =
-            name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-        if (std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            paths.push_back(folder + "/" + name);
-        }
-    }
-    ::closedir(dir);
-    return paths;
-}
-
 class Deadline {
 public:
     explicit Deadline(std::chrono::milliseconds timeout)
@@ -189,7 +160,7 @@ bool WaitFor(int fd, short events, const Deadline& deadline) {
 }
 
 enum class Outcome {
-    Unreachable,  // nobody listens there: another socket may serve the title
+    Unreachable,  // nobody listens there
     Answered,
     Failed,  // a listener took the request but gave no proper answer
 };
@@ -328,7 +299,7 @@ private:
 namespace {
 
 std::optional<std::string> WindowFolder() {
-    return RuntimeSubfolder(kFolderName);
+    return UserRuntimeSubfolder(kFolderName);
 }
 
 bool SendRequest(const QString& title, const Request& request, std::chrono::milliseconds timeout) {
@@ -343,22 +314,10 @@ bool SendRequest(const QString& title, const Request& request, std::chrono::mill
     if (!folder) {
         return false;
     }
-    const Deadline deadline(timeout);
-    for (const std::string& path :
-         CandidateSockets(*folder, EncodeObjectName(title.toStdString()))) {
-        switch (Exchange(path, request, deadline)) {
-            case Outcome::Answered:
-                return true;
-            case Outcome::Failed:
-                return false;  // the request may have arrived: never deliver it twice
-            case Outcome::Unreachable:
-                if (deadline.RemainingMs() == 0) {
-                    return false;
-                }
-                break;
-        }
-    }
-    return false;
+    // Only this user's socket can serve the title: the folder is this user's alone.
+    const std::string path =
+        *folder + "/" + SocketName(EncodeObjectName(title.toStdString()), ::geteuid());
+    return Exchange(path, request, Deadline(timeout)) == Outcome::Answered;
 }
 
 }  // namespace
@@ -395,7 +354,7 @@ bool WindowRegistration::Register(const QString& title) {
     auto* server = new QLocalServer(this);
     // Qt binds in a private folder, sets the mode there and renames the socket into place, so it
     // is never reachable with looser rights.
-    server->setSocketOptions(QLocalServer::WorldAccessOption);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
     server->setMaxPendingConnections(kMaxPeers);
     if (!server->listen(QString::fromStdString(socketPath))) {
         delete server;

@@ -17,19 +17,17 @@ class QLocalSocket;
 // raise and send a message to.
 //
 // A window registers its title by holding the lock "<title>.lock" and listening on the local
-// socket "<title>.<uid>.sock" in the subfolder "brevia-windows" of the runtime folder (see
-// SingleInstanceLock.h), the title being encoded with EncodeObjectName, so spaces, slashes and
-// any UTF-8 are harmless. The lock decides who owns a title; the user id in the socket's name lets
-// a user take over a title whose dead owner was another user, whose leftover socket they may not
-// remove. A socket of a dead process refuses connections and is skipped.
+// socket "<title>.<uid>.sock" in this user's window folder, "brevia-windows" of
+// UserRuntimeSubfolder (see SingleInstanceLock.h), the title being encoded with EncodeObjectName,
+// so spaces, slashes and any UTF-8 are harmless. Each user has a folder of their own, which no
+// other user may enter: one user's windows never keep another's from registering, and another
+// user never reaches them. What every user must meet, the lock on the book, lies elsewhere. The
+// lock decides who owns a title; a socket of a dead process refuses connections and is skipped.
 //
-// The socket is connectable by every user (mode 0777; only the write bit matters on a socket):
-// a second copy started by another user must reach the first copy's window, and the companion
-// program may run under its own account. Any peer may ask whether the window is there and for a
-// raise; a message is taken only from this user, root or a member of the window folder's group
-// (SO_PEERCRED tells who the peer is). Whatever a peer sends otherwise, or if it stalls, it is
-// dropped, and when too many peers wait the one that has waited longest makes room, so that a
-// flood of idle connections cannot keep a real request out.
+// The socket is connectable by this user only. A message is taken only from this user, root or a
+// member of the window folder's group (SO_PEERCRED tells who the peer is). Whatever a peer sends
+// otherwise, or if it stalls, it is dropped, and when too many peers wait the one that has waited
+// longest makes room, so that a flood of idle connections cannot keep a real request out.
 //
 // Wire format, one request and one answer per connection, integers little-endian:
 //   request (28 bytes): "BWD" 0x01 | kind u8 (1 find, 2 raise, 3 message) | 3 zero bytes |

@@ -18,20 +18,13 @@ using services_test::HelperProcess;
 using services_test::RunHelper;
 using services_test::ScopedEnvironment;
 
-constexpr const char* kOtherUser = "65534";
-
-class CrossUserTest : public services_test::RuntimeFolderTest {
+class CrossUserTest : public services_test::OtherUserTest {
 protected:
     void SetUp() override {
-        if (::geteuid() != 0) {
-            GTEST_SKIP() << "needs root to play a second user";
+        OtherUserTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        // A sticky folder open to all, as the system's lock folder is.
-        ASSERT_EQ(::chmod(Folder().c_str(), 0755), 0);
-        m_shared = Folder() + "/shared";
-        std::filesystem::create_directory(m_shared);
-        ASSERT_EQ(::chmod(m_shared.c_str(), 01777), 0);
-        m_runtime.emplace("BREVIA_RUNTIME_DIR", m_shared);
         m_prefix.emplace("BREVIA_SHM_PREFIX", "brevia-cross-" + std::to_string(::getpid()) + "-");
     }
     void TearDown() override {
@@ -40,15 +33,7 @@ protected:
         }
     }
 
-    static QStringList AsOtherUser(QStringList arguments) {
-        arguments.prepend(kOtherUser);
-        arguments.prepend("as-user");
-        return arguments;
-    }
-
-    std::string m_shared;
     struct stat m_info {};
-    std::optional<ScopedEnvironment> m_runtime;
     std::optional<ScopedEnvironment> m_prefix;
 };
 
@@ -64,23 +49,6 @@ TEST_F(CrossUserTest, LockFileOfOneUserIsHeldByAnotherThroughReadingAlone) {
     platform::SingleInstanceLock mine;
     EXPECT_FALSE(mine.Acquire("Brevia Edit"));
     EXPECT_TRUE(mine.AlreadyHeld());
-}
-
-TEST_F(CrossUserTest, TitleIsTakenOverFromADeadOwnerOfAnotherUser) {
-    const QString title = QStringLiteral("Address Book");
-    HelperProcess first({"window", title});
-    ASSERT_EQ(first.ReadLine(), "registered");
-    EXPECT_EQ(RunHelper(AsOtherUser({"raise", title})), "raised");
-    EXPECT_EQ(first.ReadLine(), "raise");
-    first.Kill();
-
-    // Root's socket stays behind, and the other user cannot remove it.
-    HelperProcess second(AsOtherUser({"window", title}));
-    ASSERT_EQ(second.ReadLine(), "registered");
-    EXPECT_TRUE(platform::BringWindowToTop(title));
-    EXPECT_EQ(second.ReadLine(), "raise");
-    platform::WindowRegistration mine;
-    EXPECT_FALSE(mine.Register(title));
 }
 
 TEST_F(CrossUserTest, OtherUsersNeverWriteTheSharedBlock) {
@@ -122,19 +90,16 @@ TEST_F(CrossUserTest, LockFileOfTheOwnerAndGroupIsNeverHeldByAnotherUser) {
 TEST_F(CrossUserTest, WindowFolderMadeByAnotherUserIsRefused) {
     EXPECT_EQ(RunHelper(AsOtherUser({"folder"})), "made");
     EXPECT_FALSE(platform::RuntimeSubfolder("brevia-windows"));
-    platform::WindowRegistration window;
-    EXPECT_FALSE(window.Register(QStringLiteral("Address Book")));
 }
 
-// Anyone may find and raise the window; only its own user, root or the folder's group may send
-// it a message such as the companion's 1027.
-TEST_F(CrossUserTest, MessagesOfAnotherUserOutsideTheGroupAreRefused) {
+// A window lies in its user's own folder: another user can neither raise it nor send it a message
+// such as the companion's 1027.
+TEST_F(CrossUserTest, AnotherUserNeitherRaisesNorMessagesTheWindow) {
     const QString title = QStringLiteral("Address Book");
     HelperProcess window({"window", title});
     ASSERT_EQ(window.ReadLine(), "registered");
     EXPECT_EQ(RunHelper(AsOtherUser({"send", title, "1027"})), "refused");
-    EXPECT_EQ(RunHelper(AsOtherUser({"raise", title})), "raised");
-    EXPECT_EQ(window.ReadLine(), "raise");
+    EXPECT_EQ(RunHelper(AsOtherUser({"raise", title})), "missing");
     EXPECT_TRUE(platform::SendWindowMessage(title, 1027, 0, 0));
     EXPECT_EQ(window.ReadLine(), "message 1027 0 0");
 }

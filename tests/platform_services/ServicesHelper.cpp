@@ -9,13 +9,16 @@
 //   exe                               print the executable's path and folder, one a line
 //   lock-file <path>                  hold a shared flock on the file: "held" or "failed"
 //   send <title> <msg>                send the title's owner a message: "sent" or "refused"
-//   folder                            make or take the window folder: "made" or "refused"
+//   folder                            make or take the shared folder "brevia-windows" of the
+//                                     runtime folder: "made" or "refused"
+//   mkdir <path>                      make a folder open to all: "made" or "failed"
 //   as-user <uid> <mode> ...          any of the above as another user (run as root)
 // It ends with its parent, so a test that fails leaves no process behind.
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -135,6 +138,13 @@ int main(int argc, char** argv) {
     if (mode == "folder") {
         Say(platform::RuntimeSubfolder("brevia-windows") ? "made" : "refused");
         return 0;
+    }
+    if (mode == "mkdir" && args.size() == 3) {
+        const QByteArray path = args[2].toLocal8Bit();
+        const bool made =
+            ::mkdir(path.constData(), 0777) == 0 && ::chmod(path.constData(), 0777) == 0;
+        Say(made ? "made" : "failed");
+        return made ? 0 : 1;
     }
     if (mode == "exe") {
         Say(platform::ExecutablePath().c_str());

@@ -1,5 +1,10 @@
 #include "ServicesTestSupport.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
@@ -31,6 +36,23 @@ private:
 
 RuntimeFolderTest::RuntimeFolderTest()
     : m_runtime("BREVIA_RUNTIME_DIR", m_folder.path().toStdString()) {}
+
+void OtherUserTest::SetUp() {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to play a second user";
+    }
+    ASSERT_EQ(::chmod(Folder().c_str(), 0755), 0);
+    m_shared = Folder() + "/shared";
+    std::filesystem::create_directory(m_shared);
+    ASSERT_EQ(::chmod(m_shared.c_str(), 01777), 0);
+    m_sharedRuntime.emplace("BREVIA_RUNTIME_DIR", m_shared);
+}
+
+QStringList OtherUserTest::AsOtherUser(QStringList arguments) {
+    arguments.prepend(QStringLiteral("65534"));
+    arguments.prepend(QStringLiteral("as-user"));
+    return arguments;
+}
 
 HelperProcess::HelperProcess(const QStringList& arguments) {
     m_process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,20 @@ protected:
 
     QTemporaryDir m_folder;
     ScopedEnvironment m_runtime;
+};
+
+// A test that plays a second user (uid 65534) beside this one, in a sticky runtime folder open to
+// all as the system's lock folder is. Skipped unless the tests run as root, which can start the
+// other side under an unprivileged id.
+class OtherUserTest : public RuntimeFolderTest {
+protected:
+    void SetUp() override;
+
+    // The helper's arguments, to run as the other user.
+    static QStringList AsOtherUser(QStringList arguments);
+
+    std::string m_shared;
+    std::optional<ScopedEnvironment> m_sharedRuntime;
 };
 
 // The helper program in a second process, killed with SIGKILL when the test ends.

@@ -136,11 +136,11 @@ TEST_F(WindowDirectoryTest, WindowOfAnotherProcessIsFoundRaisedAndMessaged) {
                                   std::numeric_limits<qint64>::min()));
     EXPECT_EQ(scanner.ReadLine(), "message 4294967295 18446744073709551615 -9223372036854775808");
 
-    // Connectable by the other users of the computer, through the sticky folder alone.
+    // Connectable by this user alone.
     struct stat info {};
     ASSERT_EQ(::lstat(platform::WindowSocketPath(kScanner).c_str(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
-    EXPECT_EQ(info.st_mode & 0777, 0777u);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
 TEST_F(WindowDirectoryTest, TitleOfAKilledProcessIsTakenOver) {
