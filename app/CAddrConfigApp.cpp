@@ -13,6 +13,7 @@
 #include "app/CMainFrame.h"
 #include "app/EditLock.h"
 #include "app/LogoutRequest.h"
+#include "app/StartRefusal.h"
 #include "book/CAddrConfigDoc.h"
 #include "book/SharedDataFile.h"
 #include "framework/CommandIds.h"
@@ -49,22 +50,23 @@ QString CAddrConfigApp::MainWindowTitle(std::uint32_t languageId) const {
 
 bool CAddrConfigApp::InitApplication() {
     m_startRefused = false;
-    std::string problem;
-    if (app::AcquireEditLock(m_hMutex, &problem)) {
+    app::EditLockRefusal refusal;
+    if (app::AcquireEditLock(m_hMutex, &refusal)) {
         // Replacements of the book that a killed copy left half made are of no use to anyone.
         if (const std::optional<std::string> book = book::GetBookPath()) {
             platform::RemoveLeftoverReplacements(*book, std::time(nullptr));
         }
         return true;
     }
-    if (m_hMutex.AlreadyHeld()) {
-        if (platform::BringWindowToTop(InstanceWindowTitle(m_context.languageId))) {
-            return false;
-        }
-        problem = "another copy holds the lock but shows no window";
+    // A copy of this user with a window is brought to the front; any other holder is named.
+    if (refusal.reason == app::EditLockRefusal::Reason::Held &&
+        platform::BringWindowToTop(InstanceWindowTitle(m_context.languageId))) {
+        return false;
     }
-    // Ending silently would look like a start that never happened.
-    std::fprintf(stderr, "brevia: %s\n", problem.c_str());
+    // Ending silently would look like a start that never happened, and a start from the desktop
+    // menu has no terminal.
+    std::fprintf(stderr, "brevia: %s\n", refusal.line.c_str());
+    app::ShowStartRefusal(m_context, refusal);
     m_startRefused = true;
     return false;
 }

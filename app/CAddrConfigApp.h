@@ -25,9 +25,9 @@ public:
     CAddrConfigApp(QString programFolder, ui::UiContext& context, ViewFactory viewFactory = {});
     ~CAddrConfigApp();
 
-    // False when another copy runs (its window is raised) or the lock cannot be had; in the
-    // second case, and when the copy that holds the lock shows no window, StartRefused() is true
-    // and the reason is on standard error.
+    // False when another copy of this user runs (its window is raised) or the lock cannot be
+    // had; in the second case StartRefused() is true, and the reason is shown in a message box
+    // (who edits the book and since when, or why this user may not) and on standard error.
     bool InitApplication();
     bool StartRefused() const { return m_startRefused; }
     // Creates the document, the main window and its view, and shows the window; true.

@@ -11,8 +11,25 @@
 // yet, the machine-wide runtime folder stands in.
 namespace app {
 
-// True when `lock` now holds the editor's lock. When it is false, `problem` (when given) says why
-// in a line for the terminal, unless another holder has the lock (lock.AlreadyHeld()).
-bool AcquireEditLock(platform::SingleInstanceLock& lock, std::string* problem = nullptr);
+// Why the lock could not be had.
+struct EditLockRefusal {
+    enum class Reason {
+        Held,        // another copy holds it
+        NotAllowed,  // this user may not open or make the lock: not one of the book's group
+        Unsafe,      // the folder is open to every user, the lock file is not the editor's, or
+                     // no safe runtime folder exists
+    };
+    Reason reason = Reason::Held;
+    // The folder the lock lies in, and its group's name (numeric when it has none).
+    std::string folder;
+    std::string group;
+    // The copy that holds it, when the kernel shows it (Held only).
+    std::optional<platform::LockHolder> holder;
+    // A line for the terminal.
+    std::string line;
+};
+
+// True when `lock` now holds the editor's lock; otherwise `refusal` (when given) says why.
+bool AcquireEditLock(platform::SingleInstanceLock& lock, EditLockRefusal* refusal = nullptr);
 
 }  // namespace app

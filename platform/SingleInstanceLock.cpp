@@ -3,10 +3,15 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
 
 namespace platform {
 namespace {
@@ -106,6 +111,7 @@ int OpenLockFile(const std::string& path, mode_t mode) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
+        errno = EPERM;
         return -1;
     }
     // Whoever may open the file may hold the lock: one open to more users than `mode` admits is
@@ -113,9 +119,45 @@ int OpenLockFile(const std::string& path, mode_t mode) {
     if ((info.st_mode & 0777 & ~mode) != 0 &&
         (info.st_uid != ::geteuid() || ::fchmod(fd, mode) != 0)) {
         ::close(fd);
+        errno = EPERM;
         return -1;
     }
     return fd;
+}
+
+// When the process of /proc/<pid> started: its start in clock ticks after boot (field 22 of its
+// stat, counted after the name in parentheses, which may hold blanks) and the boot time.
+std::optional<std::time_t> ProcessStartTime(const std::string& folder) {
+    std::ifstream statFile(folder + "/stat");
+    std::string text;
+    std::getline(statFile, text);
+    const std::size_t nameEnd = text.rfind(')');
+    if (nameEnd == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream fields(text.substr(nameEnd + 1));
+    std::string field;
+    unsigned long long ticks = 0;
+    for (int index = 3; index <= 22 && fields >> field; ++index) {
+        if (index == 22) {
+            ticks = std::strtoull(field.c_str(), nullptr, 10);
+        }
+    }
+    std::ifstream system("/proc/stat");
+    std::string key;
+    long long bootTime = -1;
+    while (system >> key) {
+        if (key == "btime") {
+            system >> bootTime;
+            break;
+        }
+        system.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    if (ticks == 0 || bootTime < 0 || perSecond <= 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::time_t>(bootTime + static_cast<long long>(ticks / perSecond));
 }
 
 }  // namespace
@@ -218,8 +260,10 @@ bool SingleInstanceLock::Acquire(const std::string& name) {
 bool SingleInstanceLock::AcquireFile(const std::string& path, mode_t mode) {
     Release();
     m_alreadyHeld = false;
+    m_openError = 0;
     const int fd = OpenLockFile(path, mode);
     if (fd < 0) {
+        m_openError = errno != 0 ? errno : EPERM;
         return false;
     }
     int result = 0;
@@ -228,11 +272,50 @@ bool SingleInstanceLock::AcquireFile(const std::string& path, mode_t mode) {
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
         m_alreadyHeld = errno == EWOULDBLOCK;
+        struct stat info {};
+        if (m_alreadyHeld && ::fstat(fd, &info) == 0) {
+            m_heldDevice = info.st_dev;
+            m_heldInode = info.st_ino;
+        }
         ::close(fd);
         return false;
     }
     m_fd = fd;
     return true;
+}
+
+std::optional<LockHolder> SingleInstanceLock::Holder() const {
+    if (!m_alreadyHeld) {
+        return std::nullopt;
+    }
+    // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:10953699 0 EOF"; a waiter's line has "->" after the
+    // number and is skipped.
+    std::ifstream locks("/proc/locks");
+    char device[32];
+    std::snprintf(device, sizeof device, "%02x:%02x:", ::major(m_heldDevice),
+                  ::minor(m_heldDevice));
+    const std::string file = device + std::to_string(m_heldInode);
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, type, advisory, access, where;
+        long pid = 0;
+        if (!(fields >> number >> type >> advisory >> access >> pid >> where) || type != "FLOCK" ||
+            where != file || pid <= 0) {
+            continue;
+        }
+        struct stat process {};
+        const std::string folder = "/proc/" + std::to_string(pid);
+        if (::stat(folder.c_str(), &process) != 0) {
+            return std::nullopt;  // not visible from here
+        }
+        LockHolder holder;
+        holder.pid = static_cast<pid_t>(pid);
+        holder.uid = process.st_uid;
+        holder.since = ProcessStartTime(folder);
+        return holder;
+    }
+    return std::nullopt;
 }
 
 void SingleInstanceLock::Release() {

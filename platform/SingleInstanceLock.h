@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,14 @@ std::string EncodeObjectName(std::string_view name);
 // is never removed (removing it would let two copies lock two different files). Holding it needs
 // only read access: a file that another user made is locked through a read-only descriptor. A
 // symbolic link, a special file or an unsafe folder is refused.
+// Who holds a lock, as the kernel's list of locks tells it.
+struct LockHolder {
+    pid_t pid = 0;
+    uid_t uid = 0;
+    // When the holding process started; nothing when that cannot be read.
+    std::optional<std::time_t> since;
+};
+
 class SingleInstanceLock {
 public:
     SingleInstanceLock() = default;
@@ -63,12 +72,21 @@ public:
     // True after an Acquire that failed because another open of the file, in this process or
     // another, holds the lock.
     bool AlreadyHeld() const { return m_alreadyHeld; }
+    // The errno of an Acquire that could not open the lock file (EACCES: this user may not open
+    // or make it), EPERM for a file refused for its owner or mode; 0 otherwise.
+    int OpenError() const { return m_openError; }
+    // After an Acquire that found the lock held: its holder, when the process is visible here.
+    std::optional<LockHolder> Holder() const;
 
     void Release();
 
 private:
     int m_fd = -1;
     bool m_alreadyHeld = false;
+    int m_openError = 0;
+    // The file found held, to find its holder.
+    dev_t m_heldDevice = 0;
+    ino_t m_heldInode = 0;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "ui/MessageBoxConvention.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <QWidget>
 
 #include "book/AddressEntry.h"
@@ -14,6 +15,10 @@ namespace {
 constexpr std::uint32_t kErrorCaption = 214;
 constexpr std::uint32_t kNoticeCaption = 215;
 
+QString CaptionOf(const UiContext& context, MessageKind kind) {
+    return context.GetMessageText(kind == MessageKind::Error ? kErrorCaption : kNoticeCaption);
+}
+
 QWidget* OwnerOr(const UiContext& context, QWidget* owner) {
     if (owner != nullptr) {
         return owner;
@@ -26,8 +31,7 @@ QWidget* OwnerOr(const UiContext& context, QWidget* owner) {
 
 int ShowFromCatalogue(const UiContext& context, std::uint32_t number, MessageKind kind,
                       unsigned flags, QWidget* owner) {
-    const QString caption =
-        context.GetMessageText(kind == MessageKind::Error ? kErrorCaption : kNoticeCaption);
+    const QString caption = CaptionOf(context, kind);
     const std::int32_t insert = MessageInsertFor(number);
     const QString text =
         insert != 0 ? context.FormatMessageText(number, insert) : context.GetMessageText(number);
@@ -61,6 +65,13 @@ int ShowAppMessage(const UiContext& context, std::uint32_t number, MessageKind k
 int ShowCatalogueMessage(const UiContext& context, std::uint32_t number, MessageKind kind,
                          unsigned flags, QWidget* owner) {
     return ShowFromCatalogue(context, number, kind, flags, owner);
+}
+
+int ShowCatalogueMessage(const UiContext& context, std::uint32_t number, const QStringList& inserts,
+                         MessageKind kind, unsigned flags, QWidget* owner) {
+    return framework::ShowMessageBox(OwnerOr(context, owner),
+                                     context.FormatMessageText(number, inserts),
+                                     CaptionOf(context, kind), flags);
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include <QStringList>
 class QWidget;
 
 namespace ui {
@@ -25,6 +26,10 @@ int ShowAppMessage(const UiContext& context, std::uint32_t number, MessageKind k
 // reports that never had a built-in text.
 int ShowCatalogueMessage(const UiContext& context, std::uint32_t number, MessageKind kind,
                          unsigned flags, QWidget* owner = nullptr);
+
+// The same with the inserts %1, %2, ... of a report that names what it is about.
+int ShowCatalogueMessage(const UiContext& context, std::uint32_t number, const QStringList& inserts,
+                         MessageKind kind, unsigned flags, QWidget* owner = nullptr);
 
 // The insert the two limit messages carry.
 std::int32_t MessageInsertFor(std::uint32_t number);

@@ -20,3 +20,10 @@ QString MessageTexts::FormatMessageText(std::uint32_t number, std::int32_t argum
     }
     return m_catalogue->Format(number, m_languageId, QStringList{QString::number(argument)});
 }
+
+QString MessageTexts::FormatMessageText(std::uint32_t number, const QStringList& inserts) const {
+    if (m_catalogue == nullptr || !m_catalogue->IsLoaded()) {
+        return QString();
+    }
+    return m_catalogue->Format(number, m_languageId, inserts);
+}

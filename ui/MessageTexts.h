@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 class MessageCatalogue;
@@ -20,6 +21,8 @@ public:
     QString GetMessageText(std::uint32_t number) const;
     // The catalogue text with its one insert %1 filled with the number (1001 and 1002).
     QString FormatMessageText(std::uint32_t number, std::int32_t argument) const;
+    // The catalogue text with %1, %2, ... filled in order.
+    QString FormatMessageText(std::uint32_t number, const QStringList& inserts) const;
 
 private:
     const platform::MessageCatalogue* m_catalogue = nullptr;

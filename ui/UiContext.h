@@ -43,6 +43,9 @@ struct UiContext {
     QString FormatMessageText(std::uint32_t number, std::int32_t argument) const {
         return Texts().FormatMessageText(number, argument);
     }
+    QString FormatMessageText(std::uint32_t number, const QStringList& inserts) const {
+        return Texts().FormatMessageText(number, inserts);
+    }
 };
 
 }  // namespace ui

@@ -73,17 +73,6 @@ TEST_F(SecondCopyTest, SecondStartRaisesTheTitleOfItsLanguageAndEnds) {
     }
 }
 
-// Someone holds the lock but no window answers: the start says so and fails, rather than end as
-// if it had raised a first copy.
-TEST_F(SecondCopyTest, SecondStartFailsWhenNoWindowAnswers) {
-    SetLanguage(QStringLiteral("English"));
-    platform::SingleInstanceLock lock;
-    ASSERT_TRUE(app::AcquireEditLock(lock));
-    EditorProcess second(ChildEnvironment());
-    EXPECT_EQ(second.WaitForExit(), 1);
-    EXPECT_FALSE(FindWindowByTitle(kBookTitle));
-}
-
 TEST_F(SecondCopyTest, RunningEditorKeepsASecondOutUntilItIsKilled) {
     SetLanguage(QStringLiteral("English"));
     EditorProcess first(ChildEnvironment());

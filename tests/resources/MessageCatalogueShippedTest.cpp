@@ -137,3 +137,25 @@ TEST_F(MessageCatalogueShippedTest, JapaneseBookFieldsLabelMatchesTheFixedOne) {
 }
 
 }  // namespace
+
+// The reports this program adds: a text in every language, with just the inserts its caller fills.
+TEST(MessageCatalogueReportsTest, EveryReportHasATextWithItsInsertsInEveryLanguage) {
+    MessageCatalogue catalogue;
+    ASSERT_TRUE(catalogue.Load(QString::fromUtf8(BREVIA_CATALOGUE_SOURCE)));
+    const std::pair<quint32, int> reports[] = {{1100, 0}, {1101, 0}, {1102, 0}, {1103, 0},
+                                               {1104, 0}, {1105, 2}, {1106, 0}, {1107, 2},
+                                               {1108, 1}, {1109, 0}, {1110, 3}};
+    for (quint32 language : kLanguages) {
+        for (const auto& [number, inserts] : reports) {
+            SCOPED_TRACE(std::to_string(number) + ", language " + std::to_string(language));
+            const QString text = catalogue.Text(number, language);
+            EXPECT_FALSE(text.trimmed().isEmpty());
+            for (int insert = 1; insert <= 4; ++insert) {
+                EXPECT_EQ(text.contains(QStringLiteral("%%1").arg(insert)), insert <= inserts);
+            }
+            const QString filled =
+                catalogue.Format(number, language, QStringList{"A1", "B2", "C3"}.mid(0, inserts));
+            EXPECT_FALSE(filled.contains(u'%'));
+        }
+    }
+}
