@@ -18,7 +18,7 @@ declare -A never=([editors]="app" [view]="app")
 # Test folders follow the layer they test; the shared helpers (tests/support) serve every level.
 declare -A test_layer=(
     [platform]=platform [platform_services]=platform [resources]=platform [validate]=validate
-    [book]=book [cli]=cli [framework]=framework [editors]=editors [app]=app [view]=view
+    [book]=book [cli]=cli [framework]=framework [ui]=ui [editors]=editors [app]=app [view]=view
     [view_edit]=view [view_files]=view [support]=program [run_editor]=program
 )
 # Single files allowed an include above their layer, with the reason.
