@@ -88,7 +88,7 @@ if grep -Eq '^[[:space:]]*(Language|InstallPath)[[:space:]]*=' "$root/etc/xdg/Ha
     fail "the conffile sets a value"
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6core6 libqt6svg6 qt6-qpa-plugins passwd; do
+for package in libqt6widgets6 libqt6core6 libqt6svg6 libicu72 qt6-qpa-plugins passwd; do
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 [[ "$(dpkg-deb -f "$deb" Recommends)" == *fonts-noto-cjk* ]] || fail "Recommends lacks fonts-noto-cjk"

@@ -8,6 +8,8 @@ packages=(
     # build
     make cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # ICU's charset detector for CSV files without a byte-order mark
+    libicu-dev
     # SVG icons: the module to build with and the image plugin the program loads them with
     qt6-svg-dev libqt6svg6
     # Qt's own texts (standard buttons, file and print dialogs) in the interface language
