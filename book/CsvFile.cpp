@@ -5,198 +5,298 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <cerrno>
 #include <utility>
 
 #include <QString>
 
 #include "book/FieldReader.h"
+#include "book/UniqueName.h"
 #include "platform/CodePageText.h"
 #include "platform/ProcessLocale.h"
+#include "platform/TextEncoding.h"
 #include "validate/CInputCheck.h"
 
 namespace book {
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::size_t kMaxAddressBytes = 64;
 // Progress is told about once per this many bytes.
 constexpr std::uint64_t kProgressStep = 1 << 20;
+constexpr std::size_t kPieceBytes = 64 * 1024;
+// Raw bytes kept of a field before it is converted and cut: a UTF-8 character may take three
+// bytes where the code page takes one, and leading blanks are never kept.
+constexpr std::size_t kRawFieldBytes = 4 * kCsvFieldBytes;
+constexpr std::size_t kRawTitleBytes = 4 * kCsvTitleBytes;
 
-// The file read line by line: up to LF, one CR before it dropped, the last line with or without a
-// line end (a lone CR ends no line here, unlike in the book's files). Only a regular file opens:
-// a FIFO or a folder named *.csv must not stall or fail the reading halfway.
-class CsvInput {
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The bytes of a file or of memory in pieces of at most a buffer's size. Only a regular file
+// opens: a FIFO or a folder named *.csv must not stall or fail the reading halfway.
+class CsvSource {
 public:
-    CsvInput() = default;
-    CsvInput(const CsvInput&) = delete;
-    CsvInput& operator=(const CsvInput&) = delete;
-    ~CsvInput() {
-        if (m_file != nullptr) {
-            std::fclose(m_file);
+    CsvSource() = default;
+    CsvSource(const CsvSource&) = delete;
+    CsvSource& operator=(const CsvSource&) = delete;
+    ~CsvSource() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
         }
-        std::free(m_buffer);
     }
 
     bool Open(const std::string& path) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
+            m_status = {.fault = CsvFault::CannotOpen, .error = errno};
             return false;
         }
         struct stat info {};
         if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            m_status = {.fault = CsvFault::NotRegularFile,
+                        .error = S_ISDIR(info.st_mode) ? EISDIR : 0};
             ::close(fd);
             return false;
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        m_file = ::fdopen(fd, "rb");
-        if (m_file == nullptr) {
-            ::close(fd);
-            return false;
-        }
+        m_fd = fd;
         m_size = static_cast<std::uint64_t>(info.st_size);
+        m_buffer.resize(kPieceBytes);
         return true;
     }
 
-    // The next line without its line end; false at the end of the file or on a read error.
-    bool ReadLine(std::string_view& line) {
-        const ssize_t got = ::getline(&m_buffer, &m_capacity, m_file);
-        if (got <= 0) {
+    void Use(CsvBytes bytes) {
+        m_memory = bytes.bytes;
+        m_memoryPiece = std::max<std::size_t>(bytes.pieceBytes, 1);
+        m_size = bytes.bytes.size();
+    }
+
+    // The next bytes; false at the end or on a read error, which Status() then tells.
+    bool Next(std::string_view& piece) {
+        if (m_fd < 0) {
+            if (m_done >= m_memory.size()) {
+                return false;
+            }
+            piece = m_memory.substr(static_cast<std::size_t>(m_done), m_memoryPiece);
+            m_done += piece.size();
+            return true;
+        }
+        for (;;) {
+            const ssize_t got = ::read(m_fd, m_buffer.data(), m_buffer.size());
+            if (got > 0) {
+                piece = std::string_view(m_buffer.data(), static_cast<std::size_t>(got));
+                m_done += static_cast<std::uint64_t>(got);
+                return true;
+            }
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                m_status = {.fault = CsvFault::ReadFailed, .error = errno};
+            }
             return false;
         }
-        m_done += static_cast<std::uint64_t>(got);
-        std::size_t length = static_cast<std::size_t>(got);
-        if (m_buffer[length - 1] == '\n') {
-            --length;
-            if (length > 0 && m_buffer[length - 1] == '\r') {
-                --length;
-            }
-        }
-        line = std::string_view(m_buffer, length);
-        return true;
     }
 
-    // Raw bytes from the current position; 0 at the end or on an error.
-    std::size_t Read(char* data, std::size_t size) { return std::fread(data, 1, size, m_file); }
-    bool Rewind() {
-        m_done = 0;
-        return std::fseek(m_file, 0, SEEK_SET) == 0;
+    // Back to `offset` bytes from the start.
+    bool Seek(std::uint64_t offset) {
+        if (m_fd >= 0 && ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
+            m_status = {.fault = CsvFault::ReadFailed, .error = errno};
+            return false;
+        }
+        m_done = offset;
+        return true;
     }
 
     std::uint64_t Done() const { return m_done; }
     std::uint64_t Size() const { return m_size; }
+    const CsvStatus& Status() const { return m_status; }
 
 private:
-    std::FILE* m_file = nullptr;
-    char* m_buffer = nullptr;
-    std::size_t m_capacity = 0;
+    int m_fd = -1;
+    std::string_view m_memory;
+    std::size_t m_memoryPiece = kPieceBytes;
+    std::vector<char> m_buffer;
     std::uint64_t m_done = 0;
     std::uint64_t m_size = 0;
+    CsvStatus m_status;
 };
 
-// A strict UTF-8 check fed in pieces: no overlong forms, no surrogates, nothing past U+10FFFF.
-class Utf8Check {
+bool OpenSource(CsvSource& source, const std::string& path) {
+    return source.Open(path);
+}
+bool OpenSource(CsvSource& source, CsvBytes bytes) {
+    source.Use(bytes);
+    return true;
+}
+
+// Reads the whole file once to tell how its bytes are read, and goes back to its first line,
+// past a byte-order mark.
+bool Survey(CsvSource& source, platform::TextEncoding& encoding, bool& byteOrderMark) {
+    platform::TextEncodingSurvey survey(platform::CodePage());
+    std::string_view piece;
+    while (!survey.HasByteOrderMark() && source.Next(piece)) {
+        survey.Feed(piece);
+    }
+    if (!source.Status().Ok()) {
+        return false;
+    }
+    encoding = survey.Decide();
+    byteOrderMark = survey.HasByteOrderMark();
+    return source.Seek(byteOrderMark ? platform::kUtf8ByteOrderMark.size() : 0);
+}
+
+// One field as the reader keeps it: leading blanks dropped when asked, at most `cap` bytes, and
+// whether anything but blanks lay beyond.
+class FieldBytes {
 public:
-    void Feed(const unsigned char* data, std::size_t size) {
-        std::size_t i = 0;
-        while (i < size && m_valid) {
-            if (m_pending == 0) {
-                // Runs of ASCII go eight bytes at a time.
-                while (i + 8 <= size) {
-                    std::uint64_t word = 0;
-                    std::memcpy(&word, data + i, 8);
-                    if ((word & 0x8080808080808080ULL) != 0) {
-                        break;
-                    }
-                    i += 8;
+    void Start(std::size_t cap, bool trimLeading) {
+        m_kept.clear();
+        m_cap = cap;
+        m_skipping = trimLeading;
+        m_beyond = false;
+        m_lastKept = false;
+    }
+
+    void Append(std::string_view bytes) {
+        if (m_skipping) {
+            std::size_t first = 0;
+            while (first < bytes.size() && IsBlank(bytes[first])) {
+                ++first;
+            }
+            bytes.remove_prefix(first);
+            if (bytes.empty()) {
+                return;
+            }
+            m_skipping = false;
+        }
+        if (bytes.empty()) {
+            return;
+        }
+        const std::size_t room = m_cap - std::min(m_cap, m_kept.size());
+        m_kept.append(bytes.substr(0, room));
+        m_lastKept = bytes.size() <= room;
+        if (!m_lastKept && !m_beyond) {
+            const std::string_view rest = bytes.substr(room);
+            m_beyond = !std::all_of(rest.begin(), rest.end(), IsBlank);
+        }
+    }
+
+    // The line's end: the CR of a CR LF is no part of the field.
+    void EndLine() {
+        if (m_lastKept && !m_kept.empty() && m_kept.back() == '\r') {
+            m_kept.pop_back();
+        }
+    }
+
+    std::string_view Kept() const { return m_kept; }
+    bool Full() const { return m_kept.size() >= m_cap; }
+    bool Beyond() const { return m_beyond; }
+
+private:
+    std::string m_kept;
+    std::size_t m_cap = 0;
+    bool m_skipping = false;
+    bool m_beyond = false;
+    bool m_lastKept = false;
+};
+
+// Cuts the bytes into lines (up to LF; a lone CR ends no line here, unlike in the book's files) and
+// fields, handing the handler the fields it wants:
+//   bool Wants(std::int64_t column, std::size_t& cap, bool& trimLeading)
+//   void Field(std::int64_t column, FieldBytes& field)
+//   bool LineEnd()  (false stops)
+// Past the last column it wants, the rest of a line is only searched for its end.
+template <typename Handler>
+class LineSplitter {
+public:
+    LineSplitter(Handler& handler, std::int64_t lastColumn)
+        : m_handler(handler), m_lastColumn(lastColumn) {
+        BeginField();
+    }
+
+    // A line begins even before its first byte: a byte-order mark was there.
+    void MarkLineStarted() { m_lineStarted = true; }
+
+    // False once the handler stopped.
+    bool Feed(std::string_view piece) {
+        while (!piece.empty()) {
+            m_lineStarted = true;
+            if (m_column > m_lastColumn) {
+                const std::size_t end = piece.find('\n');
+                if (end == std::string_view::npos) {
+                    return true;
                 }
-                if (i >= size) {
-                    break;
-                }
-                const unsigned char byte = data[i++];
-                if (byte < 0x80) {
-                    continue;
-                }
-                m_nonAscii = true;
-                if (byte >= 0xC2 && byte <= 0xDF) {
-                    Expect(1, 0x80, 0xBF);
-                } else if (byte >= 0xE0 && byte <= 0xEF) {
-                    Expect(2, byte == 0xE0 ? 0xA0 : 0x80, byte == 0xED ? 0x9F : 0xBF);
-                } else if (byte >= 0xF0 && byte <= 0xF4) {
-                    Expect(3, byte == 0xF0 ? 0x90 : 0x80, byte == 0xF4 ? 0x8F : 0xBF);
-                } else {
-                    m_valid = false;
+                piece.remove_prefix(end + 1);
+                if (!EndLine(true)) {
+                    return false;
                 }
                 continue;
             }
-            const unsigned char byte = data[i++];
-            if (byte < m_low || byte > m_high) {
-                m_valid = false;
-                break;
+            std::size_t stop = 0;
+            while (stop < piece.size() && piece[stop] != ',' && piece[stop] != '\n') {
+                ++stop;
             }
-            m_low = 0x80;
-            m_high = 0xBF;
-            --m_pending;
+            if (m_wanted) {
+                m_field.Append(piece.substr(0, stop));
+            }
+            if (stop == piece.size()) {
+                return true;
+            }
+            const char separator = piece[stop];
+            piece.remove_prefix(stop + 1);
+            if (separator == ',') {
+                EndField();
+                ++m_column;
+                BeginField();
+            } else if (!EndLine(true)) {
+                return false;
+            }
         }
+        return true;
     }
 
-    bool HasFailed() const { return !m_valid; }
-    // Valid UTF-8 with at least one character beyond ASCII, ending on a character boundary.
-    bool IsUtf8Text() const { return m_valid && m_pending == 0 && m_nonAscii; }
+    // The last line, when it has no line end.
+    bool Finish() { return !m_lineStarted || EndLine(false); }
 
 private:
-    void Expect(int count, unsigned char low, unsigned char high) {
-        m_pending = count;
-        m_low = low;
-        m_high = high;
-    }
-
-    bool m_valid = true;
-    bool m_nonAscii = false;
-    int m_pending = 0;
-    unsigned char m_low = 0x80;
-    unsigned char m_high = 0xBF;
-};
-
-// How the file's bytes are read, and how many line ends (LF) it holds; 0 for a file with a
-// byte-order mark, which is decided at its first bytes.
-struct Survey {
-    CsvEncoding encoding = CsvEncoding::CodePage;
-    std::uint64_t lineEnds = 0;
-};
-
-Survey SurveyOpen(CsvInput& input) {
-    static constexpr std::size_t kChunk = 256 * 1024;
-    std::vector<char> chunk(kChunk);
-    Utf8Check check;
-    Survey survey;
-    bool first = true;
-    bool checking = true;
-    for (;;) {
-        const std::size_t got = input.Read(chunk.data(), chunk.size());
-        if (got == 0) {
-            break;
-        }
-        if (first && std::string_view(chunk.data(), got).starts_with(kUtf8Mark)) {
-            input.Rewind();
-            survey.encoding = CsvEncoding::Utf8;
-            return survey;
-        }
-        first = false;
-        survey.lineEnds +=
-            static_cast<std::uint64_t>(std::count(chunk.data(), chunk.data() + got, '\n'));
-        if (checking) {
-            check.Feed(reinterpret_cast<const unsigned char*>(chunk.data()), got);
-            // Code-page bytes: the rest cannot change that; only the lines are still counted.
-            checking = !check.HasFailed();
+    void BeginField() {
+        std::size_t cap = 0;
+        bool trimLeading = false;
+        m_wanted = m_column <= m_lastColumn && m_handler.Wants(m_column, cap, trimLeading);
+        if (m_wanted) {
+            m_field.Start(cap, trimLeading);
         }
     }
-    input.Rewind();
-    survey.encoding = check.IsUtf8Text() ? CsvEncoding::Utf8 : CsvEncoding::CodePage;
-    return survey;
-}
+
+    void EndField() {
+        if (m_wanted) {
+            m_handler.Field(m_column, m_field);
+        }
+    }
+
+    bool EndLine(bool lineFeed) {
+        if (m_column <= m_lastColumn) {
+            if (lineFeed && m_wanted) {
+                m_field.EndLine();
+            }
+            EndField();
+        }
+        m_column = 0;
+        m_lineStarted = false;
+        const bool more = m_handler.LineEnd();
+        BeginField();
+        return more;
+    }
+
+    Handler& m_handler;
+    std::int64_t m_lastColumn;
+    std::int64_t m_column = 0;
+    bool m_wanted = false;
+    bool m_lineStarted = false;
+    FieldBytes m_field;
+};
 
 bool HasNonAscii(std::string_view text) {
     return std::any_of(text.begin(), text.end(),
@@ -222,19 +322,21 @@ std::string Utf8ToCodePage(std::string_view utf8, std::uint32_t codePage, bool& 
     return out;
 }
 
-// The line's text as the code page holds it.
+// The field's text as the code page holds it.
 class LineText {
 public:
-    LineText(CsvEncoding encoding, std::uint32_t codePage)
-        : m_utf8(encoding == CsvEncoding::Utf8), m_codePage(codePage) {}
+    LineText(platform::TextEncoding encoding, std::uint32_t codePage)
+        : m_utf8(encoding == platform::TextEncoding::Utf8), m_codePage(codePage) {}
 
-    // The field in the code page; `unconvertible` set when a character had no place in it.
-    std::string_view Field(std::string_view raw, bool& unconvertible) {
+    // The field in the code page; `unconvertible` set when a character had no place in it. A
+    // field cut at `full` may end inside a UTF-8 character, which is then left out.
+    std::string_view Field(std::string_view raw, bool full, bool& unconvertible) {
         unconvertible = false;
         if (!m_utf8 || !HasNonAscii(raw)) {
             return raw;
         }
-        m_converted = Utf8ToCodePage(raw, m_codePage, unconvertible);
+        m_converted =
+            Utf8ToCodePage(full ? platform::WholeUtf8(raw) : raw, m_codePage, unconvertible);
         return m_converted;
     }
 
@@ -253,142 +355,215 @@ struct Targets {
     bool Any() const { return name || address || comment || name2; }
 };
 
-// Scores one data line into `entry`; false when every chosen column is empty.
-bool ScoreLine(std::string_view line, const CsvColumns& columns, bool japanese, LineText& text,
-               const CInputCheck& check, AddressEntry& entry) {
-    entry = AddressEntry{};
-    bool hasData = false;
-    std::int32_t position = 0;
-    const std::int32_t name2Column = japanese ? columns.name2Column : -1;
-    const std::int32_t last =
-        std::max({columns.nameColumn, columns.addressColumn, columns.commentColumn, name2Column});
-    std::size_t start = 0;
-    while (position <= last) {
-        const std::size_t comma = line.find(',', start);
-        const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
-        const Targets targets{position == columns.nameColumn, position == columns.addressColumn,
-                              position == columns.commentColumn, position == name2Column};
-        if (targets.Any()) {
-            bool unconvertible = false;
-            const std::string_view raw = text.Field(line.substr(start, end - start), unconvertible);
-            // Only a text with the lead byte of a full-width space has anything to normalise.
-            std::string normalized;
-            std::string_view field = raw;
-            if (raw.find('\x81') != std::string_view::npos) {
-                normalized = check.NormalizeSpaces(raw);
-                field = normalized;
+// Scores each data line into a row and hands on the rows whose chosen columns are not all empty.
+class RowHandler {
+public:
+    RowHandler(const CsvColumns& columns, bool japanese, LineText& text, const CsvRowSink& sink)
+        : m_columns(columns),
+          m_name2Column(japanese ? columns.name2Column : -1),
+          m_text(text),
+          m_check(japanese ? platform::kLanguageJapanese : platform::kLanguageEnglish),
+          m_sink(sink) {}
+
+    std::int64_t LastColumn() const {
+        return std::max({m_columns.nameColumn, m_columns.addressColumn, m_columns.commentColumn,
+                         m_name2Column});
+    }
+
+    bool Wants(std::int64_t column, std::size_t& cap, bool& trimLeading) const {
+        cap = kRawFieldBytes;
+        trimLeading = true;
+        return TargetsOf(column).Any();
+    }
+
+    void Field(std::int64_t column, FieldBytes& bytes) {
+        const Targets targets = TargetsOf(column);
+        bool unconvertible = false;
+        const std::string_view raw = m_text.Field(bytes.Kept(), bytes.Full(), unconvertible);
+        // Only a text with the lead byte of a full-width space has anything to normalise.
+        std::string_view field = raw;
+        if (raw.find('\x81') != std::string_view::npos) {
+            m_normalized = CInputCheck::NormalizeSpaces(raw);
+            field = m_normalized;
+        }
+        field = TrimSpaces(field);
+        // Longer than kept: longer than every limit, whatever the part kept holds.
+        const bool tooLong = bytes.Beyond() || field.size() > kCsvFieldBytes;
+        if (field.size() > kCsvFieldBytes) {
+            m_cut = CutToBytes(field, kCsvFieldBytes, platform::CodePage());
+            field = m_cut;
+        }
+        if (field.empty()) {
+            return;
+        }
+        m_hasData = true;
+        if (unconvertible) {
+            m_entry.checkLevel += kGraveFault;
+        }
+        if (targets.name) {
+            m_entry.name = field;
+            if (m_check.IsValidDisplayName(field) == 0) {
+                m_entry.checkLevel += kGraveFault;
             }
-            field = TrimSpaces(field);
-            if (!field.empty()) {
-                hasData = true;
-                if (unconvertible) {
-                    entry.checkLevel += kGraveFault;
-                }
-                if (targets.name) {
-                    entry.name = field;
-                    if (check.IsValidDisplayName(field) == 0) {
-                        entry.checkLevel += kGraveFault;
-                    }
-                    if (field.size() > kMaxNameBytes) {
-                        entry.checkLevel += kMinorFault;
-                    }
-                }
-                if (targets.address) {
-                    entry.address = field;
-                    if (check.IsValidMailChars(field) == 0 || field.size() > kMaxAddressBytes) {
-                        entry.checkLevel += kGraveFault;
-                    }
-                }
-                if (targets.comment) {
-                    entry.comment = field;
-                }
-                if (targets.name2) {
-                    entry.name2 = field;
-                    if (field.size() > kMaxNameBytes) {
-                        entry.checkLevel += kMinorFault;
-                    }
-                }
+            if (tooLong || field.size() > kMaxNameBytes) {
+                m_entry.checkLevel += kMinorFault;
             }
         }
-        ++position;
-        if (comma == std::string_view::npos) {
-            break;
+        if (targets.address) {
+            m_entry.address = field;
+            if (m_check.IsValidMailChars(field) == 0 || tooLong ||
+                field.size() > kMaxAddressBytes) {
+                m_entry.checkLevel += kGraveFault;
+            }
         }
-        start = comma + 1;
+        if (targets.comment) {
+            m_entry.comment = field;
+        }
+        if (targets.name2) {
+            m_entry.name2 = field;
+            if (tooLong || field.size() > kMaxNameBytes) {
+                m_entry.checkLevel += kMinorFault;
+            }
+        }
     }
-    if (entry.name.empty()) {
-        entry.checkLevel += kMinorFault;
-    }
-    if (entry.address.empty()) {
-        entry.checkLevel += kGraveFault;
-    }
-    return hasData;
-}
 
-}  // namespace
+    bool LineEnd() {
+        bool more = true;
+        if (m_titles) {
+            m_titles = false;  // the first line holds the titles
+        } else if (m_hasData) {
+            if (m_entry.name.empty()) {
+                m_entry.checkLevel += kMinorFault;
+            }
+            if (m_entry.address.empty()) {
+                m_entry.checkLevel += kGraveFault;
+            }
+            more = m_sink(m_entry);
+        }
+        m_entry = AddressEntry{};
+        m_hasData = false;
+        return more;
+    }
 
-int CountCsvColumns(const std::string& path) {
-    CsvInput input;
-    std::string_view line;
-    if (!input.Open(path) || !input.ReadLine(line)) {
+private:
+    Targets TargetsOf(std::int64_t column) const {
+        if (m_titles) {
+            return {};
+        }
+        return {column == m_columns.nameColumn, column == m_columns.addressColumn,
+                column == m_columns.commentColumn, column == m_name2Column};
+    }
+
+    const CsvColumns& m_columns;
+    std::int32_t m_name2Column;
+    LineText& m_text;
+    const CInputCheck m_check;
+    const CsvRowSink& m_sink;
+    bool m_titles = true;
+    bool m_hasData = false;
+    AddressEntry m_entry;
+    std::string m_normalized;
+    std::string m_cut;
+};
+
+// Takes the titles of the first line.
+class TitleHandler {
+public:
+    TitleHandler(LineText& text, std::string_view unnamedLabel, std::vector<std::string>& names)
+        : m_text(text), m_unnamedLabel(unnamedLabel), m_names(names) {}
+
+    bool Wants(std::int64_t /*column*/, std::size_t& cap, bool& trimLeading) const {
+        cap = kRawTitleBytes;
+        trimLeading = false;
+        return true;
+    }
+
+    void Field(std::int64_t /*column*/, FieldBytes& bytes) {
+        bool unconvertible = false;
+        const std::string_view title = m_text.Field(bytes.Kept(), bytes.Full(), unconvertible);
+        if (title.empty()) {
+            m_names.push_back("(" + std::string(m_unnamedLabel) + " " +
+                              std::to_string(m_names.size()) + ")");
+        } else {
+            m_names.push_back("\"" + CutToBytes(title, kCsvTitleBytes, platform::CodePage()) +
+                              "\"");
+        }
+    }
+
+    bool LineEnd() { return false; }
+
+private:
+    LineText& m_text;
+    std::string_view m_unnamedLabel;
+    std::vector<std::string>& m_names;
+};
+
+template <typename Input>
+int CountColumnsOf(const Input& input) {
+    CsvSource source;
+    if (!OpenSource(source, input)) {
         return 0;
     }
-    const auto commas = std::count(line.begin(), line.end(), ',');
-    return static_cast<int>(std::min<std::ptrdiff_t>(commas, 0x7FFFFFFE)) + 1;
-}
-
-std::vector<std::string> ReadCsvColumnNames(const std::string& path,
-                                            std::string_view unnamedLabel) {
-    CsvInput input;
-    if (!input.Open(path)) {
-        return {};
-    }
-    const CsvEncoding encoding = SurveyOpen(input).encoding;
-    std::string_view line;
-    if (!input.ReadLine(line)) {
-        return {};
-    }
-    if (encoding == CsvEncoding::Utf8 && line.starts_with(kUtf8Mark)) {
-        line.remove_prefix(kUtf8Mark.size());
-    }
-    LineText text(encoding, platform::CodePage());
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = line.find(',', start);
-        const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
-        bool unconvertible = false;
-        const std::string_view title = text.Field(line.substr(start, end - start), unconvertible);
-        if (title.empty()) {
-            names.push_back("(" + std::string(unnamedLabel) + " " + std::to_string(names.size()) +
-                            ")");
-        } else {
-            names.push_back("\"" + std::string(title) + "\"");
-        }
-        if (comma == std::string_view::npos) {
+    std::string_view piece;
+    std::int64_t commas = 0;
+    bool any = false;
+    while (source.Next(piece)) {
+        any = true;
+        const std::size_t end = piece.find('\n');
+        commas += std::count(
+            piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(std::min(end, piece.size())),
+            ',');
+        if (end != std::string_view::npos || commas >= kMaxCsvColumns) {
             break;
         }
-        start = comma + 1;
+    }
+    return any ? static_cast<int>(std::min<std::int64_t>(commas + 1, kMaxCsvColumns)) : 0;
+}
+
+template <typename Input>
+std::vector<std::string> ColumnNamesOf(const Input& input, std::string_view unnamedLabel,
+                                       CsvStatus* status) {
+    CsvSource source;
+    std::vector<std::string> names;
+    platform::TextEncoding encoding = platform::TextEncoding::CodePage;
+    bool byteOrderMark = false;
+    if (OpenSource(source, input) && Survey(source, encoding, byteOrderMark)) {
+        LineText text(encoding, platform::CodePage());
+        TitleHandler handler(text, unnamedLabel, names);
+        LineSplitter<TitleHandler> splitter(handler, kMaxCsvColumns - 1);
+        if (byteOrderMark) {
+            splitter.MarkLineStarted();
+        }
+        std::string_view piece;
+        bool more = true;
+        while (more && source.Next(piece)) {
+            more = splitter.Feed(piece);
+        }
+        if (more && source.Status().Ok()) {
+            splitter.Finish();
+        }
+    }
+    if (!source.Status().Ok()) {
+        names.clear();
+    }
+    if (status != nullptr) {
+        *status = source.Status();
     }
     return names;
 }
 
-int CountCsvLines(const std::string& path) {
-    CsvInput input;
-    if (!input.Open(path)) {
+template <typename Input>
+int CountLinesOf(const Input& input) {
+    CsvSource source;
+    if (!OpenSource(source, input)) {
         return 0;
     }
-    std::vector<char> chunk(256 * 1024);
     std::uint64_t lines = 0;
     char lastByte = '\n';
-    for (;;) {
-        const std::size_t got = input.Read(chunk.data(), chunk.size());
-        if (got == 0) {
-            break;
-        }
-        lines += static_cast<std::uint64_t>(
-            std::count(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got), '\n'));
-        lastByte = chunk[got - 1];
+    std::string_view piece;
+    while (source.Next(piece)) {
+        lines += static_cast<std::uint64_t>(std::count(piece.begin(), piece.end(), '\n'));
+        lastByte = piece.back();
     }
     if (lastByte != '\n') {
         ++lines;  // a last line without a line end
@@ -396,44 +571,90 @@ int CountCsvLines(const std::string& path) {
     return static_cast<int>(std::min<std::uint64_t>(lines, 0x7FFFFFFE)) + 1;
 }
 
+template <typename Input>
+CsvStatus RowsOf(const Input& input, const CsvColumns& columns, Edition edition,
+                 const CsvRowSink& sink, const CsvProgress& progress) {
+    CsvSource source;
+    platform::TextEncoding encoding = platform::TextEncoding::CodePage;
+    bool byteOrderMark = false;
+    if (!OpenSource(source, input) || !Survey(source, encoding, byteOrderMark)) {
+        return source.Status();
+    }
+    LineText text(encoding, platform::CodePage());
+    RowHandler handler(columns, edition == Edition::Japanese, text, sink);
+    LineSplitter<RowHandler> splitter(handler, handler.LastColumn());
+    if (byteOrderMark) {
+        splitter.MarkLineStarted();
+    }
+    CsvStatus status;
+    std::uint64_t nextReport = kProgressStep;
+    std::string_view piece;
+    bool more = true;
+    while (more && source.Next(piece)) {
+        more = splitter.Feed(piece);
+        if (more && progress && source.Done() >= nextReport) {
+            nextReport = source.Done() + kProgressStep;
+            if (!progress(source.Done(), source.Size())) {
+                status.cancelled = true;
+                more = false;
+            }
+        }
+    }
+    if (!source.Status().Ok()) {
+        return source.Status();
+    }
+    if (more) {
+        splitter.Finish();
+    }
+    return status;
+}
+
+}  // namespace
+
+int CountCsvColumns(const std::string& path) {
+    return CountColumnsOf(path);
+}
+int CountCsvColumns(CsvBytes bytes) {
+    return CountColumnsOf(bytes);
+}
+
+std::vector<std::string> ReadCsvColumnNames(const std::string& path, std::string_view unnamedLabel,
+                                            CsvStatus* status) {
+    return ColumnNamesOf(path, unnamedLabel, status);
+}
+std::vector<std::string> ReadCsvColumnNames(CsvBytes bytes, std::string_view unnamedLabel) {
+    return ColumnNamesOf(bytes, unnamedLabel, nullptr);
+}
+
+int CountCsvLines(const std::string& path) {
+    return CountLinesOf(path);
+}
+int CountCsvLines(CsvBytes bytes) {
+    return CountLinesOf(bytes);
+}
+
+CsvStatus ReadCsvRows(const std::string& path, const CsvColumns& columns, Edition edition,
+                      const CsvRowSink& sink, const CsvProgress& progress) {
+    return RowsOf(path, columns, edition, sink, progress);
+}
+CsvStatus ReadCsvRows(CsvBytes bytes, const CsvColumns& columns, Edition edition,
+                      const CsvRowSink& sink) {
+    return RowsOf(bytes, columns, edition, sink, {});
+}
+
 std::vector<AddressEntry> ReadCsvRows(const std::string& path, const CsvColumns& columns,
                                       Edition edition, const CsvProgress& progress,
                                       bool* cancelled) {
-    if (cancelled != nullptr) {
-        *cancelled = false;
-    }
     std::vector<AddressEntry> rows;
-    CsvInput input;
-    if (!input.Open(path)) {
-        return rows;
-    }
-    const Survey survey = SurveyOpen(input);
-    LineText text(survey.encoding, platform::CodePage());
-    std::string_view line;
-    if (!input.ReadLine(line)) {
-        return rows;  // the titles
-    }
-    // Room for every data line at once: a file of a million lines is not moved twenty times.
-    if (survey.lineEnds > 0) {
-        rows.reserve(static_cast<std::size_t>(survey.lineEnds));
-    }
-    const bool japanese = edition == Edition::Japanese;
-    const CInputCheck check(japanese ? platform::kLanguageJapanese : platform::kLanguageEnglish);
-    std::uint64_t nextReport = kProgressStep;
-    AddressEntry entry;
-    while (input.ReadLine(line)) {
-        if (ScoreLine(line, columns, japanese, text, check, entry)) {
-            rows.push_back(std::move(entry));
-        }
-        if (progress && input.Done() >= nextReport) {
-            nextReport = input.Done() + kProgressStep;
-            if (!progress(input.Done(), input.Size())) {
-                if (cancelled != nullptr) {
-                    *cancelled = true;
-                }
-                break;
-            }
-        }
+    const CsvStatus status = ReadCsvRows(
+        path, columns, edition,
+        [&rows](AddressEntry& row) {
+            rows.push_back(std::move(row));
+            return true;
+        },
+        progress);
+    if (cancelled != nullptr) {
+        *cancelled = status.cancelled;
     }
     return rows;
 }

@@ -1,6 +1,7 @@
 // The CSV import's reader on its own: the titles the mapping dialog shows and the rows the
 // confirmation lists, with their fault scores and marks.
 #include <charconv>
+#include <cstring>
 #include <ostream>
 
 #include "book/CsvFile.h"
@@ -34,6 +35,13 @@ std::string UnnamedLabel(const CommandContext& context, const std::string& catal
         .value_or(std::string());
 }
 
+std::string CsvFaultText(const book::CsvStatus& status) {
+    if (status.fault == book::CsvFault::NotRegularFile) {
+        return status.error != 0 ? std::strerror(status.error) : "not a regular file";
+    }
+    return std::strerror(status.error);
+}
+
 bool ParseColumn(const std::optional<std::string>& text, std::int32_t& column) {
     if (!text) {
         column = -1;
@@ -64,7 +72,11 @@ int RunCsvColumns(const CommandContext& context, const std::vector<std::string>&
     bool loaded = false;
     const std::string unnamed = UnnamedLabel(context, cataloguePath, loaded);
     DisplayDecoder text(context.options.codePage);
-    const std::vector<std::string> titles = book::ReadCsvColumnNames(path, unnamed);
+    book::CsvStatus status;
+    const std::vector<std::string> titles = book::ReadCsvColumnNames(path, unnamed, &status);
+    if (!status.Ok()) {
+        return context.Failure("cannot read \"" + path + "\": " + CsvFaultText(status));
+    }
     for (std::size_t column = 0; column < titles.size(); ++column) {
         context.out << ToUtf8(text.Decode(titles[column], "title " + std::to_string(column)))
                     << '\n';
@@ -107,24 +119,30 @@ int RunCsv(const CommandContext& context, const std::vector<std::string>& args) 
         return context.UsageError("cannot read \"" + path + "\"");
     }
     DisplayDecoder text(context.options.codePage);
-    JsonText json;
-    json.Raw("{\"rows\":[");
-    const std::vector<book::AddressEntry> rows =
-        book::ReadCsvRows(path, columns, book::EditionOf(context.options.languageId));
-    for (std::size_t index = 0; index < rows.size(); ++index) {
-        const book::AddressEntry& row = rows[index];
-        const std::string of = " of row " + std::to_string(index);
-        json.Raw(index == 0 ? "{" : ",{");
-        json.Key("name").String(ToUtf8(text.Decode(row.name, "name" + of)));
-        json.Raw(",").Key("address").String(ToUtf8(text.Decode(row.address, "address" + of)));
-        json.Raw(",").Key("comment").String(ToUtf8(text.Decode(row.comment, "comment" + of)));
-        json.Raw(",").Key("name2").String(ToUtf8(text.Decode(row.name2, "name2" + of)));
-        json.Raw(",").Key("checkLevel").Raw(std::to_string(row.checkLevel));
-        json.Raw(",").Key("mark").String(book::FaultMark(row.checkLevel));
-        json.Raw("}");
+    // Each row is written as it is read: the output holds the rows, the memory only one.
+    context.out << "{\"rows\":[";
+    std::size_t index = 0;
+    const book::CsvStatus status = book::ReadCsvRows(
+        path, columns, book::EditionOf(context.options.languageId),
+        [&context, &text, &index](book::AddressEntry& row) {
+            const std::string of = " of row " + std::to_string(index);
+            JsonText json;
+            json.Raw(index == 0 ? "{" : ",{");
+            json.Key("name").String(ToUtf8(text.Decode(row.name, "name" + of)));
+            json.Raw(",").Key("address").String(ToUtf8(text.Decode(row.address, "address" + of)));
+            json.Raw(",").Key("comment").String(ToUtf8(text.Decode(row.comment, "comment" + of)));
+            json.Raw(",").Key("name2").String(ToUtf8(text.Decode(row.name2, "name2" + of)));
+            json.Raw(",").Key("checkLevel").Raw(std::to_string(row.checkLevel));
+            json.Raw(",").Key("mark").String(book::FaultMark(row.checkLevel));
+            json.Raw("}");
+            context.out << json.Text();
+            ++index;
+            return true;
+        });
+    context.out << "]}\n";
+    if (!status.Ok()) {
+        return context.Failure("cannot read \"" + path + "\": " + CsvFaultText(status));
     }
-    json.Raw("]}\n");
-    context.out << json.Text();
     if (text.HadInvalidBytes()) {
         context.Warn(text.Warning());
     }

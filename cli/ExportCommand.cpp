@@ -1,5 +1,6 @@
 // One side of a book as a CSV file that the editor's CSV import reads back with its default
-// mapping. The import knows no quoting, so a field with a comma cannot be written at all.
+// mapping. The import knows no quoting, so a field with a comma cannot be written at all. With
+// --utf8 the file starts with the UTF-8 byte-order mark.
 
 #include <optional>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "cli/OutputFile.h"
 #include "platform/CodePageText.h"
 #include "platform/FileIdentity.h"
+#include "platform/TextEncoding.h"
 
 namespace cli {
 namespace {
@@ -28,7 +30,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 bool WriteOut(const std::string& target, const std::string& bytes, std::string& error) {
-    return WriteOutputFile(target, bytes, ".brevia-export-", error);
+    return WriteOutputFile(target, bytes, error);
 }
 
 }  // namespace
@@ -82,7 +84,9 @@ int RunExport(const CommandContext& context, const std::vector<std::string>& arg
     fields.push_back({mail ? "Mail" : "Address", &book::AddressEntry::address});
     fields.push_back({"Comment", &book::AddressEntry::comment});
 
-    std::string text;
+    // The mark tells every reader, the import first, that the bytes are UTF-8: half-width katakana
+    // in the code page can be valid UTF-8 too.
+    std::string text(utf8 ? platform::kUtf8ByteOrderMark : std::string_view());
     for (std::size_t i = 0; i < fields.size(); ++i) {
         text += (i == 0 ? "" : ",") + std::string(fields[i].title);
     }

@@ -79,7 +79,9 @@ TEST_F(CsvTest, ExportedSidesReadBackWithTheDefaultMapping) {
         Run({"export", Fixture("book1033.dat"), "--side", "pc", "--out", out, "--utf8"});
     ASSERT_EQ(pc.exitCode, 0) << pc.err.constData();
     EXPECT_TRUE(pc.out.isEmpty());
+    // A UTF-8 export says so with its byte-order mark.
     EXPECT_EQ(ReadBytes(out),
+              "\xEF\xBB\xBF"
               "Name,Address,Comment,Folder\r\n"
               "Scan Share,scanhost,Second floor,3\r\n"
               "Plot Room,10.0.0.5,Basement,0\r\n");
@@ -99,6 +101,31 @@ TEST_F(CsvTest, ExportedSidesReadBackWithTheDefaultMapping) {
         Run({"--language", "1041", "export", Fixture("book1041.dat"), "--side", "mail"});
     ASSERT_EQ(japanese.exitCode, 0) << japanese.err.constData();
     EXPECT_TRUE(japanese.out.startsWith("Name,Name2,Mail,Comment\r\n"));
+}
+
+TEST_F(CsvTest, AnExportOfHalfWidthKatakanaReadsBackInEitherEncoding) {
+    // 0xD0 0xB7 is "ﾐｷ" in code page 932 and also valid UTF-8 (a Cyrillic letter).
+    const QString book = TempPath("address.dat");
+    WriteBytes(book,
+               "// This is Halvorn Brevia Utility Data.(v103)\r\n[VERSION]=103\r\n"
+               "[MAIL_ADDR]=1,1,\xD0\xB7,miki@example.com,Sales,Miki\r\n");
+    const QByteArray expected =
+        "{\"rows\":[{\"name\":\"\xEF\xBE\x90\xEF\xBD\xB7\",\"address\":\"miki@example.com\","
+        "\"comment\":\"Sales\",\"name2\":\"Miki\",\"checkLevel\":0,\"mark\":\"\"}]}\n";
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "code page");
+        const QString out = TempPath(utf8 ? "utf8.csv" : "cp932.csv");
+        QStringList args{"--language", "1041", "export", book, "--side", "mail", "--out", out};
+        if (utf8) {
+            args << "--utf8";
+        }
+        ASSERT_EQ(Run(args).exitCode, 0);
+        EXPECT_EQ(ReadBytes(out).startsWith("\xEF\xBB\xBF"), utf8);
+        const ToolResult back = Run({"--language", "1041", "csv", out, "--name", "0", "--name2",
+                                     "1", "--address", "2", "--comment", "3"});
+        ASSERT_EQ(back.exitCode, 0) << back.err.constData();
+        EXPECT_EQ(back.out, expected);
+    }
 }
 
 TEST_F(CsvTest, ExportNeverWritesItsInput) {
