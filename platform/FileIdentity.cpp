@@ -36,6 +36,14 @@ std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
     return FromStat(info);
 }
 
+std::optional<FileIdentity> IdentityAt(int folder, const std::string& name) {
+    struct stat info {};
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return std::nullopt;
+    }
+    return FromStat(info);
+}
+
 int OpenSameFile(const std::string& path, const FileIdentity& expected, int flags) {
     const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {

@@ -29,6 +29,8 @@ struct FileIdentity {
 std::optional<FileIdentity> IdentityOf(int fd);
 // Of the file the name leads to (links followed); nothing when there is none.
 std::optional<FileIdentity> IdentityOfPath(const std::string& path);
+// Of what lies at `name` in the folder `folder`, a link itself rather than what it points to.
+std::optional<FileIdentity> IdentityAt(int folder, const std::string& name);
 
 // Opens the file at `path` with `flags` (O_NOFOLLOW and O_CLOEXEC are added) only when it is
 // still the file `expected` names; -1 for a link, another file or none.

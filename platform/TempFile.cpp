@@ -1,5 +1,6 @@
 #include "platform/TempFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -64,7 +65,7 @@ std::optional<TempFile> TempFile::CreateIn(const std::string& folder, std::strin
     base += prefix;
     int lastErrno = EEXIST;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        std::string path = base + (g_nameSource ? g_nameSource() : RandomPart());
+        std::string path = base + FreshNamePart();
         path += extension;
         // O_EXCL fails on any existing name, a dangling link included; O_NOFOLLOW says so twice.
         const int fd =
@@ -105,18 +106,7 @@ bool TempFile::Write(std::string_view bytes, std::string* error) {
         SetError(error, "\"" + m_path + "\" is closed");
         return false;
     }
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            SetError(error, "cannot write \"" + m_path + "\": " + std::strerror(errno));
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+    return WriteAllBytes(m_fd, bytes, m_path, error);
 }
 
 bool TempFile::Close(std::string* error) {
@@ -155,6 +145,51 @@ std::string SystemTempFolder() {
         return "/tmp";
     }
     return folder.string();
+}
+
+bool WriteAllBytes(int fd, std::string_view bytes, const std::string& path, std::string* error) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            SetError(error, "cannot write \"" + path + "\": " + std::strerror(errno));
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+int RemoveOwnFilesIn(
+    int folder, const std::function<bool(const char* name, const struct stat& info)>& leftover) {
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (dir == nullptr) {
+        if (listed >= 0) {
+            ::close(listed);
+        }
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat info {};
+        if (::fstatat(listed, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+            !leftover(entry->d_name, info)) {
+            continue;
+        }
+        if (::unlinkat(listed, entry->d_name, 0) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+std::string FreshNamePart() {
+    return g_nameSource ? g_nameSource() : RandomPart();
 }
 
 void SetTempNameSource(std::function<std::string()> source) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -54,6 +56,18 @@ std::optional<TempFile> CreateTempFile(const std::string& asked, std::string_vie
 
 // The system's folder for temporary files (TMPDIR and its kin, else /tmp).
 std::string SystemTempFolder();
+
+// Writes all of `bytes` to `fd`; false, with `error` naming `path`, when the file cannot take them.
+bool WriteAllBytes(int fd, std::string_view bytes, const std::string& path,
+                   std::string* error = nullptr);
+
+// Removes from the open folder `folder` every regular file of this user that `leftover` accepts
+// by its name and status; links and other users' files stay. Returns how many were removed.
+int RemoveOwnFilesIn(
+    int folder, const std::function<bool(const char* name, const struct stat& info)>& leftover);
+
+// The random part of a fresh name, as CreateIn makes its names.
+std::string FreshNamePart();
 
 // Replaces the random part of the names, so that tests can plant a file under the next name.
 // nullptr: random names again.

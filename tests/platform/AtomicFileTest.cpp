@@ -1,9 +1,12 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 
 #include "FileTestSupport.h"
 #include "platform/AtomicFile.h"
+#include "platform/FilePlace.h"
 
 using testsupport::ListFolder;
 using testsupport::ReadBytes;
@@ -31,8 +35,25 @@ protected:
         return info.st_mode & 07777;
     }
 
+    void TearDown() override { platform::SetBeforeReplaceHook(nullptr); }
+
     QTemporaryDir m_dir;
 };
+
+constexpr uid_t kOtherUser = 65534;
+
+// Runs `body` as the other user in a child, as a member of the book's group would act; the
+// folder is opened to that user first. Its result, or -1 when it could not become that user.
+template <typename Body>
+int AsOtherUser(const std::string& folder, Body body) {
+    ::chmod(folder.c_str(), 0777);
+    return testsupport::RunInChild([&] {
+        if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) {
+            return 255;
+        }
+        return body();
+    });
+}
 
 }  // namespace
 
@@ -161,4 +182,163 @@ TEST_F(AtomicFileTest, ReplacingTheNameLeavesWhatALinkPointedToAlone) {
     EXPECT_FALSE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadBytes(link), "ours\r\n");
     EXPECT_EQ(ReadBytes(target), "theirs\r\n");
+}
+
+// Which link a place follows: only one of root or of this user, in one step to a file of the
+// link's owner in the link's own folder. Any other leaves the name itself as the place.
+TEST_F(AtomicFileTest, PlaceFollowsOnlyATrustedLinkWithinItsFolder) {
+    std::filesystem::create_directory(PathOf("elsewhere"));
+    WriteBytes(PathOf("real.dat"), "real");
+    WriteBytes(PathOf("elsewhere/outside.dat"), "outside");
+    std::filesystem::create_symlink("real.dat", PathOf("inside.dat"));
+    std::filesystem::create_symlink("inside.dat", PathOf("chain.dat"));
+    std::filesystem::create_symlink(PathOf("real.dat"), PathOf("absolute.dat"));
+    std::filesystem::create_symlink(PathOf("elsewhere/outside.dat"), PathOf("out.dat"));
+    std::filesystem::create_symlink("missing.dat", PathOf("dangling.dat"));
+    struct Case {
+        const char* name;
+        const char* placeName;
+    } const cases[] = {
+        {"real.dat", "real.dat"},     {"none.dat", "none.dat"}, {"inside.dat", "real.dat"},
+        {"chain.dat", "chain.dat"},   {"out.dat", "out.dat"},   {"dangling.dat", "dangling.dat"},
+        {"absolute.dat", "real.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<platform::FilePlace> place =
+            platform::FilePlace::Resolve(PathOf(c.name));
+        ASSERT_TRUE(place.has_value());
+        EXPECT_EQ(place->Name(), c.placeName);
+        EXPECT_EQ(place->FolderPath(), Folder());
+    }
+    EXPECT_FALSE(platform::FilePlace::Resolve(PathOf("missing/address.dat")));
+
+    if (::geteuid() != 0) {
+        return;
+    }
+    // Another user's link, or a link of ours to another user's file, is not followed.
+    ASSERT_EQ(::lchown(PathOf("inside.dat").c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_EQ(platform::FilePlace::Resolve(PathOf("inside.dat"))->Name(), "inside.dat");
+    std::filesystem::create_symlink("theirs.dat", PathOf("to-theirs.dat"));
+    WriteBytes(PathOf("theirs.dat"), "theirs");
+    ASSERT_EQ(::chown(PathOf("theirs.dat").c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_EQ(platform::FilePlace::Resolve(PathOf("to-theirs.dat"))->Name(), "to-theirs.dat");
+}
+
+// A member of the group links the name to a file of the writer's (in the folder or not): the
+// link goes, and the file it pointed to keeps what it held.
+TEST_F(AtomicFileTest, LinkOfAnotherUserIsReplacedNotWrittenThrough) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to play a second user";
+    }
+    WriteBytes(PathOf("mine.dat"), "mine\r\n");
+    std::filesystem::create_directory(PathOf("home"));
+    WriteBytes(PathOf("home/.profile"), "profile\r\n");
+    for (const char* target : {"mine.dat", "home/.profile"}) {
+        SCOPED_TRACE(target);
+        const std::string link = PathOf("address.dat");
+        std::filesystem::remove(link);
+        const std::string to = PathOf(target);
+        ASSERT_EQ(
+            AsOtherUser(Folder(), [&] { return ::symlink(to.c_str(), link.c_str()) == 0 ? 0 : 1; }),
+            0);
+        std::string error;
+        ASSERT_TRUE(platform::ReplaceFileAtomically(link, "book\r\n", &error)) << error;
+        EXPECT_FALSE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(ReadBytes(link), "book\r\n");
+    }
+    EXPECT_EQ(ReadBytes(PathOf("mine.dat")), "mine\r\n");
+    EXPECT_EQ(ReadBytes(PathOf("home/.profile")), "profile\r\n");
+}
+
+// The place is decided once; whatever is put at the name between every check and the rename, a
+// link included, is replaced as a name.
+TEST_F(AtomicFileTest, LinkSwappedInJustBeforeTheRenameIsReplaced) {
+    const std::string book = PathOf("address.dat");
+    const std::string secret = PathOf("secret.dat");
+    WriteBytes(book, "old\r\n");
+    WriteBytes(secret, "secret\r\n");
+    const std::optional<platform::FilePlace> place = platform::FilePlace::Resolve(book);
+    ASSERT_TRUE(place.has_value());
+    int swaps = 0;
+    platform::SetBeforeReplaceHook([&](const std::string& name) {
+        EXPECT_EQ(name, "address.dat");
+        const auto swap = [&] {
+            return ::unlink(book.c_str()) == 0 && ::symlink(secret.c_str(), book.c_str()) == 0 ? 0
+                                                                                               : 1;
+        };
+        // As the other user where the tests can be one, else as ourselves.
+        EXPECT_EQ(::geteuid() == 0 ? AsOtherUser(Folder(), swap) : swap(), 0);
+        ++swaps;
+    });
+    std::string error;
+    ASSERT_TRUE(
+        platform::ReplaceFileAtomically(*place, "new\r\n", platform::ReplaceMode::Keep, &error))
+        << error;
+    EXPECT_EQ(swaps, 1);
+    EXPECT_FALSE(std::filesystem::is_symlink(book));
+    EXPECT_EQ(ReadBytes(book), "new\r\n");
+    EXPECT_EQ(ReadBytes(secret), "secret\r\n");
+    EXPECT_EQ(ListFolder(Folder()).size(), 2u);
+}
+
+// A writer killed at any point before the rename leaves no file behind: the new file has no name
+// until it replaces the old one.
+TEST_F(AtomicFileTest, KillBeforeTheRenameLeavesNothingBeside) {
+    const std::string book = PathOf("address.dat");
+    WriteBytes(book, "old\r\n");
+    const int written = testsupport::RunInChild([&] {
+        std::optional<platform::PendingReplacement> pending =
+            platform::PendingReplacement::Begin(*platform::FilePlace::Resolve(book));
+        if (!pending || !pending->Write(std::string(1 << 20, 'n'))) {
+            return 1;
+        }
+        ::raise(SIGKILL);
+        return 2;
+    });
+    EXPECT_EQ(written, 128 + SIGKILL);
+    const int committing = testsupport::RunInChild([&] {
+        platform::SetBeforeReplaceHook([](const std::string&) { ::raise(SIGKILL); });
+        return platform::ReplaceFileAtomically(book, "new\r\n") ? 0 : 1;
+    });
+    EXPECT_EQ(committing, 128 + SIGKILL);
+    EXPECT_EQ(ListFolder(Folder()), std::vector<std::string>{"address.dat"});
+    EXPECT_EQ(ReadBytes(book), "old\r\n");
+}
+
+TEST_F(AtomicFileTest, ModeOfTheReplacementFollowsWhatItReplaces) {
+    const std::string book = PathOf("address.dat");
+    struct Case {
+        platform::ReplaceMode mode;
+        int before;  // -1: no file
+        int after;
+    } const cases[] = {
+        {platform::ReplaceMode::Shared, 0666, 0664},
+        {platform::ReplaceMode::Shared, 0600, 0660},
+        {platform::ReplaceMode::Shared, -1, 0664},
+        {platform::ReplaceMode::OwnerOnly, 0664, 0600},
+        {platform::ReplaceMode::OwnerOnly, -1, 0600},
+        {platform::ReplaceMode::Keep, 0640, 0640},
+        {platform::ReplaceMode::Keep, -1, 0664},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + " " + std::to_string(c.before));
+        std::filesystem::remove(book);
+        if (c.before >= 0) {
+            WriteBytes(book, "old");
+            ASSERT_EQ(::chmod(book.c_str(), static_cast<mode_t>(c.before)), 0);
+        }
+        std::string error;
+        ASSERT_TRUE(platform::ReplaceFileAtomically(*platform::FilePlace::Resolve(book), "new",
+                                                    c.mode, &error))
+            << error;
+        EXPECT_EQ(ModeOf(book), static_cast<mode_t>(c.after)) << std::oct << ModeOf(book);
+    }
+    if (::geteuid() == 0) {
+        // Another user's file lends no execute or world-write bit.
+        ASSERT_EQ(::chmod(book.c_str(), 04777), 0);
+        ASSERT_EQ(::chown(book.c_str(), kOtherUser, kOtherUser), 0);
+        ASSERT_TRUE(platform::ReplaceFileAtomically(book, "new"));
+        EXPECT_EQ(ModeOf(book), 0664u) << std::oct << ModeOf(book);
+    }
 }
