@@ -30,7 +30,7 @@ book::WorkingCopyResult CAddrConfigDoc::PrepareWorkingCopy(
 }
 
 bool CAddrConfigDoc::WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
-                                     const std::string& target, std::string* error,
+                                     const platform::FilePlace& target, std::string* error,
                                      platform::FileIdentity* written) const {
     const CopyOpener open = [this](const std::string& path, platform::TextFile& file) {
         return m_dataFile.OpenForReading(path, file);

@@ -72,7 +72,7 @@ public:
     void ForgetWorkingCopy(const std::string& path) { m_dataFile.ForgetWorkingCopy(path); }
     // WriteJoinedBook over the working copies made here.
     bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
-                         const std::string& target, std::string* error = nullptr,
+                         const platform::FilePlace& target, std::string* error = nullptr,
                          platform::FileIdentity* written = nullptr) const;
     void SetTouchesSharedFile(bool touches) { m_dataFile.SetTouchesSharedFile(touches); }
 

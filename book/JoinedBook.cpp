@@ -1,7 +1,5 @@
 #include "book/JoinedBook.h"
 
-#include <sys/stat.h>
-
 #include <vector>
 
 #include "book/SharedDataFile.h"
@@ -71,26 +69,15 @@ void SayCannotRead(const std::string& path, std::string* error) {
     }
 }
 
-// Group members may write the shared book; nobody else may.
-void MakeGroupWritable(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        ::chmod(path.c_str(),
-                (info.st_mode & 07777 & ~S_IWOTH) | S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
-    }
-}
-
-// One replacement of `target`, left group-writable and never world-writable.
-bool WriteForEveryone(const std::string& target, const std::string& text, std::string* error,
-                      platform::FileIdentity* written) {
+bool Write(const platform::FilePlace& target, const std::string& text, platform::ReplaceMode mode,
+           std::string* error, platform::FileIdentity* written) {
     std::string why;
-    if (!platform::ReplaceFileAtomically(target, text, &why, written)) {
+    if (!platform::ReplaceFileAtomically(target, text, mode, &why, written)) {
         if (error != nullptr) {
-            *error = "cannot write \"" + target + "\": " + why;
+            *error = "cannot write \"" + target.Path() + "\": " + why;
         }
         return false;
     }
-    MakeGroupWritable(target);
     return true;
 }
 
@@ -109,10 +96,11 @@ std::optional<std::string> JoinWorkingCopies(const std::string& mailPath, const 
 }
 
 bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
-                     const std::string& target, std::string* error, const CopyOpener& open,
+                     const platform::FilePlace& target, std::string* error, const CopyOpener& open,
                      platform::FileIdentity* written) {
     // The all-users documents kind copies the mail copy line by line into a file every user of
-    // the group may write, with the PC lines in the same replacement.
+    // the group may write (group-writable, never world-writable), with the PC lines in the same
+    // replacement.
     if (book::GetOsKind() == 1) {
         const std::optional<std::vector<std::string>> mail = ReadLines(mailPath, open);
         const std::optional<std::vector<std::string>> pc =
@@ -121,19 +109,23 @@ bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
             SayCannotRead(mail ? pcPath : mailPath, error);
             return false;
         }
-        return WriteForEveryone(target, book::JoinVersionedCopies(WithLineEnds(*mail), *pc), error,
-                                written);
+        return Write(target, book::JoinVersionedCopies(WithLineEnds(*mail), *pc),
+                     platform::ReplaceMode::Shared, error, written);
     }
     std::optional<std::string> joined = JoinWorkingCopies(mailPath, pcPath, error, open);
-    if (!joined) {
-        return false;
-    }
+    return joined && Write(target, *joined, platform::ReplaceMode::Keep, error, written);
+}
+
+bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
+                     const std::string& target, std::string* error, const CopyOpener& open,
+                     platform::FileIdentity* written) {
     std::string why;
-    if (!platform::ReplaceFileAtomically(target, *joined, &why, written)) {
+    const std::optional<platform::FilePlace> place = platform::FilePlace::Resolve(target, &why);
+    if (!place) {
         if (error != nullptr) {
             *error = "cannot write \"" + target + "\": " + why;
         }
         return false;
     }
-    return true;
+    return WriteJoinedBook(mailPath, pcPath, *place, error, open, written);
 }

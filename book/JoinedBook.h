@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/FileIdentity.h"
+#include "platform/FilePlace.h"
 #include "platform/TextFile.h"
 
 // Opens a working copy for reading; without one the path is opened as it is.
@@ -19,10 +20,14 @@ std::optional<std::string> JoinWorkingCopies(const std::string& mailPath, const 
                                              std::string* error = nullptr,
                                              const CopyOpener& open = {});
 
-// Writes the joined book to `target` as one replacement, so that a failure at any point leaves
-// the old file whole. A shared data file is group-writable and never world-writable. False, with
-// the target untouched and `error` saying why, on any failure. `written` receives the identity
-// of the file written.
+// Writes the joined book to `target` as one replacement of its name, so that a failure at any
+// point leaves the old file whole and nothing is written through a link that lies there by then.
+// A shared data file is group-writable and never world-writable. False, with the target untouched
+// and `error` saying why, on any failure. `written` receives the identity of the file written.
+bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
+                     const platform::FilePlace& target, std::string* error = nullptr,
+                     const CopyOpener& open = {}, platform::FileIdentity* written = nullptr);
+// The same for a path, whose place FilePlace::Resolve finds.
 bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
                      const std::string& target, std::string* error = nullptr,
                      const CopyOpener& open = {}, platform::FileIdentity* written = nullptr);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/FilePlace.h"
 #include "platform/MachineSettings.h"
 #include "platform/SystemFacts.h"
 
@@ -89,22 +90,34 @@ std::optional<platform::TextFile> EnsureSharedDataFile(std::string_view fileName
     while (!fileName.empty() && (fileName.front() == '/' || fileName.front() == '\\')) {
         fileName.remove_prefix(1);
     }
-    const std::string path = *folder + "/" + std::string(fileName);
+    std::optional<platform::FilePlace> place =
+        platform::FilePlace::OfName(*folder + "/" + std::string(fileName));
+    if (!place) {
+        return std::nullopt;
+    }
 
-    // Open or create; a file we create gets the shared mode whatever the umask says.
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kSharedFileMode);
+    // Open or create, in the folder held and never through a link that someone put there; a file
+    // we create gets the shared mode whatever the umask says.
+    int fd = ::openat(place->Folder(), place->Name().c_str(),
+                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kSharedFileMode);
     if (fd >= 0) {
         ::fchmod(fd, kSharedFileMode);
     } else if (errno == EEXIST) {
-        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+        fd = place->OpenRegular(O_RDWR);
     }
     if (fd < 0) {
         return std::nullopt;
     }
-    ::close(fd);
-
+    // The stream is of the file made or found, opened again only for a narrower mode.
+    if (mode == platform::TextFile::Mode::Read) {
+        ::close(fd);
+        fd = place->OpenRegular(O_RDONLY);
+    } else if (mode == platform::TextFile::Mode::CreateOrEmpty && ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
     platform::TextFile file;
-    if (!file.Open(path, mode)) {
+    if (!file.Adopt(fd)) {
         return std::nullopt;
     }
     return file;

@@ -21,7 +21,8 @@ std::optional<std::string> GetBookPath();
 
 // Makes sure `fileName` exists in the product folder of the shared folder for this kind of system
 // (created group-writable, never world-writable, and never emptied) and opens it in `mode`. Nothing
-// for the kinds 0 and 3, a missing folder, or a file that cannot be opened.
+// for the kinds 0 and 3, a missing folder, or a file that cannot be opened; a link or anything
+// but a regular file at the name is neither followed nor opened.
 std::optional<platform::TextFile> EnsureSharedDataFile(std::string_view fileName,
                                                        platform::TextFile::Mode mode);
 

@@ -4,13 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
-#include <cstdlib>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <string_view>
 
 #include "book/AddressEntry.h"
 #include "book/DataFile.h"
 #include "book/SharedDataFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/MultiByte.h"
 #include "platform/TempFile.h"
 #include "platform/TextFile.h"
@@ -23,6 +25,7 @@ constexpr std::string_view kMailTag = "[MAIL_AD";
 constexpr std::string_view kPcTag = "[PC_ADDR";
 // Lines are gathered and written in blocks of about this size.
 constexpr std::size_t kWriteBlock = 64 * 1024;
+constexpr mode_t kSharedFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH;
 
 bool UsesSharedFolder() {
     const int kind = GetOsKind();
@@ -44,20 +47,33 @@ bool WriteHeader(platform::TextFile& file, Edition edition) {
 
 // A missing source becomes a book holding only the header. On the shared-folder systems the
 // shared data file is made first, with its shared permissions, and the source is then only
-// opened: a missing source elsewhere is not made.
-bool CreateMissingSource(const std::string& path, Edition edition) {
-    platform::TextFile file;
+// opened: a missing source elsewhere is not made. A file is made only where nothing lies, never
+// through a link, and a header is written only into an empty file.
+bool CreateMissingSource(const platform::FilePlace& place, Edition edition) {
+    int fd = -1;
     if (UsesSharedFolder()) {
         if (!EnsureSharedDataFile("address.dat", platform::TextFile::Mode::ReadWriteExisting)) {
             return false;
         }
-        if (!file.Open(path, platform::TextFile::Mode::ReadWriteExisting)) {
-            return false;
+        fd = place.OpenRegular(O_RDWR);
+    } else {
+        fd = ::openat(place.Folder(), place.Name().c_str(),
+                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kSharedFileMode);
+        if (fd >= 0) {
+            ::fchmod(fd, kSharedFileMode);
+        } else if (errno == EEXIST) {
+            fd = place.OpenRegular(O_RDWR);
         }
-    } else if (!file.Open(path, platform::TextFile::Mode::CreateOrEmpty)) {
+    }
+    struct stat info {};
+    platform::TextFile file;
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !file.Adopt(fd)) {
+        if (fd >= 0 && !file.IsOpen()) {
+            ::close(fd);
+        }
         return false;
     }
-    const bool written = WriteHeader(file, edition);
+    const bool written = info.st_size != 0 || WriteHeader(file, edition);
     return file.Close() && written;
 }
 
@@ -68,40 +84,52 @@ std::optional<std::string> CopyFolder() {
     return platform::SystemTempFolder();
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+// Opens the source for reading. A link is followed only when `anyLink` says so, or as a place
+// follows one: otherwise a member of the book's group could point the book at a file only the
+// editor's user may read and have it published.
+int OpenSource(const std::string& path, const platform::FilePlace* place, bool anyLink) {
+    if (place != nullptr) {
+        return place->OpenRegular(O_RDONLY);
+    }
+    if (anyLink) {
+        return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    }
+    const std::optional<platform::FilePlace> resolved = platform::FilePlace::Resolve(path);
+    return resolved ? resolved->OpenRegular(O_RDONLY) : -1;
 }
 
-// Opens the source for reading. A link is followed only when `anyLink` says so, or when it points
-// into its own folder at a file of the link's owner: otherwise a member of the book's group could
-// point the book at a file only the editor's user may read and have it published.
-int OpenSource(const std::string& path, bool anyLink) {
-    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-    if (anyLink) {
-        return ::open(path.c_str(), kFlags);
+// Writes the lines of the side into `copy` (anything with Write(bytes, error)). An empty source
+// gives the header, so that the book joined from the copies always starts with one.
+template <typename Copy>
+bool CopySide(platform::TextFile& source, bool mailSide, Edition edition, Copy& copy,
+              std::string& error) {
+    const std::string_view leftOut = mailSide ? kPcTag : kMailTag;
+    std::string block;
+    std::string line;
+    bool anyKept = false;
+    while (source.ReadLine(line)) {
+        const std::string_view tag = std::string_view(line).substr(0, kTagLength);
+        if (tag.empty() || platform::MbsICmp(tag, leftOut) == 0) {
+            continue;
+        }
+        block += line;
+        block += "\r\n";
+        anyKept = true;
+        if (block.size() >= kWriteBlock) {
+            if (!copy.Write(block, &error)) {
+                return false;
+            }
+            block.clear();
+        }
     }
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0) {
-        return -1;
+    if (source.HadReadError()) {
+        error = "the data file could not be read to its end";
+        return false;
     }
-    if (!S_ISLNK(link.st_mode)) {
-        return ::open(path.c_str(), kFlags | O_NOFOLLOW);
+    if (!anyKept) {
+        block = HeaderText(edition);
     }
-    char target[PATH_MAX];
-    char folder[PATH_MAX];
-    if (::realpath(path.c_str(), target) == nullptr ||
-        ::realpath(FolderOf(path).c_str(), folder) == nullptr ||
-        FolderOf(target) != std::string(folder)) {
-        return -1;
-    }
-    const int fd = ::open(target, kFlags | O_NOFOLLOW);
-    struct stat info {};
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || info.st_uid != link.st_uid)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return copy.Write(block, &error);
 }
 
 WorkingCopyResult Failed(std::string error) {
@@ -114,13 +142,20 @@ WorkingCopyResult Failed(std::string error) {
 
 WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Edition edition,
                                      const WorkingCopyOptions& options) {
-    if (options.createMissing && !platform::IsReadableFile(sourcePath) &&
-        !CreateMissingSource(sourcePath, edition)) {
-        return Failed("cannot create \"" + sourcePath + "\"");
+    if (options.createMissing) {
+        std::optional<platform::FilePlace> named;
+        const platform::FilePlace* place = options.sourcePlace;
+        if (place == nullptr) {
+            named = platform::FilePlace::OfName(sourcePath);
+            place = named ? &*named : nullptr;
+        }
+        if (place == nullptr || (!place->IdentityNow() && !CreateMissingSource(*place, edition))) {
+            return Failed("cannot create \"" + sourcePath + "\"");
+        }
     }
     // The source is opened before the copy is made, so that an unreadable one leaves nothing.
     platform::TextFile source;
-    const int sourceFd = OpenSource(sourcePath, options.followAnyLink);
+    const int sourceFd = OpenSource(sourcePath, options.sourcePlace, options.followAnyLink);
     const std::optional<platform::FileIdentity> sourceIdentity = platform::IdentityOf(sourceFd);
     if (!sourceIdentity || !source.Adopt(sourceFd)) {
         if (sourceFd >= 0 && !sourceIdentity) {
@@ -128,15 +163,25 @@ WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Ed
         }
         return Failed("cannot read \"" + sourcePath + "\"");
     }
+    const bool mailSide = side == SideMail;
+    std::string error;
+    if (options.into != nullptr) {
+        // The caller's replacement leaves nothing behind if this or anything after it fails.
+        if (!CopySide(source, mailSide, edition, *options.into, error)) {
+            return Failed(error);
+        }
+        WorkingCopyResult result;
+        result.path = options.into->Path();
+        result.source = *sourceIdentity;
+        return result;
+    }
     const std::optional<std::string> folder = options.folder ? options.folder : CopyFolder();
     if (!folder) {
         return Failed("no shared folder is known for the working copies");
     }
-
-    const bool mailSide = side == SideMail;
-    const std::string_view leftOut = mailSide ? kPcTag : kMailTag;
-    std::string error;
-    const char* prefix = mailSide ? kMailCopyPrefix : kPcCopyPrefix;
+    // The process's id in the name tells a later start whose copy it is.
+    const std::string prefix =
+        std::string(mailSide ? kMailCopyPrefix : kPcCopyPrefix) + std::to_string(::getpid()) + "-";
     // A folder asked for by name is used as it is; the program's own folder yields to TMP.
     std::optional<platform::TempFile> copy =
         options.folder ? platform::TempFile::CreateIn(*folder, prefix, ".tmp", &error)
@@ -144,34 +189,8 @@ WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Ed
     if (!copy) {
         return Failed(error);
     }
-
-    std::string block;
-    std::string line;
-    bool written = true;
-    bool anyKept = false;
-    while (written && source.ReadLine(line)) {
-        const std::string_view tag = std::string_view(line).substr(0, kTagLength);
-        if (tag.empty() || platform::MbsICmp(tag, leftOut) == 0) {
-            continue;
-        }
-        block += line;
-        block += "\r\n";
-        anyKept = true;
-        if (block.size() >= kWriteBlock) {
-            written = copy->Write(block, &error);
-            block.clear();
-        }
-    }
-    if (written && source.HadReadError()) {
-        error = "the data file could not be read to its end";
-        written = false;
-    }
-    if (!anyKept) {
-        block = HeaderText(edition);
-    }
-    const std::optional<platform::FileIdentity> made =
-        written ? platform::IdentityOf(copy->Descriptor()) : std::nullopt;
-    if (!written || !made || !copy->Write(block, &error) || !copy->Close(&error)) {
+    const std::optional<platform::FileIdentity> made = platform::IdentityOf(copy->Descriptor());
+    if (!made || !CopySide(source, mailSide, edition, *copy, error) || !copy->Close(&error)) {
         copy->Remove();
         return Failed(error.empty() ? "cannot write \"" + copy->Path() + "\"" : error);
     }
@@ -180,6 +199,54 @@ WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Ed
     result.copy = *made;
     result.source = *sourceIdentity;
     return result;
+}
+
+namespace {
+
+// The process id of a copy named "<prefix><pid>-<random>.tmp"; nothing for a name of another form.
+std::optional<pid_t> CopyOwnerProcess(std::string_view name) {
+    constexpr std::string_view kExtension = ".tmp";
+    if (!(name.starts_with(kMailCopyPrefix) || name.starts_with(kPcCopyPrefix)) ||
+        !name.ends_with(kExtension)) {
+        return std::nullopt;
+    }
+    name.remove_prefix(std::string_view(kMailCopyPrefix).size());
+    pid_t pid = 0;
+    std::size_t digits = 0;
+    for (; digits < name.size() && digits < 10 && name[digits] >= '0' && name[digits] <= '9';
+         ++digits) {
+        pid = pid * 10 + (name[digits] - '0');
+    }
+    if (digits == 0 || pid <= 0 || digits >= name.size() || name[digits] != '-') {
+        return std::nullopt;
+    }
+    return pid;
+}
+
+bool ProcessIsGone(pid_t pid) {
+    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+int RemoveLeftoverWorkingCopies(const std::optional<std::string>& folder) {
+    const std::optional<std::string> asked = folder ? folder : CopyFolder();
+    if (!asked) {
+        return 0;
+    }
+    const std::string scanned = folder ? *folder : platform::PreferredTempFolder(*asked);
+    const int listed = ::open(scanned.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) {
+        return 0;
+    }
+    // Only this user's plain files: another user's copy, or a link, is not ours to clear.
+    const int removed =
+        platform::RemoveOwnFilesIn(listed, [](const char* name, const struct stat&) {
+            const std::optional<pid_t> pid = CopyOwnerProcess(name);
+            return pid && ProcessIsGone(*pid);
+        });
+    ::close(listed);
+    return removed;
 }
 
 }  // namespace book

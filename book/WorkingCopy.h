@@ -4,15 +4,18 @@
 #include <string>
 
 #include "book/AddressEntry.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileIdentity.h"
+#include "platform/FilePlace.h"
 
 // The per-side working copies of a data file. The book is never edited in place: each side is
 // split off into a fresh temporary file, edited there, and joined back by Apply.
 //
-// A mail copy (side 1) is named "~UAM<random>.tmp" and keeps every line of the source but the PC
-// lines; a PC copy (any other side) is named "~UAP<random>.tmp" and keeps every line but the mail
-// lines. Lines are told apart by their first eight bytes, whatever their letter case; empty lines
-// are dropped and every line kept is ended with CR LF.
+// A mail copy (side 1) is named "~UAM<pid>-<random>.tmp" and keeps every line of the source but
+// the PC lines; a PC copy (any other side) is named "~UAP<pid>-<random>.tmp" and keeps every line
+// but the mail lines; <pid> is the process that made it. Lines are told apart by their first eight
+// bytes, whatever their letter case; empty lines are dropped and every line kept is ended with CR
+// LF.
 //
 // Systems of kinds 1 and 2 keep the copies in the product folder of the shared folder; kinds 0 and
 // 3 in the system's temp folder (the old fixed "c:\temp" has no counterpart here). Either way a
@@ -36,9 +39,15 @@ struct WorkingCopyOptions {
     // Whether a missing source is first made (as the editor does with its book).
     bool createMissing = true;
     // Whether a source that is a symbolic link is read wherever it points. Otherwise (the shared
-    // book, whose folder others may write) a link is read only when it points into its own
-    // folder at a file of the link's owner.
+    // book, whose folder others may write) a link is followed only as platform::FilePlace
+    // follows one.
     bool followAnyLink = true;
+    // The source's place as the caller decided it once: the source is read there and made there
+    // when missing, never through a link. It outlives the call.
+    const platform::FilePlace* sourcePlace = nullptr;
+    // Where the copy is written instead of a temp file of its own: the caller commits it (or
+    // drops it, which leaves nothing), and the result's path is the replacement's.
+    platform::PendingReplacement* into = nullptr;
 };
 
 inline constexpr const char* kMailCopyPrefix = "~UAM";
@@ -52,5 +61,11 @@ inline constexpr const char* kPcCopyPrefix = "~UAP";
 // header, so that the book joined from the copies always starts with one.
 WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Edition edition,
                                      const WorkingCopyOptions& options = {});
+
+// Removes the working copies that editors of this user left in `folder` (by default the folder
+// PrepareWorkingCopy puts them in) and whose process is gone: a kill or a crash leaves whole
+// copies of the book there. Copies of another user or of a live process, links, and names of any
+// other form stay. Returns how many were removed.
+int RemoveLeftoverWorkingCopies(const std::optional<std::string>& folder = std::nullopt);
 
 }  // namespace book

@@ -73,6 +73,10 @@ void CAddrConfigView::OnInitialUpdate() {
                           ui::RowIcon(ImgPcAddress), ui::RowIcon(ImgPcGroup)});
 
     m_dataPath = book::GetBookPath().value_or(std::string());
+    m_bookPlace.reset();
+    if (!m_dataPath.empty()) {
+        m_bookPlace = platform::FilePlace::Resolve(m_dataPath);
+    }
 
     BuildColumnTitles();
     SetDisplayMode(ModeMail);
@@ -84,9 +88,13 @@ void CAddrConfigView::OnInitialUpdate() {
 }
 
 void CAddrConfigView::MakeWorkingCopies() {
-    // Others may write the book's folder: the book is read through a link only within it.
+    // Copies that killed editors of this user left are whole books nobody will read again.
+    book::RemoveLeftoverWorkingCopies();
+    // Others may write the book's folder: the book is read at its place, through no link put
+    // there by anyone else.
     book::WorkingCopyOptions options;
     options.followAnyLink = false;
+    options.sourcePlace = m_bookPlace ? &*m_bookPlace : nullptr;
     const book::WorkingCopyResult mail =
         m_document.PrepareWorkingCopy(m_dataPath, book::SideMail, options);
     const book::WorkingCopyResult pc =

@@ -15,6 +15,7 @@
 #include "book/AddressEntry.h"
 #include "editors/AddressListQueries.h"
 #include "platform/FileIdentity.h"
+#include "platform/FilePlace.h"
 #include "ui/MainView.h"
 #include "ui/RowIcons.h"
 #include "view/NamePairs.h"
@@ -126,6 +127,8 @@ private:
     void MakeWorkingCopies();
     // False when the book changed on disk since it was read and the operator keeps that change.
     bool MayReplaceBook();
+    // The book's place, found now if start-up found none (its folder was missing then).
+    const platform::FilePlace* BookPlace();
     void DeleteWorkingCopies();
     int LastColumn() const;
     QString ColumnTitle(std::uint32_t number) const;
@@ -141,6 +144,9 @@ private:
     NamePairs m_namePairs;
     bool m_dirty = false;
     std::string m_dataPath;
+    // Where the book lives, decided once at start-up: every read and replacement of the book goes
+    // through this folder and name, never through a link put there later.
+    std::optional<platform::FilePlace> m_bookPlace;
     // The book as the working copies were made from it, or as the last Apply wrote it.
     std::optional<platform::FileIdentity> m_bookRead;
     std::string m_pcWorkPath;

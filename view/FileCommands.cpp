@@ -8,6 +8,7 @@
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
 #include "platform/FileIdentity.h"
+#include "platform/FilePlace.h"
 #include "platform/ProcessLocale.h"
 #include "ui/MessageBoxConvention.h"
 #include "ui/UiContext.h"
@@ -34,11 +35,20 @@ constexpr unsigned kFileDialogFlags = framework::OFN_HIDEREADONLY | framework::O
 
 }  // namespace
 
+const platform::FilePlace* CAddrConfigView::BookPlace() {
+    if (!m_bookPlace && !m_dataPath.empty()) {
+        m_bookPlace = platform::FilePlace::Resolve(m_dataPath);
+    }
+    return m_bookPlace ? &*m_bookPlace : nullptr;
+}
+
 bool CAddrConfigView::MayReplaceBook() {
     // The tool, the companion or another computer may have rewritten the book since it was read:
     // replacing it unasked would throw their change away. A book that is gone, or no book at all
-    // (a folder in its place), loses nothing.
-    const std::optional<platform::FileIdentity> now = platform::IdentityOfPath(m_dataPath);
+    // (a folder or a link in its place, which the replacement takes the name from), loses nothing.
+    const platform::FilePlace* place = BookPlace();
+    const std::optional<platform::FileIdentity> now =
+        place != nullptr ? place->IdentityNow() : std::nullopt;
     if (!m_bookRead || !now || !now->isRegular || *now == *m_bookRead) {
         return true;
     }
@@ -58,11 +68,13 @@ bool CAddrConfigView::OnFileApply() {
                                  this);
         return false;
     }
-    // One replacement instead of delete-then-copy: a crash or a full disk in between must never
-    // leave the scanner without its book.
+    // One replacement of the name instead of delete-then-copy: a crash or a full disk in between
+    // must never leave the scanner without its book. A folder moved away from the book's path is
+    // no longer where the scanner looks.
     platform::FileIdentity written;
-    if (m_dataPath.empty() ||
-        !m_document.WriteJoinedBook(m_mailWorkPath, m_pcWorkPath, m_dataPath, nullptr, &written)) {
+    const platform::FilePlace* place = BookPlace();
+    if (place == nullptr || !place->FolderStillNamed() ||
+        !m_document.WriteJoinedBook(m_mailWorkPath, m_pcWorkPath, *place, nullptr, &written)) {
         ui::ShowCatalogueMessage(m_context, kBookNotWritten, ui::MessageKind::Error,
                                  framework::MB_OK, this);
         return false;
@@ -83,8 +95,10 @@ void CAddrConfigView::OnFileSaveAs() {
     if (!chosen) {
         return;
     }
-    const std::string target = QFile::encodeName(*chosen).toStdString();
-    if (!m_document.WriteJoinedBook(m_mailWorkPath, m_pcWorkPath, target)) {
+    // The chosen folder may be open to others: the name is replaced, never written through.
+    const std::optional<platform::FilePlace> target =
+        platform::FilePlace::Resolve(QFile::encodeName(*chosen).toStdString());
+    if (!target || !m_document.WriteJoinedBook(m_mailWorkPath, m_pcWorkPath, *target)) {
         ui::ShowCatalogueMessage(m_context, kBookNotWritten, ui::MessageKind::Error,
                                  framework::MB_OK, this);
     }

@@ -205,4 +205,21 @@ TEST_F(SharedDataFileTest, FirstCountMakesTheSharedBookGroupWritable) {
     EXPECT_EQ(ModeOf(*path) & (S_IWGRP | S_IWOTH), S_IWGRP);
 }
 
+// The folder is open to its group: whatever a member put at the name is neither followed nor
+// opened for writing, and no header is ever written through it.
+TEST_F(SharedDataFileTest, LinkAtTheSharedFileIsNeitherFollowedNorOpened) {
+    MakeProductFolder(AppDataRoot());
+    const std::string secret = TempPath("secret.dat");
+    WriteBytes(secret, "only the editor's user may read this\r\n");
+    std::filesystem::create_symlink(secret, SharedFile(AppDataRoot()));
+    for (TextFile::Mode mode :
+         {TextFile::Mode::ReadWriteExisting, TextFile::Mode::Read, TextFile::Mode::CreateOrEmpty}) {
+        EXPECT_FALSE(book::EnsureSharedDataFile("address.dat", mode));
+    }
+    WriteBytes(TempPath("book.dat"), "// header\r\n");
+    EXPECT_EQ(m_file.CountEntries(TempPath("book.dat"), book::SideAll), 0);
+    EXPECT_EQ(ReadBytes(secret), "only the editor's user may read this\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(SharedFile(AppDataRoot())));
+}
+
 }  // namespace

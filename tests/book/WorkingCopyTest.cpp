@@ -1,3 +1,4 @@
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,7 +85,8 @@ protected:
         const std::filesystem::path copy(path);
         EXPECT_EQ(copy.parent_path(), folder) << path;
         const std::string name = copy.filename().string();
-        EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
+        // The editor's process id follows the prefix, so that a later start can tell a dead one's.
+        EXPECT_EQ(name.rfind(prefix + std::to_string(::getpid()) + "-", 0), 0u) << name;
         EXPECT_GT(name.size(), prefix.size() + 4) << name;
         EXPECT_EQ(copy.extension(), ".tmp") << name;
         EXPECT_EQ(ModeOf(path), 0600) << path;
@@ -327,4 +329,83 @@ TEST_F(WorkingCopyTest, EmptyBookGivesCopiesWithTheHeader) {
     EXPECT_EQ(ReadBytes(Copy(source, book::SideMail)), book::HeaderText(CurrentEdition()));
     EXPECT_EQ(ReadBytes(Copy(source, book::SidePc)), book::HeaderText(CurrentEdition()));
     EXPECT_EQ(ReadBytes(source), "");
+}
+
+// A kill or a crash leaves both working copies, whole books, behind. The next start of this user
+// removes those whose process is gone, and nothing else.
+TEST_F(WorkingCopyTest, CopiesOfDeadProcessesOfThisUserAreRemoved) {
+    const std::string folder = UseTmpFolder();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string live = std::to_string(::getppid());
+    const std::string self = std::to_string(::getpid());
+    struct Case {
+        std::string name;
+        bool kept;
+    } const cases[] = {
+        {"~UAM" + dead + "-abc.tmp", false},
+        {"~UAP" + dead + "-abc.tmp", false},
+        {"~UAM" + live + "-abc.tmp", true},  // a running process's
+        {"~UAP" + self + "-abc.tmp", true},
+        {"~UAMabcdefgh.tmp", true},  // a name of another form tells no process
+        {"~UAM" + dead + "-abc.dat", true},
+        {"~UAX" + dead + "-abc.tmp", true},
+        {"~UAM" + dead + "abc.tmp", true},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(folder + "/" + c.name, "book");
+    }
+    std::filesystem::create_symlink(folder + "/~UAM" + live + "-abc.tmp",
+                                    folder + "/~UAM" + dead + "-link.tmp");
+    const std::string theirs = folder + "/~UAP" + dead + "-theirs.tmp";
+    WriteBytes(theirs, "their book");
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    }
+
+    EXPECT_EQ(book::RemoveLeftoverWorkingCopies(), asRoot ? 2 : 3);
+    for (const Case& c : cases) {
+        EXPECT_EQ(Exists(folder + "/" + c.name), c.kept) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/~UAM" + dead + "-link.tmp"));
+    EXPECT_EQ(Exists(theirs), asRoot);
+}
+
+// A copy made straight into a replacement leaves nothing when it is dropped, and replaces the
+// name (a link there included) when committed.
+TEST_F(WorkingCopyTest, CopyIntoAReplacementIsWholeOrNothing) {
+    const std::string tmp = UseTmpFolder();
+    const std::string source = TempPath("book.dat");
+    WriteBytes(source, kMixedBook);
+    const std::string out = tmp + "/mail.dat";
+    WriteBytes(TempPath("elsewhere.dat"), "kept");
+    std::filesystem::create_symlink(TempPath("elsewhere.dat"), out);
+    const std::optional<platform::FilePlace> place = platform::FilePlace::OfName(out);
+    ASSERT_TRUE(place.has_value());
+    for (bool commit : {false, true}) {
+        std::optional<platform::PendingReplacement> pending =
+            platform::PendingReplacement::Begin(*place, platform::ReplaceMode::OwnerOnly);
+        ASSERT_TRUE(pending.has_value());
+        book::WorkingCopyOptions options;
+        options.into = &*pending;
+        options.createMissing = false;
+        const book::WorkingCopyResult result =
+            book::PrepareWorkingCopy(source, book::SideMail, CurrentEdition(), options);
+        ASSERT_TRUE(result.Ok()) << result.error;
+        EXPECT_EQ(result.path, out);
+        if (commit) {
+            ASSERT_TRUE(pending->Commit());
+        }
+        pending.reset();
+        EXPECT_EQ(Names(tmp), std::vector<std::string>{"mail.dat"});
+        EXPECT_EQ(std::filesystem::is_symlink(out), !commit);
+    }
+    EXPECT_EQ(ReadBytes(out), ReadBytes(Copy(source, book::SideMail)));
+    EXPECT_EQ(ReadBytes(TempPath("elsewhere.dat")), "kept");
 }
