@@ -5,10 +5,10 @@
 
 namespace cli {
 
-// Writes `bytes` into a fresh owner-only file beside `target` (its name begins with `prefix`) and
-// renames it over the target once whole, so the target is never half made. On failure the fresh
-// file is removed, the target is as it was, and `error` says why.
-bool WriteOutputFile(const std::string& target, std::string_view bytes, const char* prefix,
-                     std::string& error);
+// Replaces the file named `target` with `bytes`, readable and writable by the user alone, as one
+// rename of a complete new file (unnamed until then where the file system allows, so that a kill
+// leaves nothing behind). The name is replaced: a link there is never written through. On failure
+// the target is as it was, nothing is left beside it, and `error` says why.
+bool WriteOutputFile(const std::string& target, std::string_view bytes, std::string& error);
 
 }  // namespace cli

@@ -1,80 +1,14 @@
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <optional>
 #include <ostream>
 
-#include "book/CAddrConfigDoc.h"
+#include "book/WorkingCopy.h"
 #include "cli/BookFiles.h"
 #include "cli/Command.h"
 #include "cli/ExitCode.h"
-#include "cli/OutputFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/FilePlace.h"
 
 namespace cli {
-namespace {
-
-bool ReadAll(const std::string& path, std::string& bytes, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) {
-            break;
-        }
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return true;
-}
-
-// A rename cannot cross file systems: the bytes are then written into a fresh file beside the
-// target, owner-only like the copy itself, and renamed over it, so the target is never half made.
-bool CopyOver(const std::string& from, const std::string& target, std::string& error) {
-    std::string bytes;
-    if (!ReadAll(from, bytes, error)) {
-        return false;
-    }
-    if (!WriteOutputFile(target, bytes, ".brevia-split-", error)) {
-        return false;
-    }
-    ::unlink(from.c_str());
-    return true;
-}
-
-// Moves the working copy onto `target`, replacing what is there. The copy is gone afterwards
-// whether or not the move succeeded.
-bool MoveCopy(const std::string& from, const std::string& target, std::string& error) {
-    if (std::rename(from.c_str(), target.c_str()) == 0) {
-        return true;
-    }
-    bool moved = false;
-    if (errno == EXDEV) {
-        moved = CopyOver(from, target, error);
-    } else {
-        error = std::strerror(errno);
-    }
-    if (!moved) {
-        ::unlink(from.c_str());
-    }
-    return moved;
-}
-
-}  // namespace
 
 int RunSplit(const CommandContext& context, const std::vector<std::string>& args) {
     CommandArgs parsed;
@@ -93,33 +27,39 @@ int RunSplit(const CommandContext& context, const std::vector<std::string>& args
         return context.UsageError("cannot read \"" + in + "\"");
     }
 
-    // Each copy is made beside its output, so the move is a rename and the machine's shared
-    // folder is never needed nor written; the input is only read.
-    CAddrConfigDoc doc(book::EditionOf(context.options.languageId));
-    const auto besideOf = [](const std::string& out) {
+    // Each copy is written straight into its output, unnamed until both are whole, so the
+    // machine's shared folder is never needed nor written, a kill leaves nothing beside the
+    // outputs, and a link at an output's name is replaced rather than written through; the input
+    // is only read.
+    std::optional<platform::PendingReplacement> outputs[2];
+    const std::string* names[2] = {&mailOut, &pcOut};
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<platform::FilePlace> place =
+            platform::FilePlace::OfName(*names[i], &error);
+        if (place) {
+            outputs[i] = platform::PendingReplacement::Begin(
+                *place, platform::ReplaceMode::OwnerOnly, &error);
+        }
+        if (!outputs[i]) {
+            return context.Failure("cannot write \"" + *names[i] + "\": " + error);
+        }
+    }
+    const book::Edition edition = book::EditionOf(context.options.languageId);
+    for (int i = 0; i < 2; ++i) {
         book::WorkingCopyOptions options;
-        const std::string folder = std::filesystem::path(out).parent_path().string();
-        options.folder = folder.empty() ? "." : folder;
         options.createMissing = false;
-        return options;
-    };
-    const book::WorkingCopyResult mail =
-        doc.PrepareWorkingCopy(in, book::SideMail, besideOf(mailOut));
-    if (!mail.Ok()) {
-        return context.Failure(mail.error);
+        options.into = &*outputs[i];
+        const book::WorkingCopyResult made =
+            book::PrepareWorkingCopy(in, i == 0 ? book::SideMail : book::SidePc, edition, options);
+        if (!made.Ok()) {
+            return context.Failure(made.error);
+        }
     }
-    const book::WorkingCopyResult pc = doc.PrepareWorkingCopy(in, book::SidePc, besideOf(pcOut));
-    if (!pc.Ok()) {
-        ::unlink(mail.path->c_str());
-        return context.Failure(pc.error);
-    }
-    // Both copies exist before either target is touched.
-    if (!MoveCopy(*mail.path, mailOut, error)) {
-        ::unlink(pc.path->c_str());
-        return context.Failure("cannot write \"" + mailOut + "\": " + error);
-    }
-    if (!MoveCopy(*pc.path, pcOut, error)) {
-        return context.Failure("cannot write \"" + pcOut + "\": " + error);
+    // Both copies are whole before either target is touched.
+    for (int i = 0; i < 2; ++i) {
+        if (!outputs[i]->Commit(&error)) {
+            return context.Failure("cannot write \"" + *names[i] + "\": " + error);
+        }
     }
     return kExitOk;
 }

@@ -88,4 +88,44 @@ TEST_F(InputSafetyTest, BookTheUserMayOnlyReadIsRewrittenWhole) {
     EXPECT_EQ(ReadBytes(input), kBook);
 }
 
+// An output in a folder others may write can be a link by the time the tool runs: every command
+// replaces the name, leaves the file the link pointed to as it was, and nothing beside the output.
+TEST_F(InputSafetyTest, OutputThatIsALinkIsReplacedNotWrittenThrough) {
+    const QString input = TempPath("address.dat");
+    WriteBytes(input, kBook);
+    const QString mail = TempPath("mail.dat");
+    const QString pc = TempPath("pc.dat");
+    ASSERT_EQ(Run({"split", input, mail, pc}).exitCode, 0);
+    ASSERT_TRUE(QDir().mkpath(TempPath("private")));
+    ASSERT_TRUE(QDir().mkpath(TempPath("out")));
+    const QString secret = TempPath("private/profile");
+    const QByteArray kSecret = "only the user's own lines\n";
+    const QString out = TempPath("out/book.dat");
+    const QString out2 = TempPath("out/pc.dat");
+    const QStringList commands[] = {
+        {"rewrite", input, out},
+        {"join", mail, pc, out},
+        {"split", input, out, out2},
+        {"export", input, "--side", "mail", "--out", out},
+    };
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.front().toStdString());
+        WriteBytes(secret, kSecret);
+        for (const QString& name : {out, out2}) {
+            QFile::remove(name);
+            ASSERT_TRUE(QFile::link(secret, name));
+        }
+        const ToolResult result = Run(command);
+        EXPECT_EQ(result.exitCode, 0) << result.err.constData();
+        EXPECT_EQ(ReadBytes(secret), kSecret);
+        EXPECT_FALSE(QFileInfo(out).isSymLink());
+        EXPECT_TRUE(ReadBytes(out).contains("Front Desk"));
+        QStringList expected = {"book.dat", "pc.dat"};
+        EXPECT_EQ(
+            QDir(TempPath("out"))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            expected);
+    }
+}
+
 }  // namespace
