@@ -15,10 +15,12 @@
 #include "framework/MessageBox.h"
 #include "platform/CodePageText.h"
 #include "platform/LanguageResources.h"
+#include "ui/MessageBoxConvention.h"
 #include "ui/UiContext.h"
 
 namespace {
 
+constexpr std::uint32_t kNotValidFile = 1019;
 constexpr int kNoneEntryResource = 2001;
 constexpr int kCommentResource = 2000;
 // Wide enough for most titles; a longer one is shown whole in the open list.
@@ -101,17 +103,26 @@ bool CCsvMapDlg::OnInitDialog() {
     m_nameColumn = -1;
     m_addressColumn = -1;
     m_commentColumn = -1;
-    FillCombos();
+    if (!FillCombos()) {
+        // A folder, a FIFO or a file that cannot be read has nothing to map.
+        ui::ShowAppMessage(m_context, kNotValidFile, ui::MessageKind::Error, framework::MB_OK,
+                           this);
+        EndDialog(framework::IDCANCEL);
+    }
     return true;
 }
 
-void CCsvMapDlg::FillCombos() {
+bool CCsvMapDlg::FillCombos() {
     const QString unnamed =
         m_context.UsesBuiltInTexts() ? QString() : m_context.GetMessageText(320);
+    book::CsvStatus status;
     const std::vector<std::string> titles = book::ReadCsvColumnNames(
-        m_csvPath, framework::ControlTextToBytes(unnamed, m_context.codePage));
+        m_csvPath, framework::ControlTextToBytes(unnamed, m_context.codePage), &status);
+    if (!status.Ok()) {
+        return false;
+    }
     if (titles.empty()) {
-        return;  // no columns: the choices stay empty
+        return true;  // no line: the choices stay empty
     }
     const bool japanese = m_context.IsJapaneseEdition();
     Combo(kCommentCombo)
@@ -141,6 +152,7 @@ void CCsvMapDlg::FillCombos() {
         choose(kAddressCombo, 1);
     }
     choose(kCommentCombo, 0);
+    return true;
 }
 
 int CCsvMapDlg::ChosenEntry(int comboId) const {

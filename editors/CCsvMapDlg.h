@@ -50,7 +50,8 @@ protected:
 
 private:
     void BuildLayout();
-    void FillCombos();
+    // False when the file could not be read.
+    bool FillCombos();
     int ChosenEntry(int comboId) const;
 
     const ui::UiContext& m_context;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include "framework/CodePageLineEdit.h"
 
+#include <new>
 #include <vector>
 
 #include "book/UniqueName.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr std::uint32_t kBookFull = 1001;
 constexpr std::uint32_t kNothingSelected = 1003;
 constexpr std::uint32_t kOneAtATime = 1004;
+constexpr std::uint32_t kNotValidFile = 1019;
 constexpr int kMaxEntries = book::kMaxEntriesPerSide;
 constexpr int kCommentResource = 2000;
 constexpr int kMapDialogId = 145;
@@ -171,30 +173,43 @@ bool CImportConfirmDlg::LoadLines() {
     progress.setMinimumDuration(kProgressDelayMs);
     progress.setRange(0, kProgressSteps);
     progress.setAutoReset(false);
-    bool cancelled = false;
-    std::vector<book::AddressEntry> rows = book::ReadCsvRows(
-        m_csvPath, m_columns, book::EditionOf(m_context.languageId),
-        [&progress](std::uint64_t done, std::uint64_t total) {
-            progress.setValue(total == 0 ? 0 : static_cast<int>(done * kProgressSteps / total));
-            return !progress.wasCanceled();
-        },
-        &cancelled);
-    progress.close();
-    if (cancelled) {
-        return false;
-    }
     const bool japanese = m_context.IsJapaneseEdition();
     m_nextRowKey = 0;
-    for (book::AddressEntry& entry : rows) {
-        const int row =
-            m_list->InsertItem(m_list->GetItemCount(), MarkOf(entry.checkLevel), -1, NextKey());
-        m_list->SetItemText(row, 1, entry.name);
-        if (japanese) {
-            m_list->SetItemText(row, 2, entry.name2);
-        }
-        m_list->SetItemText(row, AddressColumn(), entry.address);
-        m_list->SetItemText(row, CommentColumn(), entry.comment);
-        entry = book::AddressEntry{};  // the list holds the only copy from here on
+    book::CsvStatus status;
+    bool outOfMemory = false;
+    // The rows go straight into the list, which holds the only copy of them.
+    try {
+        status = book::ReadCsvRows(
+            m_csvPath, m_columns, book::EditionOf(m_context.languageId),
+            [this, japanese](book::AddressEntry& entry) {
+                const int row = m_list->InsertItem(m_list->GetItemCount(), MarkOf(entry.checkLevel),
+                                                   -1, NextKey());
+                m_list->SetItemText(row, 1, entry.name);
+                if (japanese) {
+                    m_list->SetItemText(row, 2, entry.name2);
+                }
+                m_list->SetItemText(row, AddressColumn(), entry.address);
+                m_list->SetItemText(row, CommentColumn(), entry.comment);
+                return true;
+            },
+            [&progress](std::uint64_t done, std::uint64_t total) {
+                progress.setValue(total == 0 ? 0 : static_cast<int>(done * kProgressSteps / total));
+                return !progress.wasCanceled();
+            });
+    } catch (const std::bad_alloc&) {
+        // More rows than memory: the book is untouched, and the operator is told.
+        outOfMemory = true;
+    }
+    progress.close();
+    if (outOfMemory || !status.Ok()) {
+        m_list->DeleteAllItems();
+        ui::ShowAppMessage(m_context, kNotValidFile, ui::MessageKind::Error, framework::MB_OK,
+                           this);
+        return false;
+    }
+    if (status.cancelled) {
+        m_list->DeleteAllItems();
+        return false;
     }
     Resort();
     return true;

@@ -68,7 +68,7 @@ protected:
 private:
     void BuildLayout();
     void InsertColumns();
-    // False when the operator cancelled the reading.
+    // False when the operator cancelled the reading or the file could not be read whole (told).
     bool LoadLines();
     void SortLines();
     void ShowSelectedCount();

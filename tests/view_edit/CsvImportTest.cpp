@@ -1,9 +1,13 @@
+#include <sys/stat.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "ViewTestSupport.h"
@@ -412,6 +416,63 @@ TEST_F(CsvImportTest, TheJapaneseEditionMakesBothNamesUnique) {
     ASSERT_EQ(List().GetItemCount(), 2);
     EXPECT_EQ(View().IsNameInNamePairs("Taro(1)", 1), 1);
     EXPECT_EQ(View().IsNameInNamePairs("\xC0\xDB(1)", 0), 1);
+}
+
+TEST_F(CsvImportTest, HalfWidthKatakanaInTheCodePageIsNeverReadAsUtf8) {
+    // 0xD0 0xB7 is "ﾐｷ" in code page 932 and valid UTF-8 ("з") too.
+    Start(BookJa({}), QStringLiteral("Japanese"));
+    Import(Csv("a,b,c\r\n\xD0\xB7,Miki,miki@example.com\r\n"), [&](CCsvMapDlg& mapping) {
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            EXPECT_EQ(Lines(confirm),
+                      (std::vector<std::string>{"|\xD0\xB7|Miki|miki@example.com|"}));
+            framework::PressCancel(confirm);
+        });
+        framework::PressOk(mapping);
+        framework::PressCancel(mapping);
+    });
+}
+
+TEST_F(CsvImportTest, AFileThatCannotBeReadIsReportedAndTheBookStays) {
+    Start(Book({MailLine(1, "Ann")}));
+    const QString folder = m_files.filePath(QStringLiteral("folder.csv"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString fifo = m_files.filePath(QStringLiteral("fifo.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {folder, fifo, m_files.filePath(QStringLiteral("gone.csv"))}) {
+        SCOPED_TRACE(path.toStdString());
+        m_boxes.ClearShown();
+        bool mapped = false;
+        QueueAnswer(framework::IDOK);
+        Import(path, [&](CCsvMapDlg& mapping) {
+            mapped = true;
+            framework::PressCancel(mapping);
+        });
+        EXPECT_FALSE(mapped);
+        EXPECT_EQ(ShownMessages(), std::vector<int>{1019});
+    }
+
+    // A file replaced by a folder after the mapping read it: the confirmation says so and the
+    // mapping stays for another try.
+    m_boxes.ClearShown();
+    const QString path = Csv("Name,Mail\r\nBob,bob@example.com\r\n", QStringLiteral("moved.csv"));
+    bool confirmed = false;
+    bool mappingOpen = false;
+    Import(path, [&](CCsvMapDlg& mapping) {
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QDir().mkdir(path));
+        QueueAnswer(framework::IDOK);
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            confirmed = true;
+            framework::PressOk(confirm);
+        });
+        framework::PressOk(mapping);
+        mappingOpen = mapping.IsOpen();
+        framework::PressCancel(mapping);
+    });
+    EXPECT_FALSE(confirmed);
+    EXPECT_TRUE(mappingOpen);
+    EXPECT_EQ(ShownMessages(), std::vector<int>{1019});
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Ann|001|Ann@example.com|"});
 }
 
 TEST(ImportLineDelegateTest, ColoursFollowTheMarkAndCutsKeepWholeCharacters) {
