@@ -1,8 +1,14 @@
-// The CSV import against plain work on the same bytes and texts. First the reader, scoring a file
+// The CSV import against plain work on the same bytes and texts. First what the reader's memory
+// follows: the peak of a child reading 4,000,000 lines that keep no row, and one line of 100 MB,
+// against a child that reads nothing (goal: under 16 MB more). Then the reader, scoring a file
 // of 1,000,000 lines, against splitting that file into lines and fields (goal 3x). Then the
 // confirmation list, loading 100,000 rows and sorting them, against filling a plain Qt item
 // model with the same texts (goal 5x). A program to run by hand; it makes its files in a temp
 // folder of its own and shows nothing unless QT_QPA_PLATFORM says otherwise.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +40,9 @@ constexpr int kListRows = 100000;
 constexpr int kRepeats = 3;
 constexpr double kReaderGoal = 3.0;
 constexpr double kListGoal = 5.0;
+constexpr int kEmptyLines = 4000000;
+constexpr std::size_t kLongLineBytes = 100u << 20;
+constexpr double kMemoryGoalMb = 16.0;
 
 using Clock = std::chrono::steady_clock;
 
@@ -183,9 +192,68 @@ void PlainFill(const std::vector<book::AddressEntry>& rows, std::uint32_t codePa
     }
 }
 
+// The peak resident memory in MB of a child that runs `work`.
+template <typename Work>
+double ChildPeakMb(Work work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child) {
+        return -1;
+    }
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Before any thread starts: the children fork from a process of one thread.
+bool ReportMemory(const std::string& folder) {
+    const std::string empty = folder + "/empty-lines.csv";
+    const std::string longLine = folder + "/long-line.csv";
+    std::string text = "Name,E-mail\n";
+    text.reserve(text.size() + 2 * kEmptyLines);
+    for (int i = 0; i < kEmptyLines; ++i) {
+        text += ",\n";
+    }
+    if (!WriteFile(empty, text)) {
+        return false;
+    }
+    text = "Name,E-mail,Comment\nAnn,ann@example.com,";
+    text.append(kLongLineBytes, 'c');
+    text += "\n";
+    if (!WriteFile(longLine, text)) {
+        return false;
+    }
+    text = std::string();
+    text.shrink_to_fit();
+    const book::CsvColumns columns{.commentColumn = 2, .addressColumn = 1, .nameColumn = 0};
+    const double idle = ChildPeakMb([] {});
+    std::size_t kept = 0;
+    const double many = ChildPeakMb(
+        [&] { kept = book::ReadCsvRows(empty, columns, book::Edition::Standard).size(); });
+    const double one = ChildPeakMb(
+        [&] { kept = book::ReadCsvRows(longLine, columns, book::Edition::Standard).size(); });
+    std::printf(
+        "memory: idle child %.1f MB; %d lines keeping no row %.1f MB; one line of %zu MB "
+        "%.1f MB\n",
+        idle, kEmptyLines, many, kLongLineBytes >> 20, one);
+    std::printf("csv memory: +%.1f MB and +%.1f MB over idle, goal under %.0f MB\n", many - idle,
+                one - idle, kMemoryGoalMb);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    {
+        QTemporaryDir memoryFolder;
+        if (!memoryFolder.isValid() || !ReportMemory(memoryFolder.path().toStdString())) {
+            std::fprintf(stderr, "csv_bench: cannot write the memory files\n");
+            return 1;
+        }
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

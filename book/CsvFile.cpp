@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include <QString>
@@ -221,6 +222,9 @@ public:
 
     // False once the handler stopped.
     bool Feed(std::string_view piece) {
+        m_comma = nullptr;
+        m_lineEnd = nullptr;
+        m_end = piece.data() + piece.size();
         while (!piece.empty()) {
             m_lineStarted = true;
             if (m_column > m_lastColumn) {
@@ -234,10 +238,7 @@ public:
                 }
                 continue;
             }
-            std::size_t stop = 0;
-            while (stop < piece.size() && piece[stop] != ',' && piece[stop] != '\n') {
-                ++stop;
-            }
+            const std::size_t stop = NextSeparator(piece);
             if (m_wanted) {
                 m_field.Append(piece.substr(0, stop));
             }
@@ -261,6 +262,20 @@ public:
     bool Finish() { return !m_lineStarted || EndLine(false); }
 
 private:
+    // Where the next comma or line end of the piece is; each is searched once per piece, not once
+    // per field.
+    std::size_t NextSeparator(std::string_view piece) {
+        const auto next = [&piece, this](const char*& at, char separator) {
+            if (at == nullptr || at < piece.data()) {
+                const void* found = std::memchr(piece.data(), separator, piece.size());
+                at = found != nullptr ? static_cast<const char*>(found) : m_end;
+            }
+        };
+        next(m_comma, ',');
+        next(m_lineEnd, '\n');
+        return static_cast<std::size_t>(std::min(m_comma, m_lineEnd) - piece.data());
+    }
+
     void BeginField() {
         std::size_t cap = 0;
         bool trimLeading = false;
@@ -296,6 +311,9 @@ private:
     bool m_wanted = false;
     bool m_lineStarted = false;
     FieldBytes m_field;
+    const char* m_comma = nullptr;
+    const char* m_lineEnd = nullptr;
+    const char* m_end = nullptr;
 };
 
 bool HasNonAscii(std::string_view text) {
