@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -132,6 +134,22 @@ bool CopySide(platform::TextFile& source, bool mailSide, Edition edition, Copy& 
     return copy.Write(block, &error);
 }
 
+// A short mark of this computer: a folder shared by several computers holds copies whose
+// process ids mean nothing here.
+std::string HostTag() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) {
+        name[0] = 0;
+    }
+    std::uint32_t hash = 2166136261u;
+    for (const char* c = name; *c != 0; ++c) {
+        hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+    }
+    char tag[9];
+    std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(hash));
+    return tag;
+}
+
 WorkingCopyResult Failed(std::string error) {
     WorkingCopyResult result;
     result.error = std::move(error);
@@ -139,6 +157,11 @@ WorkingCopyResult Failed(std::string error) {
 }
 
 }  // namespace
+
+std::string WorkingCopyPrefix(int side, pid_t pid) {
+    return std::string(side == SideMail ? kMailCopyPrefix : kPcCopyPrefix) + std::to_string(pid) +
+           "@" + HostTag() + "-";
+}
 
 WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Edition edition,
                                      const WorkingCopyOptions& options) {
@@ -179,9 +202,7 @@ WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Ed
     if (!folder) {
         return Failed("no shared folder is known for the working copies");
     }
-    // The process's id in the name tells a later start whose copy it is.
-    const std::string prefix =
-        std::string(mailSide ? kMailCopyPrefix : kPcCopyPrefix) + std::to_string(::getpid()) + "-";
+    const std::string prefix = WorkingCopyPrefix(side, ::getpid());
     // A folder asked for by name is used as it is; the program's own folder yields to TMP.
     std::optional<platform::TempFile> copy =
         options.folder ? platform::TempFile::CreateIn(*folder, prefix, ".tmp", &error)
@@ -203,7 +224,8 @@ WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Ed
 
 namespace {
 
-// The process id of a copy named "<prefix><pid>-<random>.tmp"; nothing for a name of another form.
+// The process id of a copy of this computer named as WorkingCopyPrefix names it; nothing for a
+// name of another form or of another computer sharing the folder.
 std::optional<pid_t> CopyOwnerProcess(std::string_view name) {
     constexpr std::string_view kExtension = ".tmp";
     if (!(name.starts_with(kMailCopyPrefix) || name.starts_with(kPcCopyPrefix)) ||
@@ -211,16 +233,18 @@ std::optional<pid_t> CopyOwnerProcess(std::string_view name) {
         return std::nullopt;
     }
     name.remove_prefix(std::string_view(kMailCopyPrefix).size());
-    pid_t pid = 0;
+    long pid = 0;
     std::size_t digits = 0;
-    for (; digits < name.size() && digits < 10 && name[digits] >= '0' && name[digits] <= '9';
+    // Nine digits hold every process id the system hands out.
+    for (; digits < name.size() && digits < 9 && name[digits] >= '0' && name[digits] <= '9';
          ++digits) {
         pid = pid * 10 + (name[digits] - '0');
     }
-    if (digits == 0 || pid <= 0 || digits >= name.size() || name[digits] != '-') {
+    const std::string host = "@" + HostTag() + "-";
+    if (digits == 0 || pid <= 0 || name.substr(digits, host.size()) != host) {
         return std::nullopt;
     }
-    return pid;
+    return static_cast<pid_t>(pid);
 }
 
 bool ProcessIsGone(pid_t pid) {

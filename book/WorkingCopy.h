@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 
@@ -11,9 +13,10 @@
 // The per-side working copies of a data file. The book is never edited in place: each side is
 // split off into a fresh temporary file, edited there, and joined back by Apply.
 //
-// A mail copy (side 1) is named "~UAM<pid>-<random>.tmp" and keeps every line of the source but
-// the PC lines; a PC copy (any other side) is named "~UAP<pid>-<random>.tmp" and keeps every line
-// but the mail lines; <pid> is the process that made it. Lines are told apart by their first eight
+// A mail copy (side 1) is named "~UAM<pid>@<host>-<random>.tmp" and keeps every line of the
+// source but the PC lines; a PC copy (any other side) is named "~UAP<pid>@<host>-<random>.tmp" and
+// keeps every line but the mail lines; <pid> is the process that made it and <host> a mark of its
+// computer. Lines are told apart by their first eight
 // bytes, whatever their letter case; empty lines are dropped and every line kept is ended with CR
 // LF.
 //
@@ -62,10 +65,13 @@ inline constexpr const char* kPcCopyPrefix = "~UAP";
 WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Edition edition,
                                      const WorkingCopyOptions& options = {});
 
+// The start of the names of the side's copies made by the process `pid` of this computer.
+std::string WorkingCopyPrefix(int side, pid_t pid);
+
 // Removes the working copies that editors of this user left in `folder` (by default the folder
 // PrepareWorkingCopy puts them in) and whose process is gone: a kill or a crash leaves whole
 // copies of the book there. Copies of another user or of a live process, links, and names of any
-// other form stay. Returns how many were removed.
+// other form or of another computer stay. Returns how many were removed.
 int RemoveLeftoverWorkingCopies(const std::optional<std::string>& folder = std::nullopt);
 
 }  // namespace book

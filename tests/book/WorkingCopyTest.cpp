@@ -85,8 +85,10 @@ protected:
         const std::filesystem::path copy(path);
         EXPECT_EQ(copy.parent_path(), folder) << path;
         const std::string name = copy.filename().string();
-        // The editor's process id follows the prefix, so that a later start can tell a dead one's.
-        EXPECT_EQ(name.rfind(prefix + std::to_string(::getpid()) + "-", 0), 0u) << name;
+        EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
+        // The editor's process and computer follow, so that a later start can tell a dead one's.
+        const int side = prefix == "~UAM" ? book::SideMail : book::SidePc;
+        EXPECT_EQ(name.rfind(book::WorkingCopyPrefix(side, ::getpid()), 0), 0u) << name;
         EXPECT_GT(name.size(), prefix.size() + 4) << name;
         EXPECT_EQ(copy.extension(), ".tmp") << name;
         EXPECT_EQ(ModeOf(path), 0600) << path;
@@ -341,28 +343,29 @@ TEST_F(WorkingCopyTest, CopiesOfDeadProcessesOfThisUserAreRemoved) {
     }
     ASSERT_GT(child, 0);
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const auto mail = [](pid_t pid) { return book::WorkingCopyPrefix(book::SideMail, pid); };
+    const auto pc = [](pid_t pid) { return book::WorkingCopyPrefix(book::SidePc, pid); };
     const std::string dead = std::to_string(child);
-    const std::string live = std::to_string(::getppid());
-    const std::string self = std::to_string(::getpid());
     struct Case {
         std::string name;
         bool kept;
     } const cases[] = {
-        {"~UAM" + dead + "-abc.tmp", false},
-        {"~UAP" + dead + "-abc.tmp", false},
-        {"~UAM" + live + "-abc.tmp", true},  // a running process's
-        {"~UAP" + self + "-abc.tmp", true},
+        {mail(child) + "abc.tmp", false},
+        {pc(child) + "abc.tmp", false},
+        {mail(::getppid()) + "abc.tmp", true},  // a running process's
+        {pc(::getpid()) + "abc.tmp", true},
         {"~UAMabcdefgh.tmp", true},  // a name of another form tells no process
-        {"~UAM" + dead + "-abc.dat", true},
-        {"~UAX" + dead + "-abc.tmp", true},
-        {"~UAM" + dead + "abc.tmp", true},
+        {"~UAM" + dead + "-abc.tmp", true},
+        {"~UAP" + dead + "@0badbeef-abc.tmp", true},  // another computer's
+        {mail(child) + "abc.dat", true},
+        {"~UAX" + mail(child).substr(4) + "abc.tmp", true},
     };
     for (const Case& c : cases) {
         WriteBytes(folder + "/" + c.name, "book");
     }
-    std::filesystem::create_symlink(folder + "/~UAM" + live + "-abc.tmp",
-                                    folder + "/~UAM" + dead + "-link.tmp");
-    const std::string theirs = folder + "/~UAP" + dead + "-theirs.tmp";
+    const std::string link = folder + "/" + mail(child) + "link.tmp";
+    std::filesystem::create_symlink(folder + "/" + cases[2].name, link);
+    const std::string theirs = folder + "/" + pc(child) + "theirs.tmp";
     WriteBytes(theirs, "their book");
     const bool asRoot = ::geteuid() == 0;
     if (asRoot) {
@@ -373,7 +376,7 @@ TEST_F(WorkingCopyTest, CopiesOfDeadProcessesOfThisUserAreRemoved) {
     for (const Case& c : cases) {
         EXPECT_EQ(Exists(folder + "/" + c.name), c.kept) << c.name;
     }
-    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/~UAM" + dead + "-link.tmp"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(Exists(theirs), asRoot);
 }
 

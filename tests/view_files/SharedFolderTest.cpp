@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include "ViewFileTest.h"
+#include "book/WorkingCopy.h"
 #include "framework/CommandIds.h"
 #include "framework/MessageBox.h"
 #include "platform/AtomicFile.h"
@@ -228,12 +229,13 @@ TEST_F(SharedFolderTest, WorkingCopiesOfAKilledEditorAreRemovedAtTheNextStart) {
     }
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
     const QString folder = ProductFolder(6) + QStringLiteral("/");
-    const QString dead = QString::number(child);
-    const QStringList gone = {QStringLiteral("~UAM") + dead + QStringLiteral("-a1b2.tmp"),
-                              QStringLiteral("~UAP") + dead + QStringLiteral("-c3d4.tmp")};
-    const QString live =
-        QStringLiteral("~UAM") + QString::number(::getppid()) + QStringLiteral("-e5f6.tmp");
-    const QString theirs = QStringLiteral("~UAP") + dead + QStringLiteral("-g7h8.tmp");
+    const auto copyName = [](int side, pid_t pid, const char* rest) {
+        return QString::fromStdString(book::WorkingCopyPrefix(side, pid) + rest);
+    };
+    const QStringList gone = {copyName(book::SideMail, child, "a1b2.tmp"),
+                              copyName(book::SidePc, child, "c3d4.tmp")};
+    const QString live = copyName(book::SideMail, ::getppid(), "e5f6.tmp");
+    const QString theirs = copyName(book::SidePc, child, "g7h8.tmp");
     for (const QString& name : gone + QStringList{live, theirs}) {
         WriteBytes(folder + name, kBook);
     }
