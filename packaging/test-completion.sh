@@ -53,7 +53,7 @@ check "join" --language 1041 j
 check "1028 1031 1033 1034 1036 1040 1041" --language ""
 check "1041" --language=1041
 check "1252 932 950" dump --codepage ""
-check "--codepage --help --language --side" dump --
+check "--codepage --help --language --passwords --side" dump --
 check "--codepage --help --language" rewrite --
 check "all mail pc" dump --side ""
 check "pc" dump --side=p
@@ -68,6 +68,7 @@ check "" unknown ""
 check "mail pc" export --side ""
 # --utf8 is a switch: the file after it is still the first argument.
 check "$work/address.dat" export --utf8 "$work/addr"
+check "$work/address.dat" dump --passwords "$work/addr"
 
 if ((failures > 0)); then
     echo "$failures check(s) failed" >&2

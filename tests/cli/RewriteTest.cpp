@@ -65,7 +65,7 @@ TEST_F(RewriteTest, DemoBooksHoldEveryKindWithMembersInTheirEdition) {
         SCOPED_TRACE(c.path.toStdString());
         const bool japanese = c.language == "1041";
         const QStringList language{"--language", c.language};
-        const ToolResult result = Run(language + QStringList{"dump", c.path});
+        const ToolResult result = Run(language + QStringList{"dump", c.path, "--passwords"});
         ASSERT_EQ(result.exitCode, 0) << result.err.constData();
         EXPECT_TRUE(result.err.isEmpty()) << result.err.constData();
         EXPECT_EQ(ReadBytes(c.path).contains("\r\n[VERSION]=103\r\n"), japanese);
