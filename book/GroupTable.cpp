@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "platform/MultiByte.h"
+#include "platform/NameFolding.h"
 #include "platform/ProcessLocale.h"
 
 namespace book {
@@ -12,30 +13,41 @@ namespace {
 constexpr std::uint32_t kAllSlots = (1u << kMaxMembers) - 1;
 static_assert(kMaxMembers < 32, "a record's slots are bits of one word");
 
-char FoldAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+unsigned FoldAscii(unsigned c) {
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
 }
 
 // An empty name is no member's key: it must never match the empty slots.
 bool SameMember(const GroupMember& slot, std::string_view name) {
-    if (slot.name.size() != name.size() || name.empty()) {
-        return false;
-    }
-    // The last bytes tell most names of a group apart before any character is walked.
-    return FoldAscii(slot.name.back()) == FoldAscii(name.back()) &&
-           platform::MbsIEqual(slot.name, name);
+    return !name.empty() && platform::MbsIEqual(slot.name, name);
 }
 
-// A hash of the name with its ASCII letters folded, never 0, and 0 for no name. Names that
-// SameMember matches are equal byte for byte once folded, so they have the same signature; most
-// others are told apart by it without reading a slot.
+// A hash of the name's characters as the one rule of letter case folds them (that of the list
+// and the editors), never 0, and 0 for no name. Names that SameMember matches fold to the same
+// characters, so they have the same signature; most others are told apart by it without reading
+// a slot.
 std::uint32_t SignatureOf(std::string_view name) {
     if (name.empty()) {
         return 0;
     }
-    std::uint32_t hash = 2166136261u;  // FNV-1a
-    for (const char c : name) {
-        hash = (hash ^ static_cast<unsigned char>(FoldAscii(c))) * 16777619u;
+    const std::uint32_t codePage = platform::CodePage();
+    const platform::NameFolding& folding = platform::NameFolding::Of(codePage);
+    std::uint32_t hash = 2166136261u;  // FNV-1a, over 16-bit characters
+    for (std::size_t i = 0; i < name.size();) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        unsigned character = byte;
+        if (byte < 0x80) {
+            character = FoldAscii(byte);  // as the folding has it, without the table
+            ++i;
+        } else {
+            const std::size_t length = platform::CharLengthAt(name, i, codePage);
+            if (length == 2) {
+                character = (character << 8) | static_cast<unsigned char>(name[i + 1]);
+            }
+            i += length;
+            character = folding.Fold(static_cast<std::uint16_t>(character));
+        }
+        hash = (hash ^ character) * 16777619u;
     }
     return hash != 0 ? hash : 1;
 }
@@ -285,16 +297,18 @@ bool GroupTable::UpdateMemberEverywhere(const std::string& oldName, std::int32_t
                                         std::int32_t /*kind*/, const std::string& /*password*/,
                                         const GroupMember& member) {
     bool changed = false;
+    const std::uint32_t signature = SignatureOf(oldName);
     for (GroupRecord& record : m_records) {
         if (record.regNo == 0) {
             continue;
         }
+        const auto& signatures = m_signatures[IndexOf(record)];
         int seen = 0;
         for (std::size_t slot = 0; slot < record.members.size(); ++slot) {
             if (record.members[slot].InUse() && ++seen > record.memberCount) {
                 break;
             }
-            if (SameMember(record.members[slot], oldName)) {
+            if (signatures[slot] == signature && SameMember(record.members[slot], oldName)) {
                 CopySlot(record, slot, member);
                 changed = true;
                 break;

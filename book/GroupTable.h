@@ -12,7 +12,8 @@
 namespace book {
 
 // The 100 group records of the book, shared by mail and PC groups, and every operation on their
-// membership. Member names compare case-insensitively and multibyte-aware.
+// membership. Member names compare by the one rule of letter case (platform/NameFolding.h), as
+// the list and the editors compare display names.
 class GroupTable {
 public:
     // Asked to take the list row of a group off the list when its last member goes.

@@ -18,11 +18,11 @@ public:
     virtual int IsTextInListColumn(std::string_view text, int column) const = 0;
 
     // 1 when some row's display name equals `text` with letter case ignored (the list's own
-    // search).
+    // search, by the one rule of platform/NameFolding.h).
     virtual int IsNameInList(std::string_view text) const = 0;
 
-    // Japanese edition: 1 when some name pair holds exactly `text` as its first name (selector 1)
-    // or as its second name (selector 0).
+    // Japanese edition: 1 when some name pair holds `text` as its first name (selector 1) or as
+    // its second name (selector 0), letter case ignored by the same rule.
     virtual int IsNameInNamePairs(std::string_view text, int selector) const = 0;
 
     // Japanese edition: the first name of the first pair whose second name is exactly `name2`, or

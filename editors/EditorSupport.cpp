@@ -95,7 +95,9 @@ bool IsNameTaken(const ui::UiContext& context, const AddressListQueries* list,
     if (context.IsJapaneseEdition()) {
         return list->IsNameInNamePairs(name, 1) != 0;
     }
-    return list->IsTextInListColumn(name, 0) != 0;
+    // Letter case ignored, as the groups tell their members apart: a twin in case alone would
+    // be taken for the other destination by every group that holds it.
+    return list->IsNameInList(name) != 0;
 }
 
 bool HoldsFieldSeparator(std::string_view text) {

@@ -54,13 +54,14 @@ enum class NameRule {
 std::uint32_t CleanAndCheckName(const ui::UiContext& context, framework::ModalDialog& dialog,
                                 int id, NameRule rule, std::string& cleaned);
 
-// Whether another destination already has the name: in the Japanese edition among the name pairs,
-// elsewhere among the list's display names (exact comparison either way).
+// Whether another row of the side already has the name: in the Japanese edition among the name
+// pairs, elsewhere among the list's display names, letter case ignored either way (the one rule of
+// platform/NameFolding.h).
 bool IsNameTaken(const ui::UiContext& context, const AddressListQueries* list,
                  std::string_view name, NameRule rule);
 
 // The whole check of a name field: clean-up and rule (CleanAndCheckName), then whether another
-// destination holds it; a change of letter case alone is still the entry's own name (`ownName`).
+// row holds it; a change of letter case alone is still the entry's own name (`ownName`).
 // Refuses the field (message and focus) and returns false at the first failure. The name-in-use
 // report comes from the catalogue in every language when `takenFromCatalogue` is set.
 bool CheckNameField(const ui::UiContext& context, framework::ModalDialog& dialog, int id,

@@ -1,5 +1,6 @@
 #include "platform/MultiByte.h"
 
+#include "platform/NameFolding.h"
 #include "platform/ProcessLocale.h"
 
 namespace platform {
@@ -9,40 +10,42 @@ bool InRange(unsigned v, unsigned lo, unsigned hi) {
     return v >= lo && v <= hi;
 }
 
-// One character as its comparison value, advancing `pos`.
-unsigned NextChar(std::string_view text, std::size_t& pos, std::uint32_t codePage, bool fold) {
+// One character as its comparison value, advancing `pos`; folded by `folding` when given.
+unsigned NextChar(std::string_view text, std::size_t& pos, std::uint32_t codePage,
+                  const NameFolding* folding) {
     const std::size_t len = CharLengthAt(text, pos, codePage);
     const auto lead = static_cast<unsigned char>(text[pos]);
+    unsigned value = lead;
     if (len == 2) {
-        const auto trail = static_cast<unsigned char>(text[pos + 1]);
-        pos += 2;
-        return (static_cast<unsigned>(lead) << 8) | trail;
+        value = (static_cast<unsigned>(lead) << 8) | static_cast<unsigned char>(text[pos + 1]);
     }
-    pos += 1;
-    // Only ASCII letters fold: the comparison runs in the C locale, as the book always did.
-    if (fold && lead >= 'A' && lead <= 'Z') {
-        return lead + ('a' - 'A');
-    }
-    return lead;
+    pos += len;
+    return folding != nullptr ? folding->Fold(static_cast<std::uint16_t>(value)) : value;
 }
 
-int Compare(std::string_view a, std::string_view b, std::uint32_t codePage, bool fold) {
+unsigned FoldAscii(unsigned c) {
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+int Compare(std::string_view a, std::string_view b, std::uint32_t codePage,
+            const NameFolding* folding) {
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
         unsigned ca = static_cast<unsigned char>(a[i]);
         unsigned cb = static_cast<unsigned char>(b[j]);
-        // Bytes below 0x80 are never lead bytes, so names in ASCII take this quick path.
+        // Bytes below 0x80 are never lead bytes, and every code page folds its ASCII letters to
+        // their lower case, so names in ASCII take this quick path.
         if (ca < 0x80 && cb < 0x80) {
-            if (fold) {
-                ca = ca >= 'A' && ca <= 'Z' ? ca + ('a' - 'A') : ca;
-                cb = cb >= 'A' && cb <= 'Z' ? cb + ('a' - 'A') : cb;
+            if (folding != nullptr) {
+                ca = FoldAscii(ca);
+                cb = FoldAscii(cb);
             }
             ++i;
             ++j;
         } else {
-            ca = NextChar(a, i, codePage, fold);
-            cb = NextChar(b, j, codePage, fold);
+            ca = NextChar(a, i, codePage, folding);
+            cb = NextChar(b, j, codePage, folding);
         }
         if (ca != cb) {
             return ca < cb ? -1 : 1;
@@ -99,37 +102,20 @@ std::size_t CharLengthAt(std::string_view text, std::size_t pos) {
 }
 
 int MbsCmp(std::string_view a, std::string_view b, std::uint32_t codePage) {
-    return Compare(a, b, codePage, false);
+    return Compare(a, b, codePage, nullptr);
 }
 int MbsCmp(std::string_view a, std::string_view b) {
     return MbsCmp(a, b, CodePage());
 }
 
 int MbsICmp(std::string_view a, std::string_view b, std::uint32_t codePage) {
-    return Compare(a, b, codePage, true);
+    return Compare(a, b, codePage, &NameFolding::Of(codePage));
 }
 int MbsICmp(std::string_view a, std::string_view b) {
     return MbsICmp(a, b, CodePage());
 }
 
 bool MbsIEqual(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    // Equal texts are equal byte for byte once ASCII letters are folded; the converse does not
-    // hold (a trail byte may be a letter), so a match is confirmed character by character.
-    // Names in one group tend to share their beginnings, so the check runs from the end.
-    for (std::size_t i = a.size(); i-- > 0;) {
-        unsigned ca = static_cast<unsigned char>(a[i]);
-        unsigned cb = static_cast<unsigned char>(b[i]);
-        if (ca != cb) {
-            ca = ca >= 'A' && ca <= 'Z' ? ca + ('a' - 'A') : ca;
-            cb = cb >= 'A' && cb <= 'Z' ? cb + ('a' - 'A') : cb;
-            if (ca != cb) {
-                return false;
-            }
-        }
-    }
     return a == b || MbsICmp(a, b) == 0;
 }
 

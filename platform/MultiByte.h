@@ -25,11 +25,12 @@ std::size_t CharLengthAt(std::string_view text, std::size_t pos);
 int MbsCmp(std::string_view a, std::string_view b);
 int MbsCmp(std::string_view a, std::string_view b, std::uint32_t codePage);
 
-// As MbsCmp, with the letters of single-byte characters folded to lower case.
+// As MbsCmp, with every character folded by the code page's NameFolding (the one rule of
+// letter case for names): ASCII and the code page's other letters compare as their lower case.
 int MbsICmp(std::string_view a, std::string_view b);
 int MbsICmp(std::string_view a, std::string_view b, std::uint32_t codePage);
 
-// MbsICmp(a, b) == 0, quicker: most unequal names are told apart without walking characters.
+// MbsICmp(a, b) == 0 in the process code page.
 bool MbsIEqual(std::string_view a, std::string_view b);
 
 }  // namespace platform

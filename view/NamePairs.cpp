@@ -59,8 +59,7 @@ void NamePairs::RemoveNamePair(std::uint32_t key) {
 int NamePairs::IsNameInNamePairs(std::string_view text, int selector) const {
     return std::any_of(m_pairs.begin(), m_pairs.end(),
                        [&](const NamePair& pair) {
-                           return platform::MbsCmp(selector == 1 ? pair.name : pair.name2, text) ==
-                                  0;
+                           return platform::MbsIEqual(selector == 1 ? pair.name : pair.name2, text);
                        })
                ? 1
                : 0;

@@ -4,6 +4,7 @@
 
 #include "BookTestSupport.h"
 #include "book/GroupTable.h"
+#include "platform/NameFolding.h"
 #include "platform/ProcessLocale.h"
 
 namespace {
@@ -85,6 +86,9 @@ TEST_F(GroupTableTest, NameAlreadyInGroupIsNotAddedAgain) {
         {1252, "Front Desk", "Front Desk", false},
         {1252, "Front Desk", "FRONT desk", false},
         {1252, "\x82\x41", "\x82\x61", false},  // single bytes in 1252: letters fold
+        // Letters beyond ASCII fold as in the list and the editors.
+        {1252, "\xC9mile", "\xE9MILE", false},
+        {932, "\x82\x60", "\x82\x81", false},  // full-width A and a
         // Two double-byte characters whose trail bytes differ only as ASCII letters would: they
         // are different characters, and folding must not touch a trail byte.
         {932, "\x82\x41", "\x82\x61", true},
@@ -107,6 +111,52 @@ TEST_F(GroupTableTest, NameAlreadyInGroupIsNotAddedAgain) {
                   c.stored);
         EXPECT_EQ(m_groups.GetGroupMemberCount(3), c.stored ? 2 : 1);
         EXPECT_EQ(RecordOf(m_groups, 3)->members[0], Member(c.existing, "first"));
+    }
+}
+
+// The group table, the list's search and the editors decide "the same name" by one rule: a
+// destination the editors let in as new is never taken for another's member here, and one they
+// refuse as taken is.
+TEST_F(GroupTableTest, MembersMatchByTheOneRuleOfLetterCase) {
+    struct Case {
+        std::uint32_t codePage;
+        const char* member;
+        const char* other;
+        bool same;
+    } const cases[] = {
+        {1252, "Office", "office", true},
+        {1252, "\xC9mile", "\xE9mile", true},  // Émile, émile
+        {1252, "\xC9mile", "Emile", false},    // a different letter
+        {1250,
+         "\xA3\xF3"
+         "d\xBA",
+         "\xB3\xD3"
+         "D\xAA",
+         true},
+        {932, "\x82\x60", "\x82\x81", true},   // full-width A, a
+        {932, "\x83\x41", "\x83\x61", false},  // katakana whose trail bytes look like A and a
+        {1253, "\xD3\xE1", "\xF2\xC1", true},  // sigma, final sigma
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.member) + " and " +
+                     ::testing::PrintToString(c.other) + " in " + std::to_string(c.codePage));
+        platform::SetCodePage(c.codePage);
+        const bool same = c.same;
+        ASSERT_EQ(platform::SameNameIgnoringCase(c.member, c.other, c.codePage), same)
+            << "the list's search";
+
+        m_groups.ResetGroups();
+        ASSERT_TRUE(m_groups.AddGroupMember(3, book::MailGroupMember, "", Member(c.member, "m")));
+        ASSERT_TRUE(m_groups.AddGroupMember(3, book::MailGroupMember, "", Member("Keep", "k")));
+        EXPECT_EQ(m_groups.UpdateMemberEverywhere(c.other, 0, 0, "", Member("New", "n")), same);
+        EXPECT_EQ(MemberNames(m_groups, 3),
+                  same ? Names({"New", "Keep"}) : Names({c.member, "Keep"}));
+
+        m_groups.ResetGroups();
+        ASSERT_TRUE(m_groups.AddGroupMember(3, book::MailGroupMember, "", Member(c.member, "m")));
+        ASSERT_TRUE(m_groups.AddGroupMember(3, book::MailGroupMember, "", Member("Keep", "k")));
+        m_groups.RemoveMemberEverywhere(c.other);
+        EXPECT_EQ(MemberNames(m_groups, 3), same ? Names({"Keep"}) : Names({c.member, "Keep"}));
     }
 }
 

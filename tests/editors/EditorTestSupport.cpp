@@ -5,6 +5,8 @@
 #include "framework/MessageBox.h"
 #include "framework/ModalDialog.h"
 #include "framework/ModalDialogHook.h"
+#include "platform/NameFolding.h"
+#include "platform/ProcessLocale.h"
 #include "platform/SharedMemoryBlock.h"
 #include "support/ByteFiles.h"
 #include "ui/BuiltInTexts.h"
@@ -51,9 +53,7 @@ int FakeAddressList::IsTextInListColumn(std::string_view text, int column) const
 int FakeAddressList::IsNameInList(std::string_view text) const {
     asked.push_back("list: " + std::string(text));
     for (const std::string& name : names) {
-        if (QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))
-                .compare(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())),
-                         Qt::CaseInsensitive) == 0) {
+        if (platform::SameNameIgnoringCase(name, text, platform::CodePage())) {
             return 1;
         }
     }
@@ -63,7 +63,8 @@ int FakeAddressList::IsNameInList(std::string_view text) const {
 int FakeAddressList::IsNameInNamePairs(std::string_view text, int selector) const {
     asked.push_back("pairs " + std::to_string(selector) + ": " + std::string(text));
     for (const auto& [name, name2] : pairs) {
-        if ((selector == 1 ? name : name2) == text) {
+        if (platform::SameNameIgnoringCase(selector == 1 ? name : name2, text,
+                                           platform::CodePage())) {
             return 1;
         }
     }

@@ -27,7 +27,8 @@ class ModalDialog;
 namespace editortest {
 
 // The main list as the editors see it: display names, numbers and the Japanese edition's name
-// pairs, compared exactly as the view compares them. Every question is recorded.
+// pairs, compared as the view compares them (numbers byte for byte, names by the one rule of
+// letter case). Every question is recorded.
 class FakeAddressList : public AddressListQueries {
 public:
     std::vector<std::string> names;                          // column 0

@@ -258,13 +258,22 @@ TEST_F(MailAddressDlgTest, NameInUseIsRefusedButItsOwnNameInAnotherCaseIsNot) {
         EXPECT_EQ(out.messages, Expected(1012));
         EXPECT_EQ(out.focus, kName);
     }
-    {
-        SCOPED_TRACE("the list is asked exactly, letter case counting");
+    // A twin in letter case alone would be taken for the other by every group that holds it.
+    for (const char* twin : {"bob", "BOB"}) {
+        SCOPED_TRACE(std::string("the list is asked ignoring letter case: ") + twin);
         m_list.asked.clear();
         CMailAddressDlg dialog(Context(), &m_list);
-        const OkOutcome out = TryField(kName, "bob", MailInput{}, dialog);
-        EXPECT_EQ(out.result, IDOK);
-        EXPECT_EQ(m_list.asked, (std::vector<std::string>{"column 0: bob"}));
+        const OkOutcome out = TryField(kName, twin, MailInput{}, dialog);
+        EXPECT_EQ(out.messages, Expected(1012));
+        EXPECT_EQ(out.focus, kName);
+        EXPECT_EQ(m_list.asked, (std::vector<std::string>{std::string("list: ") + twin}));
+    }
+    {
+        SCOPED_TRACE("letters beyond ASCII fold too");
+        m_list.names = {"Alice", "\xC9mile"};
+        CMailAddressDlg dialog(Context(), &m_list);
+        const OkOutcome out = TryField(kName, "\xE9MILE", MailInput{}, dialog);
+        EXPECT_EQ(out.messages, Expected(1012));
     }
     {
         SCOPED_TRACE("its own name with other letter case is not looked up");

@@ -99,7 +99,7 @@ TEST_F(PcAddressDlgTest, RegistrationNumberIsCheckedOnEveryOk) {
 
 TEST_F(PcAddressDlgTest, DisplayNameIsCleanedWrittenBackAndChecked) {
     platform::SetCodePage(932);
-    m_list.names = {"Other", "Scans2"};
+    m_list.names = {"Other", "Scans2", "\x82\x8F\x82\x94\x82\x88"};
     const struct {
         const char* label;
         std::string typed;
@@ -111,7 +111,8 @@ TEST_F(PcAddressDlgTest, DisplayNameIsCleanedWrittenBackAndChecked) {
         {"17 bytes", std::string(17, 'n'), 1006, ""},
         {"a colon", "a:b", 1007, ""},
         {"in use", "Other", 1012, ""},
-        {"in use in other letter case is not found by the exact lookup", "other", 0, "other"},
+        {"in use in other letter case", "other", 1012, ""},
+        {"in use in full-width letters of other case", "\x82\x6E\x82\x94\x82\x88", 1012, ""},
         {"own name in other letter case", "SCANS", 0, "SCANS"},
     };
     for (const auto& c : cases) {

@@ -188,7 +188,7 @@ TEST_F(MultiByteTest, MbsCmpOrdersByCharacterValue) {
     ExpectOrder(platform::MbsCmp, cases);
 }
 
-TEST_F(MultiByteTest, MbsICmpFoldsAsciiLettersOnly) {
+TEST_F(MultiByteTest, MbsICmpFoldsEveryLetterOfTheCodePage) {
     const OrderCase cases[] = {
         {1252, "ABC", "abc", 0},
         {1252, "Front Desk", "FRONT DESK", 0},
@@ -197,7 +197,10 @@ TEST_F(MultiByteTest, MbsICmpFoldsAsciiLettersOnly) {
         {1252, "_", "A", -1},
         {1252, "[", "a", -1},
         {1252, "Z", "[", 1},
-        {1252, "\xC9", "\xE9", -1},
+        // The letters beyond ASCII fold as the list's search folds them.
+        {1252, "\xC9", "\xE9", 0},
+        {1252, "\xC9", "f", 1},
+        {932, "\x82\x60", "\x82\x81", 0},
         // Bytes of a double-byte character never fold, even when they look like letters.
         {932, "\x83\x41", "\x83\x61", -1},
         {932,

@@ -150,5 +150,79 @@ TEST_F(NewAddressTest, NewPcDestinationKeepsNumbersAsThreeDigits) {
     }
 }
 
+// The groups know their members by name, letter case ignored: a new destination that differs
+// from a member only in letter case would be that member to every group, and deleting or editing
+// it would take the member with it. The editor refuses such a name as taken.
+TEST_F(NewAddressTest, ANameTakenInAnotherLetterCaseIsRefused) {
+    struct Case {
+        const char* what;
+        QString language;
+        std::string book;
+        Fields typed;
+        int focus;
+    };
+    const Case cases[] = {
+        {"display name",
+         QStringLiteral("English"),
+         Book({"[MAIL_ADDR]=1,1,Office,office@example.com,", "", "[MAIL_ADDR]=3,2,Team,",
+               "[MAIL_ADDR_GM]=4,2,Office,office@example.com,"}),
+         {{CMailAddressDlg::kNameField, "office"}, {CMailAddressDlg::kMailField, "o@example.com"}},
+         CMailAddressDlg::kNameField},
+        {"accented display name",
+         QStringLiteral("French"),
+         Book({"[MAIL_ADDR]=1,1,\xC9quipe,e@example.com,", "", "[MAIL_ADDR]=3,2,Team,",
+               "[MAIL_ADDR_GM]=4,2,\xC9quipe,e@example.com,"}),
+         {{CMailAddressDlg::kNameField, "\xE9QUIPE"},
+          {CMailAddressDlg::kMailField, "o@example.com"}},
+         CMailAddressDlg::kNameField},
+        {"Japanese first name",
+         QStringLiteral("Japanese"),
+         BookJa({"[MAIL_ADDR]=1,1,Office,office@example.com,,Ofisu", "",
+                 "[MAIL_ADDR]=3,2,Team,,Chiimu",
+                 "[MAIL_ADDR_GM]=4,2,Office,office@example.com,,Ofisu"}),
+         {{CMailAddressDlg::kNameField, "OFFICE"},
+          {CMailAddressDlg::kNameJaField, "Other"},
+          {CMailAddressDlg::kMailField, "o@example.com"}},
+         CMailAddressDlg::kNameField},
+        // Full-width Ｏｆ against ｏＦ.
+        {"Japanese second name",
+         QStringLiteral("Japanese"),
+         BookJa({"[MAIL_ADDR]=1,1,Office,office@example.com,,\x82\x6E\x82\x86", "",
+                 "[MAIL_ADDR]=3,2,Team,,Chiimu",
+                 "[MAIL_ADDR_GM]=4,2,Office,office@example.com,,\x82\x6E\x82\x86"}),
+         {{CMailAddressDlg::kNameField, "Other"},
+          {CMailAddressDlg::kNameJaField, "\x82\x8F\x82\x65"},
+          {CMailAddressDlg::kMailField, "o@example.com"}},
+         CMailAddressDlg::kNameJaField},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Start(c.book, c.language));
+        const std::vector<std::string> rows = Rows();
+        const std::vector<book::GroupMember> members = Members(2);
+        ASSERT_EQ(members.size(), 1u);
+        int focus = 0;
+        bool refused = false;
+        m_dialogs.QueueStep([&](framework::ModalDialog& dialog) {
+            for (const auto& [id, text] : c.typed) {
+                dialog.SetDlgItemText(id, std::string_view(text));
+            }
+            framework::PressOk(dialog);
+            refused = dialog.IsOpen();
+            focus = dialog.GetFocusedControlId();
+            framework::PressCancel(dialog);
+        });
+        QueueAnswer(framework::IDOK);
+        RunCommand(ID_EDIT_NEW_ADDRESS);
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(ShownMessages(), std::vector<int>{1012});
+        EXPECT_EQ(focus, c.focus);
+        EXPECT_EQ(Rows(), rows);
+        EXPECT_EQ(Members(2), members);
+        EXPECT_EQ(View().IsDirty(), 0);
+        m_boxes.ClearShown();
+    }
+}
+
 }  // namespace
 }  // namespace viewtest
