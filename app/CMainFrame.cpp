@@ -185,13 +185,13 @@ void CMainFrame::BuildStatusBar() {
         metrics.horizontalAdvance(m_resources.StringText(kRowCountPaneString)) + 8);
     m_wndStatusBar->addPermanentWidget(m_rowCountPane);
     // The idle text comes back whenever a menu or button tip goes away, as the framework's does.
-    const QString idle = m_resources.StringText(kIdleMessageString);
-    connect(m_wndStatusBar, &QStatusBar::messageChanged, this, [this, idle](const QString& text) {
+    m_idleText = m_resources.StringText(kIdleMessageString);
+    connect(m_wndStatusBar, &QStatusBar::messageChanged, this, [this](const QString& text) {
         if (text.isEmpty()) {
-            m_wndStatusBar->showMessage(idle);
+            m_wndStatusBar->showMessage(IdleText());
         }
     });
-    m_wndStatusBar->showMessage(idle);
+    m_wndStatusBar->showMessage(m_idleText);
     // A button's tip shown when a dialog opened stays, as the mouse left the button inside the
     // dialog: the idle text returns once a dialog closes.
     QCoreApplication::instance()->installEventFilter(this);
@@ -283,8 +283,9 @@ void CMainFrame::ShowPcSide() {
 }
 
 void CMainFrame::ShowSide(int commandId) {
-    // Rows that could not be stored would be lost with the switch: the side shown stays.
-    if (m_view != nullptr && !m_view->StoreList()) {
+    // Rows that could not be stored would be lost with the switch: the side shown stays. Without
+    // a book nothing could be changed, so nothing is lost.
+    if (m_view != nullptr && !m_view->StoreList() && m_view->IsBookReadable()) {
         ui::ShowCatalogueMessage(m_context, kStoreFailedMessage, ui::MessageKind::Error,
                                  framework::MB_OK, this);
         return;
@@ -370,6 +371,17 @@ void CMainFrame::OnHelp() {
 
 void CMainFrame::OnContextHelp() {
     QWhatsThis::enterWhatsThisMode();
+}
+
+void CMainFrame::SetStatusText(const QString& text) {
+    m_statusText = text;
+    if (m_wndStatusBar != nullptr) {
+        m_wndStatusBar->showMessage(IdleText());
+    }
+}
+
+QString CMainFrame::IdleText() const {
+    return m_statusText.isEmpty() ? m_idleText : m_statusText;
 }
 
 void CMainFrame::SetRowCountText(const QString& text) {

@@ -68,6 +68,8 @@ public:
     QStatusBar* StatusBar() const { return m_wndStatusBar; }
     // The pane the view writes its row count into.
     void SetRowCountText(const QString& text) override;
+    // What the message pane shows while idle instead of the idle text; empty for the idle text.
+    void SetStatusText(const QString& text) override;
     QString RowCountText() const;
     const platform::LanguageResources& Resources() const { return m_resources; }
 
@@ -111,6 +113,7 @@ private:
     // The page in the help window, or the report that it is missing.
     void ShowHelpPage(const QUrl& url);
     QString PopupHelpText(int commandId) const;
+    QString IdleText() const;
 
     ui::UiContext& m_context;
     const platform::LanguageResources& m_resources;
@@ -119,6 +122,8 @@ private:
     QToolBar* m_wndToolBar = nullptr;
     QStatusBar* m_wndStatusBar = nullptr;
     QLabel* m_rowCountPane = nullptr;
+    QString m_idleText;
+    QString m_statusText;
     platform::SharedMemoryBlock m_sharedMemory;
     platform::WindowRegistration m_registration;
     platform::WindowRegistration m_instanceRegistration;

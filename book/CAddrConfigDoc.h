@@ -60,6 +60,9 @@ public:
     int CountEntries(const std::string& path, int side) const {
         return m_dataFile.CountEntries(path, side);
     }
+    int CountMemberLines(const std::string& path) const {
+        return m_dataFile.CountMemberLines(path);
+    }
     int ReadBook(const std::string& path, int side, std::span<book::AddressEntry> entries) const {
         return m_dataFile.ReadBook(path, side, entries);
     }

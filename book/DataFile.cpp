@@ -193,6 +193,21 @@ int DataFile::CountEntries(platform::LineSource& lines, int side) const {
     return count;
 }
 
+int DataFile::CountMemberLines(const std::string& path) const {
+    platform::TextFile file;
+    std::string_view line;
+    if (!OpenForReading(path, file) || !file.ReadLineView(line)) {
+        return 0;
+    }
+    int count = 0;
+    std::string_view value;
+    while (file.ReadLineView(line)) {
+        const LineKey key = KeyOf(line, value);
+        count += key == LineKey::MailMember || key == LineKey::PcMember ? 1 : 0;
+    }
+    return count;
+}
+
 int DataFile::ReadBook(const std::string& path, int side, std::span<AddressEntry> entries) const {
     platform::TextFile file;
     if (!OpenForReading(path, file)) {

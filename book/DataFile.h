@@ -41,6 +41,8 @@ public:
     // only read; a missing or empty one counts 0.
     int CountEntries(const std::string& path, int side) const;
     int CountEntries(platform::LineSource& lines, int side) const;
+    // Number of group member lines of either side, read as CountEntries reads.
+    int CountMemberLines(const std::string& path) const;
     // Reads the side's entries (0 all) into `entries`, at most entries.size(), and every member
     // line into the group table. Returns the number of entries stored.
     int ReadBook(const std::string& path, int side, std::span<AddressEntry> entries) const;

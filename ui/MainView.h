@@ -29,6 +29,8 @@ public:
     virtual void SetDisplayModeShown(int mode) = 0;
     // Asked before the window closes; false keeps it open.
     virtual bool ConfirmSaveOnClose() = 0;
+    // False while no book could be read: nothing shown can be stored, and nothing was changed.
+    virtual bool IsBookReadable() const { return true; }
 };
 
 // What the view asks of the main window.
@@ -44,6 +46,9 @@ public:
     virtual void EnableApply(bool enable) = 0;
     // The pane the view writes its row count into.
     virtual void SetRowCountText(const QString& text) = 0;
+    // A state of the book the message pane shows while the window is idle, in place of the idle
+    // text; empty brings the idle text back.
+    virtual void SetStatusText(const QString& text) { static_cast<void>(text); }
     // The window's title, as a printed page names its program.
     virtual QString WindowTitle() const = 0;
 };

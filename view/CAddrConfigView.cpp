@@ -197,6 +197,7 @@ void CAddrConfigView::ReloadSide(int mode) {
 bool CAddrConfigView::LoadSide(const std::string& path, book::BookSide side) {
     m_document.ResetGroups();
     m_nextRowKey = 0;
+    ShowBookReadable();
     const int count = path.empty() ? 0 : m_document.CountEntries(path, side);
     if (count <= 0) {
         ShowRowCount();  // the pane must not keep the count of the side shown before
@@ -204,6 +205,8 @@ bool CAddrConfigView::LoadSide(const std::string& path, book::BookSide side) {
     }
     std::vector<book::AddressEntry> records(static_cast<std::size_t>(count));
     const int filled = m_document.ReadBook(path, side, records);
+    const auto read = static_cast<std::size_t>(std::max(filled, 0));
+    ReportLoadLosses(path, std::span(records).first(read));
     const bool japanese = m_context.IsJapaneseEdition();
     // A whole book, read into a list of no side, takes its kinds from the PC side and its columns
     // from the mail side.

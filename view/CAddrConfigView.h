@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +68,9 @@ public:
     void SetFullRowSelect(bool on);
     void SetDirty(bool dirty);
     bool IsDirty() const { return m_dirty; }
+    // False while the book could not be read into both working copies: nothing shown can be
+    // stored, so the status bar says so and every command that changes the book is grayed.
+    bool IsBookReadable() const override { return m_bookReadable; }
 
     // Queries of the editors and of the other commands; none changes the list.
     int GetRowCount() const;
@@ -130,6 +134,11 @@ private:
     // The book's place, found now if start-up found none (its folder was missing then).
     const platform::FilePlace* BookPlace();
     void DeleteWorkingCopies();
+    // At load (LoadReport.cpp): tells once per working copy what it holds beyond what the list
+    // and the group table keep, and whether there is a book at all.
+    void ReportLoadLosses(const std::string& path, std::span<const book::AddressEntry> entries);
+    void ShowBookReadable();
+    void EnableBookCommands();
     int LastColumn() const;
     QString ColumnTitle(std::uint32_t number) const;
     std::uint32_t NextRowKey();
@@ -143,6 +152,8 @@ private:
 
     NamePairs m_namePairs;
     bool m_dirty = false;
+    bool m_bookReadable = true;
+    std::set<std::string> m_lossesReported;
     std::string m_dataPath;
     // Where the book lives, decided once at start-up: every read and replacement of the book goes
     // through this folder and name, never through a link put there later.
