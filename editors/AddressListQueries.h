@@ -32,8 +32,9 @@ public:
     // The destinations (not the groups) the list holds, for the group editors' candidates.
     virtual int CountAddressRows() const = 0;
 
-    // Fills `members` in row order from the destinations: `name` as column 0 shows it (the second
-    // name in the Japanese edition), `address`, and `folderNo` on the PC side; `name2` is left as
-    // it is. The caller passes CountAddressRows() of them. 0 when the list has no rows, else 1.
+    // Fills `members` in row order from the destinations: `name` (the first name, the member's
+    // key), `address`, `folderNo` on the PC side, and in the Japanese edition `name2`, the second
+    // name; outside it `name2` is left as it is. The caller passes CountAddressRows() of them. 0
+    // when the list has no rows, else 1.
     virtual int GetMemberCandidates(std::span<book::GroupMember> members) const = 0;
 };

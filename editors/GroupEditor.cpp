@@ -151,31 +151,11 @@ bool GroupEditor::OnInitDialog() {
     return true;
 }
 
-std::string GroupEditor::ShownName(const book::GroupMember& member) const {
-    return m_context.IsJapaneseEdition() ? member.name2 : member.name;
-}
-
-std::string GroupEditor::FirstNameOf(const std::string& shown,
-                                     const book::GroupMember& kept) const {
-    if (m_list != nullptr) {
-        std::string name = m_list->FindNameByName2(shown);
-        if (!name.empty()) {
-            return name;
-        }
-    }
-    // A member whose destination is no longer listed keeps the first name it had; without one,
-    // the shown name stands in rather than the slot coming back empty (and the member lost).
-    if (kept.name2 == shown && !kept.name.empty()) {
-        return kept.name;
-    }
-    return shown;
-}
-
 void GroupEditor::FillMemberList() {
     m_memberRows->Clear();
     for (int i = 0; i < m_memberCount; ++i) {
         book::GroupMember& slot = m_members[static_cast<std::size_t>(i)];
-        m_memberRows->Add(slot, ShownName(slot));
+        m_memberRows->Add(slot, ShownMemberName(slot, m_context.IsJapaneseEdition()));
         if (m_memberRows->ShowsFolder()) {
             slot.folderNo = FolderText(slot.folderNo);
         }
@@ -184,22 +164,21 @@ void GroupEditor::FillMemberList() {
 }
 
 void GroupEditor::ReadMembersBack() {
-    const bool japanese = m_context.IsJapaneseEdition();
+    // Each row keeps the slot it was made from, first name included: a member is never keyed
+    // again by the name it is shown by, which two destinations may share.
     const int rows = std::min(m_memberRows->RowCount(), book::kMaxMembers);
     std::array<book::GroupMember, book::kMaxMembers> readSlots;
     for (int row = 0; row < rows; ++row) {
-        book::GroupMember& slot = readSlots[static_cast<std::size_t>(row)];
-        slot = m_memberRows->MemberAt(row);
-        const std::string shown = m_memberRows->ShownAt(row);
-        if (japanese) {
-            slot.name = FirstNameOf(shown, slot);
-            slot.name2 = shown;
-        } else {
-            slot.name = shown;
-        }
+        readSlots[static_cast<std::size_t>(row)] = m_memberRows->MemberAt(row);
     }
     m_members = std::move(readSlots);
     m_memberCount = rows;
+}
+
+bool GroupEditor::SameMember(const book::GroupMember& a, const book::GroupMember& b) const {
+    return a.name == b.name && a.address == b.address &&
+           (!m_context.IsJapaneseEdition() || a.name2 == b.name2) &&
+           (!m_memberRows->ShowsFolder() || a.folderNo == b.folderNo);
 }
 
 void GroupEditor::OnAdd() {
@@ -207,44 +186,20 @@ void GroupEditor::OnAdd() {
     ReadMembersBack();
     const std::unique_ptr<MemberPicker> picker = MakePicker();
     picker->m_memberCount = m_memberCount;
-    for (int i = 0; i < m_memberCount; ++i) {
-        const auto slot = static_cast<std::size_t>(i);
-        picker->m_members[slot] = m_members[slot];
-        picker->m_members[slot].name = ShownName(m_members[slot]);
-    }
+    std::copy(m_members.begin(), m_members.end(), picker->m_members.begin());
     if (picker->DoModal() != framework::IDOK) {
         return;
     }
 
-    const bool japanese = m_context.IsJapaneseEdition();
     const int returned = std::clamp(picker->m_memberCount, 0, book::kMaxMembers);
-    std::array<book::GroupMember, book::kMaxMembers> readSlots;
     for (int i = 0; i < returned; ++i) {
-        book::GroupMember slot = picker->m_members[static_cast<std::size_t>(i)];
-        if (japanese) {
-            const book::GroupMember* known = nullptr;
-            for (const book::GroupMember& member : Members()) {
-                if (member.name2 == slot.name2) {
-                    known = &member;
-                    break;
-                }
-            }
-            slot.name = FirstNameOf(slot.name2, known != nullptr ? *known : slot);
-        }
-        readSlots[static_cast<std::size_t>(i)] = std::move(slot);
-    }
-    for (int i = 0; i < returned; ++i) {
-        const book::GroupMember& now = readSlots[static_cast<std::size_t>(i)];
-        const book::GroupMember& before = m_members[static_cast<std::size_t>(i)];
-        const bool differs = (japanese ? now.name2 != before.name2 : now.name != before.name) ||
-                             now.address != before.address ||
-                             (m_memberRows->ShowsFolder() && now.folderNo != before.folderNo);
-        if (differs) {
+        const auto slot = static_cast<std::size_t>(i);
+        if (i >= m_memberCount || !SameMember(picker->m_members[slot], m_members[slot])) {
             m_modified = 1;
             break;
         }
     }
-    m_members = std::move(readSlots);
+    std::copy(picker->m_members.begin(), picker->m_members.end(), m_members.begin());
     m_memberCount = returned;
     FillMemberList();
 }
@@ -292,22 +247,11 @@ void GroupEditor::StoreChanges() {
     // see it.
     changed = TakeSharedChanges() || changed;
 
-    const bool japanese = m_context.IsJapaneseEdition();
     std::array<book::GroupMember, book::kMaxMembers> readSlots;
     for (int row = 0; row < rows; ++row) {
-        const book::GroupMember& before = m_members[static_cast<std::size_t>(row)];
         book::GroupMember& slot = readSlots[static_cast<std::size_t>(row)];
         slot = m_memberRows->MemberAt(row);
-        const std::string shown = m_memberRows->ShownAt(row);
-        if (japanese) {
-            changed = changed || shown != before.name2;
-            slot.name = FirstNameOf(shown, slot);
-            slot.name2 = shown;
-        } else {
-            changed = changed || shown != before.name;
-            slot.name = shown;
-        }
-        changed = changed || slot.address != before.address;
+        changed = changed || !SameMember(slot, m_members[static_cast<std::size_t>(row)]);
     }
     m_members = std::move(readSlots);
     m_memberCount = rows;

@@ -86,9 +86,9 @@ private:
     void FillMemberList();
     // The rows into the slots, in the list's order.
     void ReadMembersBack();
-    // In the Japanese edition a row shows the second name; the book knows a member by its first.
-    std::string FirstNameOf(const std::string& shown, const book::GroupMember& kept) const;
-    std::string ShownName(const book::GroupMember& member) const;
+    // Whether two slots are one member with the same texts, as far as this edition and side
+    // keep them.
+    bool SameMember(const book::GroupMember& a, const book::GroupMember& b) const;
 
     GroupTemplate m_layout;
     framework::ListControl* m_memberControl;

@@ -41,6 +41,10 @@ int MemberList::ListWidth(ui::Side side) {
     return side == ui::Side::Pc ? 400 : 330;
 }
 
+std::string ShownMemberName(const book::GroupMember& member, bool japanese) {
+    return japanese && !member.name2.empty() ? member.name2 : member.name;
+}
+
 std::string FolderText(std::string_view folderNo) {
     return ui::ThreeDigits(platform::Atol(folderNo));
 }
@@ -128,8 +132,14 @@ void MemberList::DeleteRows(const std::vector<int>& rows) {
     }
 }
 
-int MemberList::FindShown(std::string_view text) const {
-    return m_list.FindItemString(text);
+int MemberList::FindMember(std::string_view name) const {
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        const auto it = m_members.find(m_list.GetItemData(row));
+        if (it != m_members.end() && platform::MbsIEqual(it->second.name, name)) {
+            return row;
+        }
+    }
+    return -1;
 }
 
 }  // namespace editors

@@ -52,8 +52,9 @@ public:
     int SelectedCount() const;
     // `rows` ascending, as SelectedRows gives them.
     void DeleteRows(const std::vector<int>& rows);
-    // The list's own search: the first row whose column 0 is `text`, letter case ignored; -1.
-    int FindShown(std::string_view text) const;
+    // The first row of the member whose name (the key the groups know it by) is `name`, letter
+    // case ignored as the groups ignore it; -1.
+    int FindMember(std::string_view name) const;
 
     bool ShowsFolder() const { return m_showsFolder; }
 
@@ -64,6 +65,10 @@ private:
     std::unordered_map<std::uint32_t, book::GroupMember> m_members;  // by row key
     std::uint32_t m_nextKey = 0;
 };
+
+// The name a member is shown by: in the Japanese edition its second name, or its first name when
+// it has none (a destination imported from CSV); elsewhere its name.
+std::string ShownMemberName(const book::GroupMember& member, bool japanese);
 
 // The folder number of a member as the lists show it: "%03ld" of its value.
 std::string FolderText(std::string_view folderNo);

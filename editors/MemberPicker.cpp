@@ -14,6 +14,7 @@
 #include "editors/MemberList.h"
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
+#include "platform/MultiByte.h"
 #include "ui/MessageBoxConvention.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
@@ -93,9 +94,10 @@ bool MemberPicker::OnInitDialog() {
         SetDlgItemText(kRemoveButton, QStringLiteral("<< ") + m_context.GetMessageText(309));
     }
     m_memberRows->SetUp(m_memberControl->GetWindowWidth());
+    const bool japanese = m_context.IsJapaneseEdition();
     for (int i = 0; i < m_memberCount && i < book::kMaxMembers; ++i) {
         const book::GroupMember& slot = m_members[static_cast<std::size_t>(i)];
-        m_memberRows->Add(slot, slot.name);
+        m_memberRows->Add(slot, ShownMemberName(slot, japanese));
     }
     m_memberRows->Sort();
     GetDlgItem(kAddButton)->setEnabled(false);
@@ -112,16 +114,18 @@ void MemberPicker::FillCandidates() {
     m_list->GetMemberCandidates(candidates);
     const auto isMember = [this](const std::string& name) {
         for (int i = 0; i < m_memberCount && i < book::kMaxMembers; ++i) {
-            if (m_members[static_cast<std::size_t>(i)].name == name) {
+            if (platform::MbsIEqual(m_members[static_cast<std::size_t>(i)].name, name)) {
                 return true;
             }
         }
         return false;
     };
+    const bool japanese = m_context.IsJapaneseEdition();
     for (const book::GroupMember& candidate : candidates) {
-        // A row without a name would come back as an unused slot.
+        // A row without a name would come back as an unused slot. A destination whose second
+        // name is empty is offered under its first name.
         if (!candidate.name.empty() && !isMember(candidate.name)) {
-            m_candidateRows->Add(candidate, candidate.name);
+            m_candidateRows->Add(candidate, ShownMemberName(candidate, japanese));
         }
     }
     m_candidateRows->Sort();
@@ -134,10 +138,10 @@ void MemberPicker::OnMoveToMembers() {
         return;
     }
     for (const int row : selected) {
-        const std::string shown = m_candidateRows->ShownAt(row);
+        const book::GroupMember member = m_candidateRows->MemberAt(row);
         // A name that differs from a member's only in letter case is that member to the group.
-        if (m_memberRows->FindShown(shown) < 0) {
-            m_memberRows->Add(m_candidateRows->MemberAt(row), shown);
+        if (m_memberRows->FindMember(member.name) < 0) {
+            m_memberRows->Add(member, m_candidateRows->ShownAt(row));
         }
     }
     m_candidateRows->DeleteRows(selected);
@@ -149,9 +153,9 @@ void MemberPicker::OnMoveToMembers() {
 void MemberPicker::OnMoveToCandidates() {
     const std::vector<int> selected = m_memberRows->SelectedRows();
     for (const int row : selected) {
-        const std::string shown = m_memberRows->ShownAt(row);
-        if (m_candidateRows->FindShown(shown) < 0) {
-            m_candidateRows->Add(m_memberRows->MemberAt(row), shown);
+        const book::GroupMember member = m_memberRows->MemberAt(row);
+        if (m_candidateRows->FindMember(member.name) < 0) {
+            m_candidateRows->Add(member, m_memberRows->ShownAt(row));
         }
     }
     m_memberRows->DeleteRows(selected);
@@ -191,12 +195,9 @@ void MemberPicker::OnOK() {
         RefuseEntry(m_context, *this, kNoneChosen, 0);
         return;
     }
-    const bool japanese = m_context.IsJapaneseEdition();
     m_members = {};
     for (int row = 0; row < rows && row < book::kMaxMembers; ++row) {
-        book::GroupMember& slot = m_members[static_cast<std::size_t>(row)];
-        slot = m_memberRows->MemberAt(row);
-        (japanese ? slot.name2 : slot.name) = m_memberRows->ShownAt(row);
+        m_members[static_cast<std::size_t>(row)] = m_memberRows->MemberAt(row);
     }
     m_memberCount = std::min(rows, book::kMaxMembers);
     ModalDialog::OnOK();

@@ -36,8 +36,8 @@ public:
 
     ~MemberPicker() override;
 
-    // In and out: the members, slots 0 to m_memberCount - 1. Coming in, `name` holds the text the
-    // group editor shows; going out, that text is in `name2` in the Japanese edition.
+    // In and out: the members, slots 0 to m_memberCount - 1, whole: the first name (the key the
+    // groups know a member by) and in the Japanese edition the second name, which is shown.
     std::int32_t m_memberCount = 0;
     std::array<book::GroupMember, book::kMaxMembers> m_members;
 

@@ -455,8 +455,14 @@ int CAddrConfigView::GetMemberCandidates(std::span<book::GroupMember> members) c
             continue;
         }
         book::GroupMember& member = members[next++];
-        member.name = japanese ? m_namePairs.FindNamePair(m_list->GetItemData(row), 0)
-                               : m_list->GetItemText(row, 0);
+        if (japanese) {
+            // The first name is the member's key; the second is what the group dialogs show.
+            const std::uint32_t key = m_list->GetItemData(row);
+            member.name = m_namePairs.FindNamePair(key, 1);
+            member.name2 = m_namePairs.FindNamePair(key, 0);
+        } else {
+            member.name = m_list->GetItemText(row, 0);
+        }
         member.address = m_list->GetItemText(row, 2);
         member.folderNo = m_displayMode == ModePc ? m_list->GetItemText(row, 3) : std::string();
     }

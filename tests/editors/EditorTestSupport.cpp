@@ -89,6 +89,9 @@ int FakeAddressList::GetMemberCandidates(std::span<book::GroupMember> members) c
         members[i].name = candidates[i].name;
         members[i].address = candidates[i].address;
         members[i].folderNo = candidates[i].folderNo;
+        if (!candidates[i].name2.empty()) {
+            members[i].name2 = candidates[i].name2;  // the Japanese edition's second name
+        }
     }
     return candidates.empty() ? 0 : 1;
 }

@@ -320,22 +320,24 @@ TEST_F(GroupEditorTest, PickerHoldsAtMostThirtyMembers) {
 }
 
 TEST_F(GroupEditorTest, PickerMovesBothWaysByTheListsOwnSearchAndRefusesNoMembers) {
-    m_list.candidates = MailMembers({"Bob", "Carol"});
+    // Bob and BOB differ from the member bob only in letter case: they are that member to the
+    // group, by the rule the groups themselves match members by.
+    m_list.candidates = MailMembers({"Bob", "Carol", "BOB"});
     CAddMembersDlg picker(Context(), &m_list);
     picker.m_memberCount = 1;
     picker.m_members[0] = Member("bob", "bob@example.com");
     m_dialogs.QueueStep([&](ModalDialog& shown) {
         EXPECT_FALSE(ButtonOf(shown, kMoveRight)->isEnabled());
         EXPECT_FALSE(ButtonOf(shown, kMoveLeft)->isEnabled());
-        // Bob differs from the member bob only in letter case: it leaves the left list and is
-        // not added.
-        SelectNames(shown, kLeft, {"Bob"});
+        EXPECT_EQ(RowsOf(shown, kLeft), std::vector<std::string>{"Carol|Carol@example.com"});
+        SelectNames(shown, kLeft, {"Carol"});
         EXPECT_TRUE(ButtonOf(shown, kMoveRight)->isEnabled());
         Click(shown, kMoveRight);
-        EXPECT_EQ(RowsOf(shown, kLeft), std::vector<std::string>{"Carol|Carol@example.com"});
-        EXPECT_EQ(RowsOf(shown, kRight), std::vector<std::string>{"bob|bob@example.com"});
+        EXPECT_TRUE(RowsOf(shown, kLeft).empty());
+        EXPECT_EQ(RowsOf(shown, kRight),
+                  (std::vector<std::string>{"bob|bob@example.com", "Carol|Carol@example.com"}));
 
-        SelectNames(shown, kRight, {"bob"});
+        SelectNames(shown, kRight, {"bob", "Carol"});
         EXPECT_TRUE(ButtonOf(shown, kMoveLeft)->isEnabled());
         Click(shown, kMoveLeft);
         EXPECT_EQ(RowsOf(shown, kLeft),
@@ -354,6 +356,28 @@ TEST_F(GroupEditorTest, PickerMovesBothWaysByTheListsOwnSearchAndRefusesNoMember
         framework::PressCancel(shown);
     });
     EXPECT_EQ(picker.DoModal(), IDCANCEL);
+    EXPECT_EQ(picker.m_memberCount, 1);
+}
+
+TEST_F(GroupEditorTest, TwinsInLetterCaseAloneBecomeOneMember) {
+    // A book written before names were unique ignoring case may list both.
+    m_list.candidates = MailMembers({"Bob", "BOB", "Carol"});
+    CAddMembersDlg picker(Context(), &m_list);
+    m_dialogs.QueueStep([&](ModalDialog& shown) {
+        // The list's own search would find Bob for BOB: both rows by place.
+        framework::ListControl& left = ListOf(shown, kLeft);
+        for (int row = 0; row < left.GetItemCount(); ++row) {
+            if (left.GetItemText(row, 0) != "Carol") {
+                left.SetItemState(row, framework::LVIS_SELECTED, framework::LVIS_SELECTED);
+            }
+        }
+        ASSERT_EQ(left.GetSelectedCount(), 2);
+        Click(shown, kMoveRight);
+        EXPECT_EQ(RowsOf(shown, kLeft), std::vector<std::string>{"Carol|Carol@example.com"});
+        EXPECT_EQ(RowsOf(shown, kRight).size(), 1u);
+        framework::PressOk(shown);
+    });
+    EXPECT_EQ(picker.DoModal(), IDOK);
     EXPECT_EQ(picker.m_memberCount, 1);
 }
 
@@ -381,8 +405,8 @@ TEST_F(GroupEditorTest, PcMembersKeepTheirFolderAsThreeDigits) {
 TEST_F(GroupEditorTest, JapaneseEditionShowsSecondNamesAndKeysMembersByTheFirst) {
     UseLanguage("Japanese");
     m_list.pairs = {{"Alice", "AliceJ"}, {"Bob", "BobJ"}};
-    // The view hands candidates with the name the list shows: the second name.
-    m_list.candidates = {Member("BobJ", "bob@example.com")};
+    // The view hands candidates with both names; the second is shown.
+    m_list.candidates = {Member("Bob", "bob@example.com", "", "BobJ")};
     CMailGroupDlg dialog(Context(), &m_list);
     FillGroup(dialog, {Member("Alice", "alice@example.com", "", "AliceJ"),
                        Member("Gone", "gone@example.com", "", "GoneJ")});
@@ -406,6 +430,73 @@ TEST_F(GroupEditorTest, JapaneseEditionShowsSecondNamesAndKeysMembersByTheFirst)
     EXPECT_EQ(dialog.m_members[1], Member("Bob", "bob@example.com", "", "BobJ"));
     // A member whose destination is not listed keeps the first name it had.
     EXPECT_EQ(dialog.m_members[2], Member("Gone", "gone@example.com", "", "GoneJ"));
+}
+
+// The slot's own first name is the member's key: it is never looked up again by the second name
+// the row shows, which two destinations may share (or, in a book without second names, every
+// row shares as the empty text, the group itself included).
+TEST_F(GroupEditorTest, JapaneseMembersKeepTheirFirstNamesWhenOnlyTheCommentChanges) {
+    UseLanguage("Japanese");
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> pairs;
+        std::vector<book::GroupMember> members;
+    } cases[] = {
+        {"a second name two destinations share",
+         {{"Alice", "Same"}, {"Bob", "Same"}, {"Team", "TeamJ"}},
+         {Member("Alice", "alice@example.com", "", "Same"),
+          Member("Bob", "bob@example.com", "", "Same")}},
+        {"a book without second names",
+         {{"Team", ""}, {"Alice", ""}, {"Bob", ""}},
+         {Member("Alice", "alice@example.com"), Member("Bob", "bob@example.com")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_list.pairs = c.pairs;
+        for (const bool viaPicker : {false, true}) {
+            SCOPED_TRACE(viaPicker ? "members handed through the picker" : "members untouched");
+            CMailGroupDlg dialog(Context(), &m_list);
+            FillGroup(dialog, c.members);
+            dialog.m_nameJa = "TeamJ";
+            m_dialogs.QueueStep([&](ModalDialog& shown) {
+                shown.SetDlgItemText(kComment, std::string_view("Monthly"));
+                if (viaPicker) {
+                    Click(shown, kAdd);
+                }
+                framework::PressOk(shown);
+            });
+            if (viaPicker) {
+                QueuePicker([](ModalDialog&) {});
+            }
+            ASSERT_EQ(dialog.DoModal(), IDOK);
+            EXPECT_EQ(dialog.m_comment, "Monthly");
+            EXPECT_EQ(dialog.m_modified, 1);
+            EXPECT_EQ(
+                std::vector<book::GroupMember>(dialog.Members().begin(), dialog.Members().end()),
+                c.members);
+        }
+    }
+}
+
+// A destination imported from CSV has no second name: the picker offers it by its first, and
+// it comes back a member with its first name and no second one.
+TEST_F(GroupEditorTest, JapaneseCandidatesWithoutASecondNameAreOfferedByTheirFirst) {
+    UseLanguage("Japanese");
+    m_list.pairs = {{"Carol", ""}, {"Bob", "BobJ"}};
+    m_list.candidates = {Member("Carol", "carol@example.com"),
+                         Member("Bob", "bob@example.com", "", "BobJ")};
+    CAddMembersDlg picker(Context(), &m_list);
+    m_dialogs.QueueStep([&](ModalDialog& shown) {
+        EXPECT_EQ(RowsOf(shown, kLeft),
+                  (std::vector<std::string>{"BobJ|bob@example.com", "Carol|carol@example.com"}));
+        SelectNames(shown, kLeft, {"Carol", "BobJ"});
+        Click(shown, kMoveRight);
+        framework::PressOk(shown);
+    });
+    ASSERT_EQ(picker.DoModal(), IDOK);
+    ASSERT_EQ(picker.m_memberCount, 2);
+    EXPECT_EQ(picker.m_members[0], Member("Bob", "bob@example.com", "", "BobJ"));
+    EXPECT_EQ(picker.m_members[1], Member("Carol", "carol@example.com"));
 }
 
 }  // namespace

@@ -69,21 +69,28 @@ TEST_F(ViewQueriesTest, AnswersTheEditorsQuestions) {
     EXPECT_EQ(pcMembers[0], (book::GroupMember{"share", "10.0.0.3", "012", ""}));
 }
 
-TEST_F(ViewQueriesTest, OffersTheJapaneseSecondNameAsTheMembersName) {
+TEST_F(ViewQueriesTest, OffersTheJapaneseMembersWithBothNames) {
     WriteDataFile(BookText({
         "// This is Halvorn Brevia Utility Data.(v103)",
         "[VERSION]=103",
         "[MAIL_ADDR]=1,1,Alice,alice@example.com,,\x82\xA0",
+        "[MAIL_ADDR]=1,3,Carol,carol@example.com,,",
         "[MAIL_ADDR]=3,2,team,,",
     }));
     Start(QStringLiteral("Japanese"));
-    ASSERT_EQ(View().CountAddressRows(), 1);
-    std::vector<book::GroupMember> members(1);
+    ASSERT_EQ(View().CountAddressRows(), 2);
+    std::vector<book::GroupMember> members(2);
     EXPECT_EQ(View().GetMemberCandidates(members), 1);
-    EXPECT_EQ(members[0], (book::GroupMember{"\x82\xA0", "alice@example.com", "", ""}));
+    // The first name is the member's key; a destination without a second name has it too.
+    EXPECT_EQ(members[0], (book::GroupMember{"Alice", "alice@example.com", "", "\x82\xA0"}));
+    EXPECT_EQ(members[1], (book::GroupMember{"Carol", "carol@example.com", "", ""}));
+    // Names are taken whatever their letter case, the second names as the first.
     EXPECT_EQ(View().IsNameInNamePairs("Alice", 1), 1);
-    EXPECT_EQ(View().IsNameInNamePairs("alice", 1), 0);
+    EXPECT_EQ(View().IsNameInNamePairs("alice", 1), 1);
+    EXPECT_EQ(View().IsNameInNamePairs("TEAM", 1), 1);
+    EXPECT_EQ(View().IsNameInNamePairs("Alic", 1), 0);
     EXPECT_EQ(View().IsNameInNamePairs("\x82\xA0", 0), 1);
+    EXPECT_EQ(View().IsNameInNamePairs("alice", 0), 0);
     EXPECT_EQ(View().FindNameByName2("\x82\xA0"), "Alice");
 }
 

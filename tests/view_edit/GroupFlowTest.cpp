@@ -264,6 +264,49 @@ TEST_F(GroupFlowTest, JapaneseEditionListsMembersBySecondNameAndStoresBothNames)
                                                     {"Bob", "bob@example.com", "", "Bobu"}}));
 }
 
+// A book of two destinations that share a second name, and one that has none (as a CSV import
+// makes them): the members stay keyed by their own first names, and the one without a second
+// name is offered under its first.
+TEST_F(GroupFlowTest, JapaneseMembersStayWhoTheyAreWhateverTheirSecondNames) {
+    ASSERT_NO_FATAL_FAILURE(Start(BookJa({
+                                      "[MAIL_ADDR]=1,1,Alice,alice@example.com,,Same",
+                                      "[MAIL_ADDR]=1,2,Bob,bob@example.com,,Same",
+                                      "[MAIL_ADDR]=1,4,Carol,carol@example.com,,",
+                                      "",
+                                      "[MAIL_ADDR]=3,3,Team,,Chiimu",
+                                      "[MAIL_ADDR_GM]=4,3,Bob,bob@example.com,,Same",
+                                  }),
+                                  QStringLiteral("Japanese")));
+    const GroupMember bob{"Bob", "bob@example.com", "", "Same"};
+    Select(FindRow("Chiimu <Team>"));
+    QueueGroupEditor({{kComment, "Weekly"}}, [](ModalDialog&) {});
+    RunCommand(ID_EDIT_ENTRY);
+    EXPECT_EQ(Rows()[static_cast<std::size_t>(FindRow("Chiimu <Team>"))],
+              "Chiimu <Team>|003||Weekly");
+    EXPECT_EQ(Members(3), std::vector<GroupMember>{bob}) << "a comment changes no member";
+
+    std::vector<std::string> candidates;
+    Select(FindRow("Chiimu <Team>"));
+    QueueGroupEditor({}, PressAdd);
+    m_dialogs.QueueStep([&](ModalDialog& picker) {
+        candidates = ColumnZero(picker, editors::MemberPicker::kCandidateList);
+        SelectNames(picker, editors::MemberPicker::kCandidateList, {"Carol"});
+        ClickButton(picker, editors::MemberPicker::kAddButton);
+        framework::PressOk(picker);
+    });
+    RunCommand(ID_EDIT_ENTRY);
+    // Alice is offered (Bob, who shows the same second name, is the member); Carol by her first
+    // name.
+    EXPECT_EQ(candidates, (std::vector<std::string>{"Carol", "Same"}));
+    EXPECT_EQ(Members(3), (std::vector<GroupMember>{{"Carol", "carol@example.com", "", ""}, bob}));
+
+    // Deleting the destination that shares Bob's second name leaves Bob in the group.
+    Select(FindRow("Same <Alice>"));
+    QueueAnswer(framework::IDOK);
+    RunCommand(framework::ID_DELETE_ENTRY);
+    EXPECT_EQ(Members(3), (std::vector<GroupMember>{{"Carol", "carol@example.com", "", ""}, bob}));
+}
+
 TEST_F(GroupFlowTest, GroupsMadeInTheEditorReachTheFileByteForByte) {
     ASSERT_NO_FATAL_FAILURE(Start(Book(kBook)));
     QueueGroupEditor({{kName, "Pair"}, {kComment, "Two"}}, PressAdd);
