@@ -1,6 +1,9 @@
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,32 @@
 #include "framework/MessageBox.h"
 #include "support/ByteFiles.h"
 #include "view/CAddrConfigView.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BREVIA_TEST_ALLOCATIONS 0  // the sanitizer's own operator new stays
+#else
+#define BREVIA_TEST_ALLOCATIONS 1
+// While set, every allocation of this size or more fails, as on a machine whose memory a file
+// outgrows; 0 leaves every allocation to malloc.
+std::atomic<std::size_t> g_failAllocationsFrom{0};
+
+void* operator new(std::size_t size) {
+    const std::size_t limit = g_failAllocationsFrom.load(std::memory_order_relaxed);
+    if (limit != 0 && size >= limit) {
+        throw std::bad_alloc();
+    }
+    if (void* block = std::malloc(size == 0 ? 1 : size)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t /*size*/) noexcept {
+    std::free(block);
+}
+#endif
 
 namespace viewtest {
 namespace {
@@ -473,6 +502,39 @@ TEST_F(CsvImportTest, AFileThatCannotBeReadIsReportedAndTheBookStays) {
     EXPECT_TRUE(mappingOpen);
     EXPECT_EQ(ShownMessages(), std::vector<int>{1019});
     EXPECT_EQ(Rows(), std::vector<std::string>{"Ann|001|Ann@example.com|"});
+}
+
+TEST_F(CsvImportTest, RunningOutOfMemoryEndsTheImportNotTheEditor) {
+#if !BREVIA_TEST_ALLOCATIONS
+    GTEST_SKIP() << "allocations cannot be made to fail under the sanitizer";
+#else
+    Start(Book({MailLine(1, "Ann")}));
+    std::string file = "Name,Mail\n";
+    for (int i = 0; i < 300000; ++i) {
+        file += "Name" + std::to_string(i) + ",n@example.com\n";
+    }
+    const QString path = Csv(file);
+    file = std::string();
+    bool confirmed = false;
+    bool mappingOpen = false;
+    Import(path, [&](CCsvMapDlg& mapping) {
+        QueueAnswer(framework::IDOK);
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            confirmed = true;
+            framework::PressOk(confirm);
+        });
+        // The confirmation's list needs a block of 8 MB for so many rows.
+        g_failAllocationsFrom = 8u << 20;
+        framework::PressOk(mapping);
+        g_failAllocationsFrom = 0;
+        mappingOpen = mapping.IsOpen();
+        framework::PressCancel(mapping);
+    });
+    EXPECT_FALSE(confirmed);
+    EXPECT_TRUE(mappingOpen);
+    EXPECT_EQ(ShownMessages(), std::vector<int>{1019});
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Ann|001|Ann@example.com|"});
+#endif
 }
 
 TEST(ImportLineDelegateTest, ColoursFollowTheMarkAndCutsKeepWholeCharacters) {
