@@ -1,6 +1,12 @@
 #include "cli/BookFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <set>
 
@@ -11,6 +17,38 @@ namespace cli {
 
 bool IsReadableInput(const std::string& path) {
     return platform::IsReadableFile(path);
+}
+
+std::string CannotReadText(const std::string& path) {
+    std::string reason = "not a regular file";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0) {
+        reason = std::strerror(errno);
+    } else if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        reason = std::strerror(EISDIR);
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return "cannot read \"" + path + "\": " + reason;
+}
+
+std::string CannotWriteText(const std::string& path) {
+    // The file is replaced by a new one beside it: the folder must let this user add a name.
+    const std::size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+    std::string reason = "the file could not be replaced";
+    struct stat info {};
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        reason = std::strerror(errno);
+    } else if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        reason = "not a regular file";
+    } else if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) {
+        reason = std::strerror(errno);
+    }
+    return "cannot write \"" + path + "\": " + reason;
 }
 
 std::vector<book::AddressEntry> LoadBook(CAddrConfigDoc& doc, const std::string& path, int side) {

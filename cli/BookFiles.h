@@ -14,6 +14,12 @@ namespace cli {
 // True when `path` is an existing file the tool may read. Asked before any book call, so that a
 // missing or unreadable input is told as such instead of read as an empty book.
 bool IsReadableInput(const std::string& path);
+// "cannot read \"PATH\": REASON", the reason as the system names it ("Permission denied", "No
+// such file or directory", "Is a directory"), for an input IsReadableInput refused.
+std::string CannotReadText(const std::string& path);
+// "cannot write \"PATH\": REASON" for an output that could not be written: why this user may
+// not replace it, as far as the folder and the file tell.
+std::string CannotWriteText(const std::string& path);
 
 // ResetGroups, CountEntries to size the entries and ReadBook of the side (book::BookSide); the
 // group table of `doc` is rebuilt from the file. Returns the entries read, in file order.

@@ -65,7 +65,7 @@ int RunCsvColumns(const CommandContext& context, const std::vector<std::string>&
     }
     const std::string& path = parsed.positional.front();
     if (!IsReadableInput(path)) {
-        return context.UsageError("cannot read \"" + path + "\"");
+        return context.UsageError(CannotReadText(path));
     }
     const std::string cataloguePath =
         parsed.Option("--catalogue").value_or(platform::ProgramDataFolder() + "/BrevMsg");
@@ -116,7 +116,7 @@ int RunCsv(const CommandContext& context, const std::vector<std::string>& args) 
     }
     const std::string& path = parsed.positional.front();
     if (!IsReadableInput(path)) {
-        return context.UsageError("cannot read \"" + path + "\"");
+        return context.UsageError(CannotReadText(path));
     }
     DisplayDecoder text(context.options.codePage);
     // Each row is written as it is read: the output holds the rows, the memory only one.

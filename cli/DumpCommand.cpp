@@ -88,7 +88,7 @@ int RunDump(const CommandContext& context, const std::vector<std::string>& args)
     }
     const std::string& path = parsed.positional.front();
     if (!IsReadableInput(path)) {
-        return context.UsageError("cannot read \"" + path + "\"");
+        return context.UsageError(CannotReadText(path));
     }
     const bool withPasswords = parsed.Has("--passwords");
 

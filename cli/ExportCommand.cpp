@@ -62,7 +62,7 @@ int RunExport(const CommandContext& context, const std::vector<std::string>& arg
     }
     const std::string& path = parsed.positional.front();
     if (!IsReadableInput(path)) {
-        return context.UsageError("cannot read \"" + path + "\"");
+        return context.UsageError(CannotReadText(path));
     }
     const std::optional<std::string> out = parsed.Option("--out");
     if (out && SameFile(path, *out)) {

@@ -23,7 +23,7 @@ int RunJoin(const CommandContext& context, const std::vector<std::string>& args)
     const std::string& out = parsed.positional[2];
     for (const std::string* input : {&mail, &pc}) {
         if (!IsReadableInput(*input)) {
-            return context.UsageError("cannot read \"" + *input + "\"");
+            return context.UsageError(CannotReadText(*input));
         }
     }
     if (!WriteJoinedBook(mail, pc, out, &error)) {

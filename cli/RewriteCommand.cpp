@@ -43,7 +43,7 @@ int RunRewrite(const CommandContext& context, const std::vector<std::string>& ar
     const std::string& in = parsed.positional[0];
     const std::string& out = parsed.positional[1];
     if (!IsReadableInput(in)) {
-        return context.UsageError("cannot read \"" + in + "\"");
+        return context.UsageError(CannotReadText(in));
     }
 
     CAddrConfigDoc doc(book::EditionOf(context.options.languageId));
@@ -63,7 +63,7 @@ int RunRewrite(const CommandContext& context, const std::vector<std::string>& ar
         if (target == Target::Created) {
             ::unlink(out.c_str());
         }
-        return context.Failure("cannot write \"" + out + "\"");
+        return context.Failure(CannotWriteText(out));
     }
     return kExitOk;
 }

@@ -24,7 +24,7 @@ int RunSplit(const CommandContext& context, const std::vector<std::string>& args
     const std::string& pcOut = parsed.positional[2];
     // Asked first: making a working copy of a missing file would create it.
     if (!IsReadableInput(in)) {
-        return context.UsageError("cannot read \"" + in + "\"");
+        return context.UsageError(CannotReadText(in));
     }
 
     // Each copy is written straight into its output, unnamed until both are whole, so the
