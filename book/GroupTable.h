@@ -51,6 +51,10 @@ public:
     bool GetGroupPassword(std::int32_t groupRegNo, std::string& password) const;
     int GetGroupMemberCount(std::int32_t groupRegNo) const;
     bool DeleteGroup(std::int32_t groupRegNo);
+    // Whether a group under the number can be stored now: its record is there, or one is free.
+    bool HasRoomFor(std::int32_t groupRegNo) const {
+        return Find(groupRegNo) != nullptr || Find(0) != nullptr;
+    }
     // Takes the member out of every group; true when a group lost its last member and was freed.
     bool RemoveMemberEverywhere(const std::string& name);
     // Overwrites the member's slot in every group that holds it; true when any slot changed.

@@ -29,14 +29,20 @@ void AddressEditor::SetFields(const AddressFields& fields) {
     m_comment = fields.comment;
 }
 
+void AddressEditor::ShowSecondNameInJapaneseOnly() {
+    // What is typed there would be dropped: only the Japanese edition keeps a second name. The
+    // first name's mark stays in every edition, as the dialogs list it.
+    const bool japanese = m_context.IsJapaneseEdition();
+    for (int id : {kNameJaField, kNameJaMarkLabel}) {
+        if (QWidget* control = GetDlgItem(id)) {
+            control->setVisible(japanese);
+        }
+    }
+}
+
 void AddressEditor::ArrangeFields(std::initializer_list<int> screenOrder) {
     if (!m_context.IsJapaneseEdition()) {
-        // What is typed there would be dropped: only the Japanese edition keeps a second name.
-        for (int id : {kNameJaField, kNameJaMarkLabel}) {
-            if (QWidget* control = GetDlgItem(id)) {
-                control->hide();
-            }
-        }
+        ShowSecondNameInJapaneseOnly();
     }
     QWidget* previous = nullptr;
     for (int id : screenOrder) {

@@ -131,12 +131,8 @@ bool GroupEditor::OnInitDialog() {
     if (m_context.listFont) {
         m_memberControl->SetListFont(*m_context.listFont);
     }
-    // The second name and the marks that tell the two names apart exist in the Japanese edition
-    // only.
+    ShowSecondNameInJapaneseOnly();
     const bool japanese = m_context.IsJapaneseEdition();
-    for (int id : {kNameMarkLabel, kNameJaMarkLabel, kNameJaField}) {
-        GetDlgItem(id)->setVisible(japanese);
-    }
 
     SetDlgItemText(kNumberField, std::string_view(m_number));
     m_memberRows->SetUp(m_memberControl->GetWindowWidth());

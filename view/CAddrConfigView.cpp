@@ -471,7 +471,10 @@ int CAddrConfigView::GetMemberCandidates(std::span<book::GroupMember> members) c
 
 int CAddrConfigView::DeleteRowByNumber(std::int32_t regNo) {
     for (int row = 0; row < m_list->GetItemCount(); ++row) {
-        if (platform::Atol(m_list->GetItemText(row, 1)) == regNo) {
+        // Only a group is freed with its last member: a destination under the same number (a
+        // book with repeated numbers) stays.
+        if (ui::IsGroupImage(m_list->GetIconIndex(row)) &&
+            platform::Atol(m_list->GetItemText(row, 1)) == regNo) {
             // The pair goes with its row, or its names would stay taken until the next load.
             m_namePairs.RemoveNamePair(m_list->GetItemData(row));
             m_list->DeleteItem(row);

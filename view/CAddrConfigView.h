@@ -80,6 +80,8 @@ public:
     int IsNameInNamePairs(std::string_view text, int selector) const override;
     std::string FindNameByName2(std::string_view name2) const override;
     int GetMemberCandidates(std::span<book::GroupMember> members) const override;
+    // Takes the first group row under the number off the list (the document's request when a
+    // group lost its last member); 1 when one went.
     int DeleteRowByNumber(std::int32_t regNo);
 
     // The Update command: the rows back into the side's working copy. False when the copy could

@@ -233,6 +233,16 @@ void EditEntry(CAddrConfigView& view, int row, const ui::SideDescription& side,
         return;
     }
     const editors::AddressFields typed = editor->Fields();
+    // A group whose record the book had no room for (more groups than the table holds) cannot
+    // take the members now either: the row stays as it was rather than lose them unseen.
+    if (group != nullptr) {
+        const book::GroupTable& groups = view.Document().GroupTable();
+        if (!groups.HasRoomFor(platform::Atol(oldNumber)) &&
+            !groups.HasRoomFor(platform::Atol(typed.number))) {
+            ShowNotice(view, kBookFull);
+            return;
+        }
+    }
     const bool japanese = view.Context().IsJapaneseEdition();
     WriteRowNames(view, row, old.key, typed.name, typed.nameJa);
     for (std::size_t column = 0; column < side.columns.size(); ++column) {
@@ -368,6 +378,9 @@ void CAddrConfigView::DeleteSelected() {
             m_document.RemoveMemberEverywhere(name);
         }
     }
+    // The list hands the selection of a deleted row to its neighbour; a Copy or Delete that
+    // follows must not act on a row the operator never chose.
+    m_list->SetItemState(-1, 0, framework::LVIS_SELECTED);
     SetDirty(true);
     ShowRowCount();
 }

@@ -13,9 +13,11 @@
 #include "editors/AddressEditor.h"
 #include "editors/CMailAddressDlg.h"
 #include "editors/CPcAddressDlg.h"
+#include "editors/GroupEditor.h"
 #include "framework/CodePageLineEdit.h"
 #include "framework/MessageBox.h"
 #include "framework/ModalDialog.h"
+#include "ui/SideDescription.h"
 
 namespace editortest {
 namespace {
@@ -140,6 +142,35 @@ TEST_F(EditorLayoutTest, TheSecondNameShowsInTheJapaneseEditionOnly) {
                 } else {
                     EXPECT_LT(gap, name->height() / 2);
                 }
+            });
+        }
+    }
+}
+
+// The four editors list the same name marks: the first name's (1004) in every edition, the
+// second name's (1007) with its field in the Japanese edition only.
+TEST_F(EditorLayoutTest, EveryEditorShowsTheNameMarksAlike) {
+    const std::pair<const char*, ui::EditorKind> kinds[] = {
+        {"mail", ui::EditorKind::MailAddress},
+        {"pc", ui::EditorKind::PcAddress},
+        {"mail group", ui::EditorKind::MailGroup},
+        {"pc group", ui::EditorKind::PcGroup},
+    };
+    for (const char* language : {"English", "TChinese", "Japanese"}) {
+        UseLanguage(language);
+        const bool japanese = std::string(language) == "Japanese";
+        for (const auto& [name, kind] : kinds) {
+            SCOPED_TRACE(std::string(language) + " " + name);
+            const std::unique_ptr<AddressEditor> dialog =
+                editors::MakeAddressEditor(kind, Context(), &m_list, nullptr);
+            dialog->SetFields(LongFields());
+            OpenAndInspect(*dialog, [&](ModalDialog& shown) {
+                EXPECT_TRUE(shown.GetDlgItem(AddressEditor::kNameMarkLabel)->isVisibleTo(&shown));
+                EXPECT_FALSE(shown.GetDlgItemString(AddressEditor::kNameMarkLabel).isEmpty());
+                EXPECT_EQ(shown.GetDlgItem(AddressEditor::kNameJaMarkLabel)->isVisibleTo(&shown),
+                          japanese);
+                EXPECT_EQ(shown.GetDlgItem(AddressEditor::kNameJaField)->isVisibleTo(&shown),
+                          japanese);
             });
         }
     }

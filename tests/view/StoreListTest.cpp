@@ -109,7 +109,7 @@ TEST_F(StoreListTest, AnEmptySideWritesTheHeaderOnly) {
         {kHeader, "[PC_ADDR]=2,7,share,10.0.0.7,7,c", "[MAIL_ADDR]=1,1,m,m@example.com,"}));
     Start();
     ShowSide(ModePc);
-    ASSERT_EQ(View().DeleteRowByNumber(7), 1);
+    View().List().DeleteAllItems();
     const std::string mailCopy = ReadBytes(View().MailWorkPath());
 
     EXPECT_TRUE(View().StoreList());
@@ -161,9 +161,8 @@ TEST_F(StoreListTest, TheJapaneseEditionSeparatesTheNamesAgain) {
                                                 }));
     EXPECT_EQ(Column(0), (Texts{"\x82\xA0 <zed>", "\x82\xA2 <Bob>", " <adam>"}));
 
-    ASSERT_EQ(View().DeleteRowByNumber(1), 1);
-    ASSERT_EQ(View().DeleteRowByNumber(2), 1);
-    ASSERT_EQ(View().DeleteRowByNumber(3), 1);
+    View().List().DeleteAllItems();
+    View().Pairs().ClearNamePairs();
     EXPECT_TRUE(View().StoreList());
     EXPECT_EQ(ReadBytes(View().MailWorkPath()),
               BookText({"// This is Halvorn Brevia Utility Data.(v103)", "[VERSION]=103"}));

@@ -101,17 +101,32 @@ TEST_F(ViewQueriesTest, AnEmptyListOffersNoMembers) {
     EXPECT_EQ(View().GetMemberCandidates(members), 0);
 }
 
-TEST_F(ViewQueriesTest, DeletesTheRowOfANumber) {
+TEST_F(ViewQueriesTest, DeletesTheGroupRowOfANumber) {
     WriteDataFile(MailBook());
     Start();
     EXPECT_EQ(View().DeleteRowByNumber(7), 0);
-    EXPECT_EQ(View().DeleteRowByNumber(2), 1);
-    EXPECT_EQ(Column(0), (Texts{"Alice", "team"}));
+    // Only a group goes: the document asks when a group loses its last member.
     EXPECT_EQ(View().DeleteRowByNumber(2), 0);
+    EXPECT_EQ(Column(0), (Texts{"Alice", "bob", "team"}));
+    EXPECT_EQ(View().DeleteRowByNumber(9), 1);
+    EXPECT_EQ(Column(0), (Texts{"Alice", "bob"}));
+    EXPECT_EQ(View().DeleteRowByNumber(9), 0);
+}
 
-    // The document takes a group off the list when it loses its last member.
+TEST_F(ViewQueriesTest, AGroupFreedWithItsLastMemberTakesItsRowOnly) {
+    // Member lines under a destination's number (a hand-edited book): Carol's number holds a
+    // record of one member, bob.
+    WriteDataFile(BookText({
+        "// header",
+        "[MAIL_ADDR]=1,2,bob,bob@example.com,",
+        "[MAIL_ADDR]=1,9,Carol,carol@example.com,",
+        "[MAIL_ADDR_GM]=4,9,bob,bob@example.com,",
+        "[MAIL_ADDR]=3,9,team,",
+    }));
+    Start();
+    ASSERT_EQ(Column(0), (Texts{"bob", "Carol", "team"}));
     EXPECT_TRUE(m_doc->RemoveMemberEverywhere("bob"));
-    EXPECT_EQ(Column(0), (Texts{"Alice"}));
+    EXPECT_EQ(Column(0), (Texts{"bob", "Carol"}));
 }
 
 TEST_F(ViewQueriesTest, TheViewDeletesBothWorkingCopies) {

@@ -182,5 +182,43 @@ TEST_F(DeleteSelectedTest, TheDeleteKeyDeletesWithTheConfirmation) {
     EXPECT_EQ(View().IsDirty(), 1);
 }
 
+// A destination and a group under one number (a hand-edited book): the group's record is freed
+// with its last member, and only the group's row may go with it.
+TEST_F(DeleteSelectedTest, AnEmptiedRecordTakesOnlyAGroupsRow) {
+    ASSERT_NO_FATAL_FAILURE(Start(Book({
+        "[MAIL_ADDR]=1,1,Alice,alice@example.com,",
+        "[MAIL_ADDR]=1,6,Carol,carol@example.com,",
+        "",
+        "[MAIL_ADDR]=3,6,Team,",
+        "[MAIL_ADDR_GM]=4,6,Alice,alice@example.com,",
+    })));
+    Select(FindRow("Alice"));
+    QueueAnswer(framework::IDOK);
+    RunCommand(ID_DELETE_ENTRY);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Carol|006|carol@example.com|"});
+    EXPECT_FALSE(HasRecord(Document(), 6));
+}
+
+// The selection goes with the deleted row and moves to no other: a Delete or Copy that follows
+// finds nothing chosen.
+TEST_F(DeleteSelectedTest, TheSelectionDoesNotMoveToANeighbour) {
+    for (const char* chosen : {"Bob", "Team", "Alice"}) {
+        SCOPED_TRACE(chosen);
+        ASSERT_NO_FATAL_FAILURE(Start(Book(kMailBook)));
+        Select(FindRow(chosen));
+        QueueAnswer(framework::IDOK);
+        RunCommand(ID_DELETE_ENTRY);
+        EXPECT_TRUE(List().GetSelectedRows().empty()) << Rows().size() << " rows left";
+        EXPECT_EQ(List().GetNextItem(-1, framework::LVNI_SELECTED), -1);
+
+        const std::vector<std::string> rows = Rows();
+        QueueAnswer(framework::IDOK);
+        RunCommand(ID_DELETE_ENTRY);
+        EXPECT_EQ(ShownMessages(), (std::vector<int>{1000, 1003}));
+        EXPECT_EQ(Rows(), rows);
+        m_boxes.ClearShown();
+    }
+}
+
 }  // namespace
 }  // namespace viewtest

@@ -171,11 +171,13 @@ TEST_F(GroupFlowTest, NewMailGroupTakesItsMembersInNameOrder) {
 // With every group record taken (here by member lines whose groups have no row), a new group is
 // refused with 1001: no row is added, and the count shows the rows there are.
 TEST_F(GroupFlowTest, NewGroupWithoutRoomInTheBookAddsNoRow) {
-    std::vector<std::string> lines = kBook;
+    // Team's record and 99 others fill the table. (Member lines of groups the book does not list
+    // would do it too, but the load reports those as lost.)
+    ASSERT_NO_FATAL_FAILURE(Start(Book(kBook)));
     for (int number = 101; number < 200; ++number) {
-        lines.push_back("[MAIL_ADDR_GM]=4," + std::to_string(number) + ",Alice,alice@example.com,");
+        ASSERT_TRUE(Document().AddGroupMember(number, book::MailGroupMember, "",
+                                              {"Alice", "alice@example.com", "", ""}));
     }
-    ASSERT_NO_FATAL_FAILURE(Start(Book(lines)));
     const std::vector<std::string> before = Rows();
     QueueGroupEditor({{kName, "Pair"}}, PressAdd);
     QueuePicker({"Bob"});
@@ -186,6 +188,37 @@ TEST_F(GroupFlowTest, NewGroupWithoutRoomInTheBookAddsNoRow) {
     EXPECT_EQ(Rows(), before);
     EXPECT_EQ(Frame().RowCountText(), QString::number(static_cast<int>(before.size())));
     EXPECT_EQ(View().IsDirty(), 0);
+}
+
+// A group listed without a record, the table full of others' (as a book with more groups than the
+// table holds leaves it): its edit cannot store members either, and says so.
+TEST_F(GroupFlowTest, EditedGroupWithoutRoomInTheBookStaysAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(Start(Book({
+        "[MAIL_ADDR]=1,1,Alice,alice@example.com,",
+        "[MAIL_ADDR]=1,2,Bob,bob@example.com,",
+        "[MAIL_ADDR]=3,5,Team,Weekly",
+    })));
+    ASSERT_TRUE(Document().DeleteGroup(5));
+    for (int number = 101; number <= 100 + book::kMaxGroups; ++number) {
+        ASSERT_TRUE(Document().AddGroupMember(number, book::MailGroupMember, "",
+                                              {"Alice", "alice@example.com", "", ""}));
+    }
+    const std::vector<std::string> before = Rows();
+    for (const char* number : {"5", "9"}) {
+        SCOPED_TRACE(std::string("number typed: ") + number);
+        Select(FindRow("Team"));
+        QueueGroupEditor({{kNumber, number}, {kComment, "Monthly"}}, PressAdd);
+        QueuePicker({"Bob"});
+        QueueAnswer(framework::IDOK);
+        RunCommand(ID_EDIT_ENTRY);
+
+        EXPECT_EQ(ShownMessages(), std::vector<int>{1001});
+        m_boxes.ClearShown();
+        EXPECT_EQ(Rows(), before);
+        EXPECT_EQ(Members(5), std::vector<GroupMember>{});
+        EXPECT_EQ(Members(9), std::vector<GroupMember>{});
+        EXPECT_EQ(View().IsDirty(), 0);
+    }
 }
 
 TEST_F(GroupFlowTest, EditedGroupIsRebuiltUnderItsNewNumberWithItsMembers) {
