@@ -1,6 +1,7 @@
 // A book beyond what the editor keeps is told at load, in one message, before anything can be
 // applied: entries past 100 on a side, group numbers held by more than one group (the table merges
 // them), members past 30 in a group (the table leaves them out).
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,34 @@ TEST_F(LoadReportTest, BookWithinTheCapsLoadsWithoutAWord) {
     Start(QStringLiteral("English"), false);
     EXPECT_TRUE(m_boxes.Shown().empty());
     EXPECT_EQ(List().GetItemCount(), 100);
+}
+
+// Kana belong to the Japanese edition, ideographs to it and the Traditional Chinese one.
+bool HoldsScript(const QString& text, char16_t first, char16_t last) {
+    return std::any_of(text.begin(), text.end(),
+                       [&](QChar c) { return c.unicode() >= first && c.unicode() <= last; });
+}
+
+TEST_F(LoadReportTest, EveryLanguageTellsTheCountsInItsOwnScript) {
+    for (const char* language :
+         {"English", "Japanese", "TChinese", "German", "French", "Spanish", "Italian"}) {
+        SCOPED_TRACE(language);
+        WriteDataFile(MailBook(110, 4, 2, 20));
+        m_boxes.ClearShown();
+        m_boxes.QueueAnswer(framework::IDOK);
+        Start(QString::fromLatin1(language), false);
+        ASSERT_EQ(m_boxes.Shown().size(), 1u);
+        const QString text = m_boxes.Shown().front().text;
+        EXPECT_EQ(text, m_setup->Context().FormatMessageText(1110, QStringList{"14", "2", "20"}));
+        for (const char* count : {"14", "2", "20"}) {
+            EXPECT_TRUE(text.contains(QLatin1String(count))) << text.toStdString();
+        }
+        const bool japanese = std::string(language) == "Japanese";
+        const bool chinese = std::string(language) == "TChinese";
+        EXPECT_EQ(HoldsScript(text, 0x3040, 0x30FF), japanese) << text.toStdString();
+        EXPECT_EQ(HoldsScript(text, 0x4E00, 0x9FFF), japanese || chinese) << text.toStdString();
+        EXPECT_FALSE(m_boxes.Shown().front().caption.isEmpty());
+    }
 }
 
 }  // namespace
