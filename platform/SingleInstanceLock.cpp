@@ -36,9 +36,8 @@ bool IsOpenToEveryone(const struct stat& info) {
 }
 
 // Makes a sticky folder writable by all, or accepts the one there. lstat: a symbolic link put in
-// its place is refused rather than followed. With `ownFolder` the folder must be root's or this
-// user's: whoever owns a folder may rename what others put in it.
-std::optional<struct stat> EnsureSharedFolder(const std::string& path, bool ownFolder) {
+// its place is refused rather than followed.
+std::optional<struct stat> EnsureSharedFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0700) == 0) {
         ::chmod(path.c_str(), 01777);  // mkdir's mode passes through the umask
     } else if (errno != EEXIST) {
@@ -46,9 +45,6 @@ std::optional<struct stat> EnsureSharedFolder(const std::string& path, bool ownF
     }
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !IsSafeFolder(info)) {
-        return std::nullopt;
-    }
-    if (ownFolder && info.st_uid != 0 && info.st_uid != ::geteuid()) {
         return std::nullopt;
     }
     return info;
@@ -178,23 +174,11 @@ std::optional<std::string> RuntimeFolder() {
             return std::string(folder);
         }
     }
-    std::optional<struct stat> info = EnsureSharedFolder(kTmpFolder, false);
+    std::optional<struct stat> info = EnsureSharedFolder(kTmpFolder);
     if (!info || !IsOpenToEveryone(*info)) {
         return std::nullopt;
     }
     return std::string(kTmpFolder);
-}
-
-std::optional<std::string> RuntimeSubfolder(const std::string& name) {
-    std::optional<std::string> base = RuntimeFolder();
-    if (!base) {
-        return std::nullopt;
-    }
-    std::string path = *base + "/" + EncodeObjectName(name);
-    if (!EnsureSharedFolder(path, true)) {
-        return std::nullopt;
-    }
-    return path;
 }
 
 std::optional<std::string> UserRuntimeSubfolder(const std::string& name) {

@@ -22,11 +22,6 @@ namespace platform {
 // The runtime folder, without a trailing slash; nothing when no safe folder exists.
 std::optional<std::string> RuntimeFolder();
 
-// A folder of that name inside the runtime folder that every user may add entries to (made
-// sticky and writable by all when missing); nothing when it cannot be made or is not safe, or
-// when it belongs to another user than root or this one.
-std::optional<std::string> RuntimeSubfolder(const std::string& name);
-
 // A folder of that name that only this user may enter, for what one user's programs share among
 // themselves (their windows): in $XDG_RUNTIME_DIR when that is this user's and closed to others,
 // else "<name>-<uid>" in the runtime folder. BREVIA_RUNTIME_DIR, when set, takes the place of both.

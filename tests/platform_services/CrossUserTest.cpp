@@ -86,12 +86,6 @@ TEST_F(CrossUserTest, LockFileOfTheOwnerAndGroupIsNeverHeldByAnotherUser) {
     EXPECT_FALSE(lock.AcquireFile(path, 0640));
 }
 
-// The owner of a sticky folder may rename what others put in it.
-TEST_F(CrossUserTest, WindowFolderMadeByAnotherUserIsRefused) {
-    EXPECT_EQ(RunHelper(AsOtherUser({"folder"})), "made");
-    EXPECT_FALSE(platform::RuntimeSubfolder("brevia-windows"));
-}
-
 // A window lies in its user's own folder: another user can neither raise it nor send it a message
 // such as the companion's 1027.
 TEST_F(CrossUserTest, AnotherUserNeitherRaisesNorMessagesTheWindow) {

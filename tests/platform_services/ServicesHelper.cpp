@@ -9,8 +9,6 @@
 //   exe                               print the executable's path and folder, one a line
 //   lock-file <path>                  hold a shared flock on the file: "held" or "failed"
 //   send <title> <msg>                send the title's owner a message: "sent" or "refused"
-//   folder                            make or take the shared folder "brevia-windows" of the
-//                                     runtime folder: "made" or "refused"
 //   mkdir <path>                      make a folder open to all: "made" or "failed"
 //   as-user <uid> <mode> ...          any of the above as another user (run as root)
 // It ends with its parent, so a test that fails leaves no process behind.
@@ -133,10 +131,6 @@ int main(int argc, char** argv) {
     }
     if (mode == "send" && args.size() == 4) {
         Say(platform::SendWindowMessage(args[2], args[3].toUInt(), 0, 0) ? "sent" : "refused");
-        return 0;
-    }
-    if (mode == "folder") {
-        Say(platform::RuntimeSubfolder("brevia-windows") ? "made" : "refused");
         return 0;
     }
     if (mode == "mkdir" && args.size() == 3) {

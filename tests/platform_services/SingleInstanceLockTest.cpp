@@ -117,19 +117,6 @@ TEST_F(SingleInstanceLockTest, UsesOnlyAFolderWhoseEntriesOthersCannotReplace) {
     EXPECT_FALSE(std::filesystem::exists(Folder() + "/missing"));
 }
 
-TEST_F(SingleInstanceLockTest, SubfolderIsStickyAndNeverALink) {
-    const std::optional<std::string> made = platform::RuntimeSubfolder("brevia-windows");
-    ASSERT_EQ(made, Folder() + "/brevia-windows");
-    struct stat info {};
-    ASSERT_EQ(::lstat(made->c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 01777u);
-    EXPECT_EQ(platform::RuntimeSubfolder("brevia-windows"), made);
-
-    std::filesystem::create_directory(Folder() + "/elsewhere");
-    std::filesystem::create_directory_symlink(Folder() + "/elsewhere", Folder() + "/planted");
-    EXPECT_EQ(platform::RuntimeSubfolder("planted"), std::nullopt);
-}
-
 TEST(EncodeObjectNameTest, KeepsEveryNameInsideItsFolder) {
     struct Case {
         std::string name;

@@ -61,7 +61,10 @@ using OtherUserWindowsTest = services_test::OtherUserTest;
 TEST_F(OtherUserWindowsTest, AnotherUsersWindowKeepsNoTitleFromUs) {
     HelperProcess other(AsOtherUser({"window", kTitle}));
     ASSERT_EQ(other.ReadLine(), "registered");
-    EXPECT_EQ(RunHelper(AsOtherUser({"folder"})), "made");  // the old shared folder, too
+    // The one shared folder of old, made by the first user.
+    EXPECT_EQ(
+        RunHelper(AsOtherUser({"mkdir", QString::fromStdString(m_shared + "/brevia-windows")})),
+        "made");
 
     platform::WindowRegistration mine;
     ASSERT_TRUE(mine.Register(kTitle));
