@@ -1,5 +1,6 @@
 #include <ostream>
 
+#include "book/DataFile.h"
 #include "book/JoinedBook.h"
 #include "cli/BookFiles.h"
 #include "cli/Command.h"
@@ -25,8 +26,13 @@ int RunJoin(const CommandContext& context, const std::vector<std::string>& args)
         if (!IsReadableInput(*input)) {
             return context.UsageError(CannotReadText(*input));
         }
+        if (IsSameFile(*input, out)) {
+            return context.UsageError("join: OUT names an input file");
+        }
     }
-    if (!WriteJoinedBook(mail, pc, out, &error)) {
+    // Copies that hold nothing are the sides of an empty book, which Apply writes as the header.
+    const std::string emptySide = book::HeaderText(book::EditionOf(context.options.languageId));
+    if (!WriteJoinedBook(mail, pc, out, &error, {}, nullptr, emptySide)) {
         return context.Failure(error);
     }
     return kExitOk;

@@ -102,6 +102,38 @@ TEST_F(JoinTest, AMailFileWithoutItsLastLineEndKeepsThePcLinesApart) {
                                          "[PC_ADDR]=2,2,Pc,host,3,\r\n"));
 }
 
+// Copies without a byte are the two sides of an empty book: the book is its header, as Apply
+// writes an empty book, never a file without one.
+TEST_F(JoinTest, EmptyCopiesJoinIntoTheHeaderOfTheEdition) {
+    const struct {
+        const char* language;
+        QByteArray mail;
+        QByteArray pc;
+        QByteArray joined;
+    } cases[] = {
+        {"1033", "", "", "// This is Halvorn Brevia Utility Data.\r\n"},
+        {"1041", "", "", "// This is Halvorn Brevia Utility Data.(v103)\r\n[VERSION]=103\r\n"},
+        {"1033", "", kPcCopy,
+         "// This is Halvorn Brevia Utility Data.\r\n"
+         "[PC_ADDR]=2,21,Scan Share,scanpc01,3,Second floor\r\n"
+         "\r\n"
+         "[PC_ADDR]=5,30,Archive Group,86420975,Nightly\r\n"
+         "[PC_ADDR_GM]=6,30,Scan Share,scanpc01,3\r\n"},
+        {"1033", kMailCopy, "", kMailCopy},
+    };
+    const QString out = TempPath("joined.dat");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.mail.size()) + "/" +
+                     std::to_string(c.pc.size()));
+        WriteBytes(m_mail, c.mail);
+        WriteBytes(m_pc, c.pc);
+        const ToolResult result = Run({"--language", c.language, "join", m_mail, m_pc, out});
+        ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+        EXPECT_EQ(ReadBytes(out), c.joined);
+        EXPECT_EQ(ReadBytes(m_mail), c.mail);
+    }
+}
+
 TEST_F(JoinTest, RefusesMissingInputsAndCreatesNothing) {
     ASSERT_TRUE(QDir().mkdir(TempPath("folder")));
     const QString missing = TempPath("missing.tmp");
