@@ -69,6 +69,10 @@ public:
     bool WriteBook(const std::string& path, std::span<const book::AddressEntry> entries) const {
         return m_dataFile.WriteBook(path, entries);
     }
+    // The complete text WriteBook writes.
+    std::string FormatBook(std::span<const book::AddressEntry> entries) const {
+        return m_dataFile.FormatBook(entries);
+    }
     // Makes a working copy, which from now on is read and written only while it is the file made.
     book::WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side,
                                                const book::WorkingCopyOptions& options = {});

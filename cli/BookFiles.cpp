@@ -7,16 +7,37 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include "book/CAddrConfigDoc.h"
+#include "platform/FileIdentity.h"
 #include "platform/TextFile.h"
 
 namespace cli {
 
 bool IsReadableInput(const std::string& path) {
     return platform::IsReadableFile(path);
+}
+
+bool IsSameName(const std::string& a, const std::string& b) {
+    const std::filesystem::path first(a);
+    const std::filesystem::path second(b);
+    if (first.filename() != second.filename()) {
+        return false;
+    }
+    const auto folder = [](const std::filesystem::path& path) {
+        return path.has_parent_path() ? path.parent_path().string() : std::string(".");
+    };
+    return a == b || IsSameFile(folder(first), folder(second));
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    const std::optional<platform::FileIdentity> first = platform::IdentityOfPath(a);
+    const std::optional<platform::FileIdentity> second = platform::IdentityOfPath(b);
+    return first && second && first->IsSameFile(*second);
 }
 
 std::string CannotReadText(const std::string& path) {

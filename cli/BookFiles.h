@@ -21,6 +21,12 @@ std::string CannotReadText(const std::string& path);
 // not replace it, as far as the folder and the file tell.
 std::string CannotWriteText(const std::string& path);
 
+// Whether the two names lead to one existing file. An output that is one of the inputs is
+// refused: the tool never writes what it reads.
+bool IsSameFile(const std::string& a, const std::string& b);
+// Whether the two names are one name in one folder, whatever lies there (outputs replace names).
+bool IsSameName(const std::string& a, const std::string& b);
+
 // ResetGroups, CountEntries to size the entries and ReadBook of the side (book::BookSide); the
 // group table of `doc` is rebuilt from the file. Returns the entries read, in file order.
 std::vector<book::AddressEntry> LoadBook(CAddrConfigDoc& doc, const std::string& path, int side);

@@ -12,7 +12,6 @@
 #include "cli/ExitCode.h"
 #include "cli/OutputFile.h"
 #include "platform/CodePageText.h"
-#include "platform/FileIdentity.h"
 #include "platform/TextEncoding.h"
 
 namespace cli {
@@ -22,12 +21,6 @@ struct ExportField {
     const char* title;
     std::string book::AddressEntry::*text;
 };
-
-bool SameFile(const std::string& a, const std::string& b) {
-    const std::optional<platform::FileIdentity> first = platform::IdentityOfPath(a);
-    const std::optional<platform::FileIdentity> second = platform::IdentityOfPath(b);
-    return first && second && first->IsSameFile(*second);
-}
 
 bool WriteOut(const std::string& target, const std::string& bytes, std::string& error) {
     return WriteOutputFile(target, bytes, error);
@@ -65,7 +58,7 @@ int RunExport(const CommandContext& context, const std::vector<std::string>& arg
         return context.UsageError(CannotReadText(path));
     }
     const std::optional<std::string> out = parsed.Option("--out");
-    if (out && SameFile(path, *out)) {
+    if (out && IsSameFile(path, *out)) {
         return context.UsageError("export: --out names the input file");
     }
     const bool mail = *side == "mail";

@@ -1,35 +1,12 @@
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <ostream>
 
 #include "book/CAddrConfigDoc.h"
 #include "cli/BookFiles.h"
 #include "cli/Command.h"
 #include "cli/ExitCode.h"
+#include "platform/AtomicFile.h"
 
 namespace cli {
-namespace {
-
-enum class Target { Existed, Created, Failed };
-
-// The writer replaces only an existing file, so a missing target is made empty first.
-Target PrepareTarget(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        ::close(fd);
-        return Target::Created;
-    }
-    if (errno == EEXIST) {
-        return Target::Existed;
-    }
-    error = std::strerror(errno);
-    return Target::Failed;
-}
-
-}  // namespace
 
 int RunRewrite(const CommandContext& context, const std::vector<std::string>& args) {
     CommandArgs parsed;
@@ -45,6 +22,9 @@ int RunRewrite(const CommandContext& context, const std::vector<std::string>& ar
     if (!IsReadableInput(in)) {
         return context.UsageError(CannotReadText(in));
     }
+    if (IsSameFile(in, out)) {
+        return context.UsageError("rewrite: OUT names the input file");
+    }
 
     CAddrConfigDoc doc(book::EditionOf(context.options.languageId));
     doc.SetMessageCallback([&context](const std::string& text) { context.err << text << '\n'; });
@@ -55,14 +35,9 @@ int RunRewrite(const CommandContext& context, const std::vector<std::string>& ar
                                "; rewriting would merge their members");
     }
 
-    const Target target = PrepareTarget(out, error);
-    if (target == Target::Failed) {
-        return context.Failure("cannot create \"" + out + "\": " + error);
-    }
-    if (!doc.WriteBook(out, entries)) {
-        if (target == Target::Created) {
-            ::unlink(out.c_str());
-        }
+    // One replacement of a complete new file, so that a kill at any moment leaves the old file
+    // or the new one and nothing beside them; a missing target is made by the same rename.
+    if (!platform::ReplaceFileAtomically(out, doc.FormatBook(entries))) {
         return context.Failure(CannotWriteText(out));
     }
     return kExitOk;

@@ -26,6 +26,12 @@ int RunSplit(const CommandContext& context, const std::vector<std::string>& args
     if (!IsReadableInput(in)) {
         return context.UsageError(CannotReadText(in));
     }
+    if (IsSameFile(in, mailOut) || IsSameFile(in, pcOut)) {
+        return context.UsageError("split: an output names the input file");
+    }
+    if (IsSameName(mailOut, pcOut)) {
+        return context.UsageError("split: MAILOUT and PCOUT name one file");
+    }
 
     // Each copy is written straight into its output, unnamed until both are whole, so the
     // machine's shared folder is never needed nor written, a kill leaves nothing beside the

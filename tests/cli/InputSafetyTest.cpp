@@ -41,6 +41,40 @@ TEST_F(InputSafetyTest, EmptyInputStaysEmptyAndTheSharedBookIsNotMade) {
     }
 }
 
+// An output that is an input, by its own name or through a link, is refused before anything is
+// read or written; so are two outputs of one name.
+TEST_F(InputSafetyTest, AnOutputThatIsAnInputIsRefused) {
+    const QString book = TempPath("address.dat");
+    const QString other = TempPath("other.dat");
+    const QString link = TempPath("link.dat");
+    WriteBytes(book, kBook);
+    WriteBytes(other, kBook);
+    ASSERT_EQ(::symlink(QFile::encodeName(book).constData(), QFile::encodeName(link).constData()),
+              0);
+    const QStringList refused[] = {
+        {"rewrite", book, book},
+        {"rewrite", book, link},
+        {"join", book, other, book},
+        {"join", book, other, other},
+        {"join", book, other, link},
+        {"split", book, book, TempPath("pc.dat")},
+        {"split", book, TempPath("mail.dat"), book},
+        {"split", book, TempPath("same.dat"), TempPath("same.dat")},
+        {"split", book, TempPath("same.dat"), TempPath("./same.dat")},
+        {"export", book, "--side", "mail", "--out", book},
+    };
+    for (const QStringList& args : refused) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ToolResult result = Run(args);
+        EXPECT_EQ(result.exitCode, 2) << result.err.constData();
+        EXPECT_EQ(result.ErrLines().size(), 1) << result.err.constData();
+        EXPECT_EQ(ReadBytes(book), kBook);
+        EXPECT_EQ(ReadBytes(other), kBook);
+    }
+    EXPECT_EQ(QDir(m_temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"address.dat", "link.dat", "other.dat"}));
+}
+
 TEST_F(InputSafetyTest, SplitNeedsNoSharedFolderAndLeavesNothingBesideItsOutputs) {
     const QString input = TempPath("address.dat");
     WriteBytes(input, kBook);
