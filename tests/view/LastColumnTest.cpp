@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -78,7 +77,7 @@ TEST_F(LastColumnTest, NarrowsWithTheScrollBarAndWidensAtTheNextInsertionWithout
     EXPECT_EQ(List().horizontalScrollBar()->maximum(), 0);
 
     while (List().GetItemCount() > 2) {
-        View().DeleteRowByNumber(std::atoi(List().GetItemText(0, 1).c_str()));
+        List().DeleteItem(0);
     }
     EXPECT_EQ(LastWidth(List()), full - 16) << "deleting alone changes no width";
     AddMailRow(View(), regNo++);
