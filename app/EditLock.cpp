@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "book/SharedDataFile.h"
+#include "platform/PathName.h"
 
 namespace app {
 namespace {
@@ -21,8 +22,7 @@ std::optional<std::string> BookFolder() {
     if (!book) {
         return std::nullopt;
     }
-    const std::size_t slash = book->rfind('/');
-    return slash == std::string::npos ? std::string(".") : book->substr(0, slash);
+    return platform::FolderOf(*book);
 }
 
 std::string GroupName(gid_t gid) {

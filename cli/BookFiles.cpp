@@ -14,6 +14,7 @@
 
 #include "book/CAddrConfigDoc.h"
 #include "platform/FileIdentity.h"
+#include "platform/PathName.h"
 #include "platform/TextFile.h"
 
 namespace cli {
@@ -28,10 +29,7 @@ bool IsSameName(const std::string& a, const std::string& b) {
     if (first.filename() != second.filename()) {
         return false;
     }
-    const auto folder = [](const std::filesystem::path& path) {
-        return path.has_parent_path() ? path.parent_path().string() : std::string(".");
-    };
-    return a == b || IsSameFile(folder(first), folder(second));
+    return a == b || IsSameFile(platform::FolderOf(a), platform::FolderOf(b));
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
@@ -57,9 +55,7 @@ std::string CannotReadText(const std::string& path) {
 
 std::string CannotWriteText(const std::string& path) {
     // The file is replaced by a new one beside it: the folder must let this user add a name.
-    const std::size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+    const std::string folder = platform::FolderOf(path);
     std::string reason = "the file could not be replaced";
     struct stat info {};
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/PathName.h"
+
 namespace platform {
 namespace {
 
@@ -78,17 +80,6 @@ std::optional<int> OpenFolder(const std::string& folder, std::string* error) {
 }
 
 }  // namespace
-
-void SplitFilePath(const std::string& path, std::string& folder, std::string& name) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        folder = ".";
-        name = path;
-    } else {
-        folder = slash == 0 ? "/" : path.substr(0, slash);
-        name = path.substr(slash + 1);
-    }
-}
 
 FilePlace::FilePlace(int folder, std::string folderPath, std::string name)
     : m_folder(folder), m_folderPath(std::move(folderPath)), m_name(std::move(name)) {}

@@ -51,7 +51,4 @@ private:
     std::string m_name;
 };
 
-// The folder part and the name part of `path` ("." for a bare name).
-void SplitFilePath(const std::string& path, std::string& folder, std::string& name);
-
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/PathName.h"
+
 namespace platform {
 namespace {
 
@@ -46,8 +48,9 @@ std::string HelpIndexPath(const std::string& helpPath) {
     if (file.empty()) {
         return {};
     }
-    const QString folder = QFileInfo(QString::fromStdString(file)).absolutePath();
-    return QDir::cleanPath(folder + "/help/index.html").toStdString();
+    const QDir folder(QString::fromStdString(FolderOf(file)));
+    return QDir::cleanPath(folder.absoluteFilePath(QStringLiteral("help/index.html")))
+        .toStdString();
 }
 
 QUrl HelpTopicUrl(const std::string& helpPath, std::uint32_t contextId) {

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/PathName.h"
+
 namespace platform {
 
 std::string ExecutablePath() {
@@ -24,11 +26,7 @@ std::string ExecutablePath() {
 
 std::string ExecutableFolder() {
     const std::string path = ExecutablePath();
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return {};
-    }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
+    return path.empty() ? std::string() : FolderOf(path);
 }
 
 }  // namespace platform

@@ -13,6 +13,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/PathName.h"
+
 namespace platform {
 namespace {
 
@@ -91,9 +93,7 @@ int OpenLockFile(const std::string& path, mode_t mode) {
             // The group of the folder, as a set-group-id folder would give it: the folder's group
             // is who shares it. Not allowed outside that group, and then it is as made.
             struct stat folder {};
-            const std::size_t slash = path.rfind('/');
-            if (slash != std::string::npos &&
-                ::stat(path.substr(0, slash == 0 ? 1 : slash).c_str(), &folder) == 0 &&
+            if (::stat(FolderOf(path).c_str(), &folder) == 0 &&
                 ::fchown(fd, static_cast<uid_t>(-1), folder.st_gid) != 0) {
                 errno = 0;
             }
