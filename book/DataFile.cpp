@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cstring>
 #include <string_view>
 
 #include "book/FieldReader.h"
+#include "book/LineKey.h"
 #include "book/SharedDataFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/CRuntime.h"
@@ -16,47 +16,7 @@
 namespace book {
 namespace {
 
-constexpr std::string_view kMailKey = "[MAIL_ADDR]";
-constexpr std::string_view kPcKey = "[PC_ADDR]";
 constexpr int kSecondNameVersion = 103;
-
-bool IsIgnored(std::string_view line) {
-    return line.empty() || line.front() == '/';
-}
-
-// The keys the reader knows. A line's key is what comes before its first "=", and no key holds
-// one: a line has a key exactly when it starts with the key and "=".
-enum class LineKey { Other, Version, Mail, Pc, MailMember, PcMember };
-
-template <std::size_t N>
-bool TakePrefix(std::string_view& line, const char (&prefix)[N]) {
-    // A comparison of a constant length, which the compiler makes a few loads.
-    constexpr std::size_t length = N - 1;
-    if (line.size() < length || std::memcmp(line.data(), prefix, length) != 0) {
-        return false;
-    }
-    line.remove_prefix(length);
-    return true;
-}
-
-// The line's key, and in `value` what follows its "=".
-LineKey KeyOf(std::string_view line, std::string_view& value) {
-    value = line;
-    if (line.empty() || line.front() != '[') {
-        return LineKey::Other;
-    }
-    if (TakePrefix(value, "[MAIL_ADDR")) {
-        return TakePrefix(value, "]=")      ? LineKey::Mail
-               : TakePrefix(value, "_GM]=") ? LineKey::MailMember
-                                            : LineKey::Other;
-    }
-    if (TakePrefix(value, "[PC_ADDR")) {
-        return TakePrefix(value, "]=")      ? LineKey::Pc
-               : TakePrefix(value, "_GM]=") ? LineKey::PcMember
-                                            : LineKey::Other;
-    }
-    return TakePrefix(value, "[VERSION]=") ? LineKey::Version : LineKey::Other;
-}
 
 bool IsGroupKind(unsigned kind) {
     return kind == MailGroup || kind == PcGroup;
@@ -186,7 +146,7 @@ int DataFile::CountEntries(platform::LineSource& lines, int side) const {
     int count = 0;
     std::string_view value;
     while (lines.ReadLineView(line)) {
-        if (wanted == LineKey::Other ? !IsIgnored(line) : KeyOf(line, value) == wanted) {
+        if (wanted == LineKey::Other ? !IsIgnoredLine(line) : KeyOf(line, value) == wanted) {
             ++count;
         }
     }
@@ -229,7 +189,7 @@ int DataFile::ReadBook(platform::LineSource& lines, int side,
     // Read to the end even when the entries are full: member lines of the last groups follow
     // their entry lines.
     while (lines.ReadLineView(line)) {
-        if (IsIgnored(line)) {
+        if (IsIgnoredLine(line)) {
             continue;
         }
         std::string_view value;
@@ -290,11 +250,11 @@ std::string DataFile::FormatBook(std::span<const AddressEntry> entries) const {
             out += "\r\n";
         }
         if (kind == MailAddress || kind == MailGroup) {
-            out += kMailKey;
+            out += KeyText(LineKey::Mail);
             out += '=';
             out += std::to_string(kind);
         } else if (kind == PcAddress || kind == PcGroup) {
-            out += kPcKey;
+            out += KeyText(LineKey::Pc);
             out += '=';
             out += std::to_string(kind);
         } else if (kind < MailAddress || kind > PcGroupMember) {

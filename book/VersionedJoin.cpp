@@ -5,38 +5,21 @@
 #include <optional>
 
 #include "book/DataFile.h"
+#include "book/LineKey.h"
 #include "platform/CRuntime.h"
 
 namespace book {
 namespace {
 
-constexpr std::string_view kVersionKey = "[VERSION]";
 constexpr std::int32_t kNoVersion = 100;
 constexpr std::int32_t kSecondNameVersion = 103;
 
-struct KeyValue {
-    std::string_view key;
-    std::string_view value;
-};
-
-// Split as the reader splits; nothing for a line the reader ignores or one without "=".
-std::optional<KeyValue> SplitLine(std::string_view line) {
-    if (line.empty() || line.front() == '/') {
-        return std::nullopt;
-    }
-    const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) {
-        return std::nullopt;
-    }
-    return KeyValue{line.substr(0, eq), line.substr(eq + 1)};
-}
-
 std::optional<std::int32_t> VersionOf(std::string_view line) {
-    const std::optional<KeyValue> split = SplitLine(line);
-    if (!split || split->key != kVersionKey) {
+    std::string_view value;
+    if (KeyOf(line, value) != LineKey::Version) {
         return std::nullopt;
     }
-    return platform::Atol(split->value);
+    return platform::Atol(value);
 }
 
 bool HasSecondNames(std::int32_t version) {
@@ -79,20 +62,18 @@ void Append(std::string& out, std::string_view field) {
 }  // namespace
 
 std::string AddSecondName(std::string_view line) {
-    const std::optional<KeyValue> split = SplitLine(line);
-    if (!split) {
+    std::string_view value;
+    const LineKey key = KeyOf(line, value);
+    if (key == LineKey::Other || key == LineKey::Version) {
         return std::string(line);
     }
-    const bool mailEntry = split->key == "[MAIL_ADDR]";
-    const bool pcEntry = split->key == "[PC_ADDR]";
-    const bool mailMember = split->key == "[MAIL_ADDR_GM]";
-    const bool pcMember = split->key == "[PC_ADDR_GM]";
-    if (!mailEntry && !pcEntry && !mailMember && !pcMember) {
-        return std::string(line);
-    }
-    RawFields fields(split->value);
+    const bool mailEntry = key == LineKey::Mail;
+    const bool pcEntry = key == LineKey::Pc;
+    const bool mailMember = key == LineKey::MailMember;
+    const bool pcMember = key == LineKey::PcMember;
+    RawFields fields(value);
     const std::string_view kindField = fields.Number();
-    std::string out(split->key);
+    std::string out(KeyText(key));
     out += '=';
     out += kindField;
     Append(out, fields.Number());  // registration number, or the member's group
