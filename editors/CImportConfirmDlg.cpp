@@ -114,7 +114,6 @@ bool CImportConfirmDlg::OnInitDialog() {
 
     m_delegate = new ImportLineDelegate(m_textColor, m_backColor, m_list);
     m_list->setItemDelegate(m_delegate);
-    m_ownerDraw = 1;
     SetDlgItemInt(kSelectedField, 0);
 
     InsertColumns();

@@ -43,7 +43,6 @@ public:
     // In: the mapping and the file.
     book::CsvColumns m_columns;
     std::string m_csvPath;
-    std::int32_t m_ownerDraw = 0;
     std::int32_t m_sortColumn = 1;
     std::int32_t m_sortDescending = 0;
     std::uint32_t m_nextRowKey = 0;

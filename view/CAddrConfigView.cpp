@@ -20,8 +20,6 @@
 #include "platform/MultiByte.h"
 #include "platform/ProcessLocale.h"
 #include "platform/SortCollation.h"
-#include "platform/SystemFacts.h"
-#include "platform/UserLanguage.h"
 #include "ui/BuiltInTexts.h"
 #include "ui/MessageBoxConvention.h"
 #include "ui/RowTexts.h"
@@ -65,7 +63,6 @@ void CAddrConfigView::OnInitialUpdate() {
         frame->layout()->activate();
     }
     OnSize();
-    m_fullRowSelect = false;
     m_displayMode = ModeNone;
     m_sortColumn = 0;
     m_nextRowKey = 0;
@@ -400,7 +397,6 @@ void CAddrConfigView::ShowRowCount() {
 }
 
 void CAddrConfigView::SetFullRowSelect(bool on) {
-    m_fullRowSelect = on;
     m_list->SetFullRowSelect(on);
 }
 

@@ -14,7 +14,7 @@
 #include <QWidget>
 
 #include "book/AddressEntry.h"
-#include "editors/AddressListQueries.h"
+#include "editors/ImportTarget.h"
 #include "platform/FileIdentity.h"
 #include "platform/FilePlace.h"
 #include "ui/MainView.h"
@@ -34,7 +34,7 @@ class ListControl;
 
 // The main window's view: the list of one side of the book, whose rows are that side's working
 // data until they are stored back into its working copy.
-class CAddrConfigView : public QWidget, public AddressListQueries, public MainView {
+class CAddrConfigView : public QWidget, public ImportTarget, public MainView {
 public:
     static constexpr int kListId = 1000;
 
@@ -54,10 +54,10 @@ public:
     // True; a copy that is missing or empty leaves the list empty.
     bool LoadSide(const std::string& path, book::BookSide side);
     // Insert one row and return its index; `texts` are the column texts in order.
-    int AddRow(int index, std::string_view marker, const std::vector<std::string>& texts);
+    int AddRow(int index, std::string_view marker, const std::vector<std::string>& texts) override;
     int AddRowJa(int index, std::string_view marker, const std::vector<std::string>& texts,
-                 const std::string& name);
-    void Resort();
+                 const std::string& name) override;
+    void Resort() override;
     void OnColumnClick(int column);
     int CompareRows(std::uint32_t key1, std::uint32_t key2) const;
     void FitLastColumn();
@@ -66,14 +66,14 @@ public:
     void ShowFirstSelected();
     void ShowRowCount();
     void SetFullRowSelect(bool on);
-    void SetDirty(bool dirty);
+    void SetDirty(bool dirty) override;
     bool IsDirty() const { return m_dirty; }
     // False while the book could not be read into both working copies: nothing shown can be
     // stored, so the status bar says so and every command that changes the book is grayed.
     bool IsBookReadable() const override { return m_bookReadable; }
 
     // Queries of the editors and of the other commands; none changes the list.
-    int GetRowCount() const;
+    int GetRowCount() const override;
     int CountAddressRows() const override;
     int IsTextInListColumn(std::string_view text, int column) const override;
     int IsNameInList(std::string_view text) const override;
@@ -99,7 +99,7 @@ public:
     void NewGroup();
     void EditSelected();
     void DeleteSelected();
-    int FindFreeNumber() const;
+    int FindFreeNumber() const override;
     // Copy remembers the selected row inside the view (the system clipboard is not used); Paste
     // opens the editor of its kind as new, pre-filled, on the side it was copied from.
     void OnEditCopy();
@@ -108,7 +108,7 @@ public:
     // MakeUniqueName tests the list's first column (letter case ignored); MakeUniquePairName, for
     // the Japanese edition, the name pairs' first names (selector 1) or second names (selector 0).
     std::string MakeUniqueName(std::string_view base);
-    std::string MakeUniquePairName(std::string_view base, int selector);
+    std::string MakeUniquePairName(std::string_view base, int selector) override;
 
     NamePairs& Pairs() { return m_namePairs; }
     const NamePairs& Pairs() const { return m_namePairs; }
@@ -170,7 +170,6 @@ private:
     std::uint32_t m_nextRowKey = 0;
     int m_sortColumn = 0;
     bool m_sortDescending = false;
-    bool m_fullRowSelect = false;
     // Whether the last column has the full width it was inserted with.
     bool m_lastColumnFull = true;
     bool m_shownOnce = false;

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "editors/CCsvMapDlg.h"
-#include "editors/ImportTarget.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "ui/MessageBoxConvention.h"
@@ -14,44 +13,6 @@
 namespace {
 
 constexpr std::uint32_t kNotValidFile = 1019;
-
-// The view as the confirmation sees it: its queries, and the rows it may add.
-class ViewImportTarget : public ImportTarget {
-public:
-    explicit ViewImportTarget(CAddrConfigView& view) : m_view(view) {}
-
-    int IsTextInListColumn(std::string_view text, int column) const override {
-        return m_view.IsTextInListColumn(text, column);
-    }
-    int IsNameInList(std::string_view text) const override { return m_view.IsNameInList(text); }
-    int IsNameInNamePairs(std::string_view text, int selector) const override {
-        return m_view.IsNameInNamePairs(text, selector);
-    }
-    std::string FindNameByName2(std::string_view name2) const override {
-        return m_view.FindNameByName2(name2);
-    }
-    int CountAddressRows() const override { return m_view.CountAddressRows(); }
-    int GetMemberCandidates(std::span<book::GroupMember> members) const override {
-        return m_view.GetMemberCandidates(members);
-    }
-    int GetRowCount() const override { return m_view.GetRowCount(); }
-    int FindFreeNumber() const override { return m_view.FindFreeNumber(); }
-    int AddRow(int index, std::string_view marker, const std::vector<std::string>& texts) override {
-        return m_view.AddRow(index, marker, texts);
-    }
-    int AddRowJa(int index, std::string_view marker, const std::vector<std::string>& texts,
-                 const std::string& name) override {
-        return m_view.AddRowJa(index, marker, texts, name);
-    }
-    std::string MakeUniquePairName(std::string_view base, int selector) override {
-        return m_view.MakeUniquePairName(base, selector);
-    }
-    void Resort() override { m_view.Resort(); }
-    void SetDirty(bool dirty) override { m_view.SetDirty(dirty); }
-
-private:
-    CAddrConfigView& m_view;
-};
 
 }  // namespace
 
@@ -82,8 +43,7 @@ void ImportCsvFile(CAddrConfigView& view) {
         ui::ShowAppMessage(context, kNotValidFile, ui::MessageKind::Error, framework::MB_OK, &view);
         return;
     }
-    ViewImportTarget target(view);
-    CCsvMapDlg mapping(context, target, &view);
+    CCsvMapDlg mapping(context, view, &view);
     mapping.m_csvPath = QFile::encodeName(*chosen).toStdString();
     mapping.DoModal();
 }

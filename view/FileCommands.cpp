@@ -147,7 +147,6 @@ void CAddrConfigView::OnFileImport() {
     // keys from where they were and keep their order.
     m_nextRowKey = 0;
     m_sortColumn = 0;
-    m_fullRowSelect = false;
 
     m_list->DeleteAllItems();
     // The keys start again at 0: pairs of the old rows would answer for the new ones.
