@@ -1,7 +1,6 @@
 #include "book/CAddrConfigDoc.h"
 
-#include <algorithm>
-#include <vector>
+#include <utility>
 
 #include "book/JoinedBook.h"
 
@@ -36,26 +35,4 @@ bool CAddrConfigDoc::WriteJoinedBook(const std::string& mailPath, const std::str
         return m_dataFile.OpenForReading(path, file);
     };
     return ::WriteJoinedBook(mailPath, pcPath, target, error, open, written);
-}
-
-bool CAddrConfigDoc::GetCsvColumnNames(const std::string& path, std::span<std::string> names,
-                                       std::string_view unnamedLabel) const {
-    const std::vector<std::string> titles = book::ReadCsvColumnNames(path, unnamedLabel);
-    if (titles.empty()) {
-        return false;
-    }
-    std::copy_n(titles.begin(), std::min(titles.size(), names.size()), names.begin());
-    return true;
-}
-
-int CAddrConfigDoc::ReadCsvRows(const std::string& path, int capacity,
-                                const book::CsvColumns& columns,
-                                std::span<book::AddressEntry> entries) const {
-    std::vector<book::AddressEntry> rows =
-        book::ReadCsvRows(path, columns, m_groupTable.GetEdition());
-    const std::size_t room =
-        std::min(entries.size(), static_cast<std::size_t>(std::max(capacity, 0)));
-    const std::size_t count = std::min(rows.size(), room);
-    std::move(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(count), entries.begin());
-    return static_cast<int>(count);
 }

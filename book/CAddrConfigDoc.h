@@ -4,10 +4,8 @@
 #include <functional>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "book/AddressEntry.h"
-#include "book/CsvFile.h"
 #include "book/DataFile.h"
 #include "book/GroupTable.h"
 #include "book/WorkingCopy.h"
@@ -82,15 +80,6 @@ public:
                          const platform::FilePlace& target, std::string* error = nullptr,
                          platform::FileIdentity* written = nullptr) const;
     void SetTouchesSharedFile(bool touches) { m_dataFile.SetTouchesSharedFile(touches); }
-
-    // CSV import (book/CsvFile.h). The column titles go into `names`, CountCsvColumns of them;
-    // false when the title line could not be read. ReadCsvRows fills at most `capacity` records.
-    int CountCsvColumns(const std::string& path) const { return book::CountCsvColumns(path); }
-    bool GetCsvColumnNames(const std::string& path, std::span<std::string> names,
-                           std::string_view unnamedLabel) const;
-    int CountCsvLines(const std::string& path) const { return book::CountCsvLines(path); }
-    int ReadCsvRows(const std::string& path, int capacity, const book::CsvColumns& columns,
-                    std::span<book::AddressEntry> entries) const;
 
     const book::GroupTable& GroupTable() const { return m_groupTable; }
 

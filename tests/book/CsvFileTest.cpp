@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 
 #include "BookTestSupport.h"
-#include "book/CAddrConfigDoc.h"
 #include "book/CsvFile.h"
 #include "platform/ProcessLocale.h"
 
@@ -474,21 +473,6 @@ TEST_F(CsvFileTest, ProgressMayStopTheReading) {
     EXPECT_GT(rows.size(), 0u);
     EXPECT_LT(rows.size(), 200000u);
     EXPECT_EQ(Rows(path, kNameMailComment).size(), 200000u);
-}
-
-TEST_F(CsvFileTest, TheDocumentFillsAtMostTheCapacity) {
-    const CAddrConfigDoc doc(book::Edition::Standard);
-    const std::string path = File("Name,,Mail\na,,a@x.jp\nb,,b@x.jp\n,,\nc,,c@x.jp\n");
-    std::vector<std::string> names(static_cast<std::size_t>(doc.CountCsvColumns(path)));
-    ASSERT_TRUE(doc.GetCsvColumnNames(path, names, "Col"));
-    EXPECT_EQ(names, (std::vector<std::string>{"\"Name\"", "(Col 1)", "\"Mail\""}));
-    const int capacity = doc.CountCsvLines(path);
-    EXPECT_EQ(capacity, 6);
-    std::vector<book::AddressEntry> entries(static_cast<std::size_t>(capacity));
-    const CsvColumns columns{.addressColumn = 2, .nameColumn = 0};
-    EXPECT_EQ(doc.ReadCsvRows(path, capacity, columns, entries), 3);
-    EXPECT_EQ(entries[2].name, "c");
-    EXPECT_EQ(doc.ReadCsvRows(path, 2, columns, entries), 2);
 }
 
 }  // namespace
