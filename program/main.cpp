@@ -1,13 +1,11 @@
 #include <QApplication>
 
 #include "app/CAddrConfigApp.h"
-#include "app/CMainFrame.h"
 #include "app/EndingSignals.h"
 #include "app/UiSetup.h"
-#include "book/CAddrConfigDoc.h"
 #include "platform/DataFolder.h"
 #include "platform/LanguageResources.h"
-#include "view/CAddrConfigView.h"
+#include "program/StartView.h"
 
 int main(int argc, char* argv[]) {
     QApplication qapp(argc, argv);
@@ -22,15 +20,7 @@ int main(int argc, char* argv[]) {
     // file of the interface language.
     app::UiSetup ui(resources, programFolder);
 
-    CAddrConfigApp app(programFolder, ui.Context(),
-                       [&ui](CAddrConfigDoc& document, CMainFrame& frame) {
-                           auto* view = new CAddrConfigView(document, ui.Context(), frame, &frame);
-                           frame.setCentralWidget(view);
-                           document.SetDeleteRowCallback(
-                               [view](std::int32_t regNo) { view->DeleteRowByNumber(regNo); });
-                           view->OnInitialUpdate();
-                           view->ConnectCommands();
-                       });
+    CAddrConfigApp app(programFolder, ui.Context(), StartView);
     if (!app.InitApplication()) {
         return app.StartRefused() ? 1 : 0;  // 0: another copy runs and its window was raised
     }

@@ -1,23 +1,12 @@
 #pragma once
 
-#include <cstdint>
-
-#include "app/CMainFrame.h"
-#include "book/CAddrConfigDoc.h"
-#include "view/CAddrConfigView.h"
+#include "program/StartView.h"
 
 namespace testsupport {
 
-// Puts a view over the document into the window as the editor's start-up does: the rows a delete
-// takes away go from the list too, then the initial update, then the window's commands. The
-// window owns the view.
+// A view over the document in the window, made as the editor's start-up makes it.
 inline CAddrConfigView* AttachView(CAddrConfigDoc& document, CMainFrame& frame) {
-    auto* view = new CAddrConfigView(document, frame.Context(), frame, &frame);
-    frame.setCentralWidget(view);
-    document.SetDeleteRowCallback([view](std::int32_t regNo) { view->DeleteRowByNumber(regNo); });
-    view->OnInitialUpdate();
-    view->ConnectCommands();
-    return view;
+    return StartView(document, frame);
 }
 
 }  // namespace testsupport
