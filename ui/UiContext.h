@@ -20,10 +20,13 @@ namespace ui {
 
 // What every window and dialog of the editor is made with: the edition, its code page and sort
 // order, the texts, the fonts and the window that owns the message boxes. Start-up settles it once
-// and hands it down by reference; nothing below reads it from a global.
+// and hands it down by reference; nothing below reads it from a global, the code page apart.
 struct UiContext {
     // The edition: the interface language id (1041 the Japanese edition, with second names).
     std::uint32_t languageId = platform::kLanguageEnglish;
+    // Start-up sets platform::CodePage() to the same value at the same time. That global stays:
+    // the controls of framework/, the input rules of validate/ and the book's CSV reader and group
+    // table read it, and they know no context (book/ and validate/ take only the edition).
     std::uint32_t codePage = 1252;
     // The locale the list's texts sort by.
     std::uint32_t sortLocale = 0x0409;
