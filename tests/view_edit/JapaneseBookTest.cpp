@@ -11,6 +11,7 @@
 #include "editors/CMailAddressDlg.h"
 #include "framework/CommandIds.h"
 #include "framework/MessageBox.h"
+#include "platform/PathName.h"
 #include "support/ByteFiles.h"
 #include "view/CAddrConfigView.h"
 
@@ -31,7 +32,7 @@ using Dlg = CMailAddressDlg;
 
 class JapaneseBookTest : public ViewTest {
 protected:
-    std::string Folder() const { return DataPath().substr(0, DataPath().rfind('/')); }
+    std::string Folder() const { return platform::FolderOf(DataPath()); }
 
     // `brevia-book join` of the view's working copies as they are now.
     std::string JoinWithTool() const {
