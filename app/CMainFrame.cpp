@@ -22,13 +22,11 @@
 #include "platform/LanguageResources.h"
 #include "platform/ProcessLocale.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/MessageIds.h"
 
 using namespace framework;
 
 namespace {
-
-constexpr std::uint32_t kStoreFailedMessage = 1102;
-constexpr std::uint32_t kHelpMissingMessage = 1104;
 
 struct Accelerator {
     int commandId;
@@ -286,7 +284,7 @@ void CMainFrame::ShowSide(int commandId) {
     // Rows that could not be stored would be lost with the switch: the side shown stays. Without
     // a book nothing could be changed, so nothing is lost.
     if (m_view != nullptr && !m_view->StoreList() && m_view->IsBookReadable()) {
-        ui::ShowCatalogueMessage(m_context, kStoreFailedMessage, ui::MessageKind::Error,
+        ui::ShowCatalogueMessage(m_context, ui::message::kStoreFailed, ui::MessageKind::Error,
                                  framework::MB_OK, this);
         return;
     }
@@ -342,7 +340,7 @@ void CMainFrame::FrameworkWinHelp(std::uint32_t dwData, std::uint32_t nCmd) {
 void CMainFrame::ShowHelpPage(const QUrl& url) {
     if (!app::OpenHelpPage(url, *this)) {
         // Help asked for and nothing shown would look like a dead command.
-        ui::ShowCatalogueMessage(m_context, kHelpMissingMessage, ui::MessageKind::Error,
+        ui::ShowCatalogueMessage(m_context, ui::message::kHelpMissing, ui::MessageKind::Error,
                                  framework::MB_OK, this);
     }
 }

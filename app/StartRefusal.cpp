@@ -6,15 +6,11 @@
 
 #include "framework/MessageBox.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/MessageIds.h"
 #include "ui/UiContext.h"
 
 namespace app {
 namespace {
-
-constexpr std::uint32_t kEditedBy = 1105;
-constexpr std::uint32_t kEditedElsewhere = 1106;
-constexpr std::uint32_t kNotAllowed = 1107;
-constexpr std::uint32_t kUnsafeFolder = 1108;
 
 QString UserName(uid_t uid) {
     const passwd* entry = ::getpwuid(uid);
@@ -32,15 +28,16 @@ RefusalMessage RefusalMessageFor(const EditLockRefusal& refusal) {
                 // Digits in the order of every language alike, so the text keeps one script.
                 const QString since = QDateTime::fromSecsSinceEpoch(*refusal.holder->since)
                                           .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-                return {kEditedBy, {UserName(refusal.holder->uid), since}};
+                return {ui::message::kEditedBy, {UserName(refusal.holder->uid), since}};
             }
-            return {kEditedElsewhere, {}};
+            return {ui::message::kEditedElsewhere, {}};
         case EditLockRefusal::Reason::NotAllowed:
-            return {kNotAllowed, {folder, QString::fromLocal8Bit(refusal.group.c_str())}};
+            return {ui::message::kNotAllowed,
+                    {folder, QString::fromLocal8Bit(refusal.group.c_str())}};
         case EditLockRefusal::Reason::Unsafe:
             break;
     }
-    return {kUnsafeFolder, {folder}};
+    return {ui::message::kUnsafeFolder, {folder}};
 }
 
 void ShowStartRefusal(const ui::UiContext& context, const EditLockRefusal& refusal) {

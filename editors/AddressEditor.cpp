@@ -5,6 +5,7 @@
 #include "editors/GroupEditor.h"
 #include "framework/CodePageLineEdit.h"
 #include "framework/MessageBox.h"
+#include "ui/MessageIds.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 
@@ -107,7 +108,7 @@ bool AddressEditor::CheckNames() {
 
 bool AddressEditor::CheckComment() {
     if (HoldsFieldSeparator(GetDlgItemText(m_template.commentField))) {
-        RefuseEntry(1007, m_template.commentField);
+        RefuseEntry(ui::message::kInvalidCharacters, m_template.commentField);
         return false;
     }
     return true;

@@ -16,11 +16,11 @@
 #include "platform/CodePageText.h"
 #include "platform/LanguageResources.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/MessageIds.h"
 #include "ui/UiContext.h"
 
 namespace {
 
-constexpr std::uint32_t kNotValidFile = 1019;
 constexpr int kNoneEntryResource = 2001;
 constexpr int kCommentResource = 2000;
 // Wide enough for most titles; a longer one is shown whole in the open list.
@@ -105,8 +105,8 @@ bool CCsvMapDlg::OnInitDialog() {
     m_commentColumn = -1;
     if (!FillCombos()) {
         // A folder, a FIFO or a file that cannot be read has nothing to map.
-        ui::ShowAppMessage(m_context, kNotValidFile, ui::MessageKind::Error, framework::MB_OK,
-                           this);
+        ui::ShowAppMessage(m_context, ui::message::kFileNotValid, ui::MessageKind::Error,
+                           framework::MB_OK, this);
         EndDialog(framework::IDCANCEL);
     }
     return true;

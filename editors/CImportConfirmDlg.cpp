@@ -24,15 +24,12 @@
 #include "platform/LanguageResources.h"
 #include "platform/SortCollation.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/MessageIds.h"
 #include "ui/RowTexts.h"
 #include "ui/UiContext.h"
 
 namespace {
 
-constexpr std::uint32_t kBookFull = 1001;
-constexpr std::uint32_t kNothingSelected = 1003;
-constexpr std::uint32_t kOneAtATime = 1004;
-constexpr std::uint32_t kNotValidFile = 1019;
 constexpr int kMaxEntries = book::kMaxEntriesPerSide;
 constexpr int kCommentResource = 2000;
 constexpr int kMapDialogId = 145;
@@ -202,8 +199,8 @@ bool CImportConfirmDlg::LoadLines() {
     progress.close();
     if (outOfMemory || !status.Ok()) {
         m_list->DeleteAllItems();
-        ui::ShowAppMessage(m_context, kNotValidFile, ui::MessageKind::Error, framework::MB_OK,
-                           this);
+        ui::ShowAppMessage(m_context, ui::message::kFileNotValid, ui::MessageKind::Error,
+                           framework::MB_OK, this);
         return false;
     }
     if (status.cancelled) {
@@ -261,11 +258,11 @@ void CImportConfirmDlg::ShowNotice(std::uint32_t number) {
 void CImportConfirmDlg::OnEdit() {
     const int selected = m_list->GetSelectedCount();
     if (selected == 0) {
-        ShowNotice(kNothingSelected);
+        ShowNotice(ui::message::kNothingSelected);
         return;
     }
     if (selected > 1) {
-        ShowNotice(kOneAtATime);
+        ShowNotice(ui::message::kOneAtATime);
         return;
     }
     const int row = m_list->GetNextItem(-1, framework::LVNI_SELECTED);
@@ -294,11 +291,11 @@ void CImportConfirmDlg::OnAdd() {
     const int selected = m_list->GetSelectedCount();
     // Every selected line counts, the faulty ones that will be skipped too.
     if (m_target.GetRowCount() + selected > kMaxEntries) {
-        ShowNotice(kBookFull);
+        ShowNotice(ui::message::kBookFull);
         return;
     }
     if (selected == 0) {
-        ShowNotice(kNothingSelected);
+        ShowNotice(ui::message::kNothingSelected);
         return;
     }
     const bool japanese = m_context.IsJapaneseEdition();

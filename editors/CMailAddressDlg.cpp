@@ -10,6 +10,7 @@
 #include "framework/ControlColors.h"
 #include "framework/DataExchange.h"
 #include "platform/MultiByte.h"
+#include "ui/MessageIds.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 #include "validate/CInputCheck.h"
@@ -148,11 +149,11 @@ QColor CMailAddressDlg::OnCtlColor(const QWidget* control) const {
 bool CMailAddressDlg::CheckOwnFields() {
     const std::string address = GetDlgItemText(kMailField);
     if (address.empty()) {
-        RefuseEntry(1010, kMailField);
+        RefuseEntry(ui::message::kNoAddress, kMailField);
         return false;
     }
     if (CInputCheck(m_context.languageId).IsValidMailChars(address) == 0) {
-        RefuseEntry(1007, kMailField);
+        RefuseEntry(ui::message::kInvalidCharacters, kMailField);
         return false;
     }
     return true;

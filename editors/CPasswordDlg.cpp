@@ -7,13 +7,8 @@
 #include "editors/EditorSupport.h"
 #include "framework/CodePageLineEdit.h"
 #include "framework/DataExchange.h"
+#include "ui/MessageIds.h"
 #include "ui/UiContext.h"
-
-namespace {
-
-constexpr std::uint32_t kMismatch = 1014;
-
-}  // namespace
 
 CPasswordDlg::CPasswordDlg(const ui::UiContext& context, QWidget* parent)
     : ModalDialog(parent), m_context(context) {
@@ -51,7 +46,7 @@ void CPasswordDlg::OnOK() {
     const std::string typed = GetDlgItemText(kNewField);
     const std::string confirmed = GetDlgItemText(kConfirmField);
     if (typed != confirmed) {
-        editors::RefuseEntry(m_context, *this, kMismatch, 0);
+        editors::RefuseEntry(m_context, *this, ui::message::kPasswordsDiffer, 0);
         return;
     }
     ModalDialog::OnOK();

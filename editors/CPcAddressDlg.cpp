@@ -10,6 +10,7 @@
 #include "framework/DataExchange.h"
 #include "platform/CRuntime.h"
 #include "platform/MultiByte.h"
+#include "ui/MessageIds.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 #include "validate/CInputCheck.h"
@@ -113,19 +114,19 @@ bool CPcAddressDlg::CheckOwnFields() {
 bool CPcAddressDlg::CheckPcAddress() {
     const std::string address = GetDlgItemText(kPcAddressField);
     if (address.empty()) {
-        RefuseEntry(1010, 0);
+        RefuseEntry(ui::message::kNoAddress, 0);
         return false;
     }
     const CInputCheck check(m_context.languageId);
     if (check.CheckIpAddress(address) == kPartOutOfRange) {
-        RefuseEntry(1008, kPcAddressField);
+        RefuseEntry(ui::message::kAddressPartOutOfRange, kPcAddressField);
         return false;
     }
     // The dotted-address reading stops at the first character that is no digit, so "1.2.3.4!"
     // reads as a valid address: the host set is checked for dotted addresses too, or such a text
     // would reach the scanner.
     if (check.IsValidHostChars(address) == 0) {
-        RefuseEntry(1009, kPcAddressField);
+        RefuseEntry(ui::message::kInvalidPcAddress, kPcAddressField);
         return false;
     }
     return true;
@@ -134,12 +135,12 @@ bool CPcAddressDlg::CheckPcAddress() {
 bool CPcAddressDlg::CheckFolderNumber() {
     const std::string folder = GetDlgItemText(kFolderField);
     if (folder.empty()) {
-        RefuseEntry(1016, 0);
+        RefuseEntry(ui::message::kNoFolderNumber, 0);
         return false;
     }
     const std::int32_t number = platform::Atol(folder);
     if (number < kLowestFolder || number > kHighestFolder) {
-        RefuseEntry(1018, 0);
+        RefuseEntry(ui::message::kFolderNumberOutOfRange, 0);
         return false;
     }
     return true;

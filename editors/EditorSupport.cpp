@@ -12,6 +12,7 @@
 #include "platform/MultiByte.h"
 #include "platform/ProcessLocale.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/MessageIds.h"
 #include "ui/RowTexts.h"
 #include "ui/UiContext.h"
 #include "validate/CInputCheck.h"
@@ -55,15 +56,15 @@ std::uint32_t CheckRegistrationNumber(const framework::ModalDialog& dialog, int 
     bool read = false;
     const int number = dialog.GetDlgItemInt(id, &read, true);
     if (!read) {
-        return 1015;
+        return ui::message::kNoNumber;
     }
     if (number < kLowestNumber || number > kHighestNumber) {
-        return 1017;
+        return ui::message::kNumberOutOfRange;
     }
     // The entry's own number, however it was typed, is not "taken".
     const std::string formatted = ui::ThreeDigits(number);
     if (formatted != handedIn && list != nullptr && list->IsTextInListColumn(formatted, 1) != 0) {
-        return 1013;
+        return ui::message::kNumberInUse;
     }
     return 0;
 }
@@ -74,14 +75,14 @@ std::uint32_t CleanAndCheckName(const ui::UiContext& context, framework::ModalDi
     cleaned = TrimBlanks(check.NormalizeSpaces(dialog.GetDlgItemText(id)));
     dialog.SetDlgItemText(id, std::string_view(cleaned));
     if (cleaned.empty()) {
-        return 1005;
+        return ui::message::kNoName;
     }
     if (cleaned.size() > kNameMaxBytes) {
-        return 1006;
+        return ui::message::kNameTooLong;
     }
     const int valid = rule == NameRule::Display ? check.IsValidDisplayName(cleaned)
                                                 : check.IsValidSecondName(cleaned);
-    return valid != 0 ? 0 : 1007;
+    return valid != 0 ? 0 : ui::message::kInvalidCharacters;
 }
 
 bool IsNameTaken(const ui::UiContext& context, const AddressListQueries* list,
@@ -162,9 +163,9 @@ bool CheckNameField(const ui::UiContext& context, framework::ModalDialog& dialog
     }
     if (platform::MbsICmp(name, ownName) != 0 && IsNameTaken(context, list, name, rule)) {
         if (takenFromCatalogue) {
-            RefuseEntryFromCatalogue(context, dialog, 1012, id);
+            RefuseEntryFromCatalogue(context, dialog, ui::message::kNameInUse, id);
         } else {
-            RefuseEntry(context, dialog, 1012, id);
+            RefuseEntry(context, dialog, ui::message::kNameInUse, id);
         }
         return false;
     }

@@ -19,6 +19,7 @@
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/MessageIds.h"
 #include "ui/RowTexts.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
@@ -26,8 +27,6 @@
 namespace editors {
 namespace {
 
-constexpr std::uint32_t kDeleteQuestion = 1000;
-constexpr std::uint32_t kNothingSelected = 1003;
 constexpr int kListHeight = 200;
 
 AddressEditor::Template SharedTemplate(const GroupEditor::GroupTemplate& layout) {
@@ -203,12 +202,12 @@ void GroupEditor::OnAdd() {
 void GroupEditor::OnDelete() {
     const std::vector<int> selected = m_memberRows->SelectedRows();
     if (selected.empty()) {
-        ui::ShowAppMessage(m_context, kNothingSelected, ui::MessageKind::Notice, framework::MB_OK,
-                           this);
+        ui::ShowAppMessage(m_context, ui::message::kNothingSelected, ui::MessageKind::Notice,
+                           framework::MB_OK, this);
         return;
     }
-    if (ui::ShowAppMessage(m_context, kDeleteQuestion, ui::MessageKind::Notice, framework::MB_YESNO,
-                           this) == framework::IDYES) {
+    if (ui::ShowAppMessage(m_context, ui::message::kDeleteSelected, ui::MessageKind::Notice,
+                           framework::MB_YESNO, this) == framework::IDYES) {
         // The readSlots follow the list on OK.
         m_memberRows->DeleteRows(selected);
     } else {
@@ -268,7 +267,7 @@ GroupEditor::GroupTemplate MailGroupTemplate() {
             .memberList = CMailGroupDlg::kMemberList,
             .membersLabel = CMailGroupDlg::kMembersLabel,
             .membersLabelMessage = 304,
-            .noMembersMessage = 1011,
+            .noMembersMessage = ui::message::kGroupHasNoMembers,
             .alwaysReadsMembersBack = false};
 }
 
@@ -278,7 +277,7 @@ GroupEditor::GroupTemplate PcGroupTemplate() {
             .memberList = CPcGroupDlg::kMemberList,
             .membersLabel = CPcGroupDlg::kMembersLabel,
             .membersLabelMessage = 305,
-            .noMembersMessage = 1010,
+            .noMembersMessage = ui::message::kNoAddress,
             .alwaysReadsMembersBack = true};
 }
 

@@ -16,14 +16,13 @@
 #include "framework/MessageBox.h"
 #include "platform/MultiByte.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/MessageIds.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 
 namespace editors {
 namespace {
 
-constexpr std::uint32_t kGroupFull = 1002;
-constexpr std::uint32_t kNoneChosen = 1003;
 constexpr int kListHeight = 220;
 
 }  // namespace
@@ -134,7 +133,8 @@ void MemberPicker::FillCandidates() {
 void MemberPicker::OnMoveToMembers() {
     const std::vector<int> selected = m_candidateRows->SelectedRows();
     if (static_cast<int>(selected.size()) + m_memberRows->RowCount() > book::kMaxMembers) {
-        ui::ShowAppMessage(m_context, kGroupFull, ui::MessageKind::Notice, framework::MB_OK, this);
+        ui::ShowAppMessage(m_context, ui::message::kGroupFull, ui::MessageKind::Notice,
+                           framework::MB_OK, this);
         return;
     }
     for (const int row : selected) {
@@ -192,7 +192,7 @@ bool MemberPicker::eventFilter(QObject* watched, QEvent* event) {
 void MemberPicker::OnOK() {
     const int rows = m_memberRows->RowCount();
     if (rows == 0) {
-        RefuseEntry(m_context, *this, kNoneChosen, 0);
+        RefuseEntry(m_context, *this, ui::message::kNothingSelected, 0);
         return;
     }
     m_members = {};

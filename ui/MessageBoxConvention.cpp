@@ -7,6 +7,7 @@
 #include "book/AddressEntry.h"
 #include "framework/MessageBox.h"
 #include "ui/BuiltInTexts.h"
+#include "ui/MessageIds.h"
 #include "ui/UiContext.h"
 
 namespace ui {
@@ -42,9 +43,9 @@ int ShowFromCatalogue(const UiContext& context, std::uint32_t number, MessageKin
 
 std::int32_t MessageInsertFor(std::uint32_t number) {
     switch (number) {
-        case 1001:
+        case message::kBookFull:
             return book::kMaxEntriesPerSide;
-        case 1002:
+        case message::kGroupFull:
             return book::kMaxMembers;
         default:
             return 0;

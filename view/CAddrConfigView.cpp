@@ -22,6 +22,7 @@
 #include "platform/SortCollation.h"
 #include "ui/BuiltInTexts.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/MessageIds.h"
 #include "ui/RowTexts.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr std::uint32_t kWorkingCopyFailed = 1100;
 constexpr std::uint32_t kCommentTitle = 404;
 
 }  // namespace
@@ -103,8 +103,8 @@ void CAddrConfigView::MakeWorkingCopies() {
     }
     if (!mail.path || !pc.path) {
         // Without its working copies the program can show and keep nothing: say so.
-        ui::ShowCatalogueMessage(m_context, kWorkingCopyFailed, ui::MessageKind::Error,
-                                 framework::MB_OK, this);
+        ui::ShowCatalogueMessage(m_context, ui::message::kWorkingCopiesFailed,
+                                 ui::MessageKind::Error, framework::MB_OK, this);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "framework/MessageBox.h"
 #include "platform/CRuntime.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/MessageIds.h"
 #include "ui/RowTexts.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
@@ -18,8 +19,6 @@
 #include "view/EditFlows.h"
 
 namespace {
-
-constexpr std::uint32_t kBookFull = 1001;
 
 std::string ColumnOrEmpty(const framework::ListControl& list, int row, int column) {
     return column >= 0 ? list.GetItemText(row, column) : std::string();
@@ -64,7 +63,8 @@ void CAddrConfigView::OnEditPaste() {
     }
     const int number = FindFreeNumber();
     if (number == 0) {
-        ui::ShowAppMessage(m_context, kBookFull, ui::MessageKind::Notice, framework::MB_OK, this);
+        ui::ShowAppMessage(m_context, ui::message::kBookFull, ui::MessageKind::Notice,
+                           framework::MB_OK, this);
         return;
     }
     editors::AddressFields offered;

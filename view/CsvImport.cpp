@@ -7,14 +7,9 @@
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/MessageIds.h"
 #include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
-
-namespace {
-
-constexpr std::uint32_t kNotValidFile = 1019;
-
-}  // namespace
 
 bool HasCsvExtension(const QString& path) {
     const QString name = QFileInfo(path).fileName();
@@ -40,7 +35,8 @@ void ImportCsvFile(CAddrConfigView& view) {
         return;
     }
     if (!HasCsvExtension(*chosen)) {
-        ui::ShowAppMessage(context, kNotValidFile, ui::MessageKind::Error, framework::MB_OK, &view);
+        ui::ShowAppMessage(context, ui::message::kFileNotValid, ui::MessageKind::Error,
+                           framework::MB_OK, &view);
         return;
     }
     CCsvMapDlg mapping(context, view, &view);

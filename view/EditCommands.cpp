@@ -18,6 +18,7 @@
 #include "platform/CRuntime.h"
 #include "platform/ProcessLocale.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/MessageIds.h"
 #include "ui/RowTexts.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
@@ -26,10 +27,6 @@
 
 namespace {
 
-constexpr std::uint32_t kDeleteQuestion = 1000;
-constexpr std::uint32_t kBookFull = 1001;
-constexpr std::uint32_t kNothingSelected = 1003;
-constexpr std::uint32_t kOneAtATime = 1004;
 constexpr int kMaxEntries = book::kMaxEntriesPerSide;
 
 // The editors hand back what was typed ("7", "5,1"); the list and the groups keep the three-digit
@@ -197,7 +194,7 @@ int AddEntry(CAddrConfigView& view, const ui::SideDescription& side, const ui::R
     }
     // The members first: with no room for them in the book, no row is added at all.
     if (group != nullptr && !StoreNewGroup(view, kind, *group, platform::Atol(typed.number))) {
-        ShowNotice(view, kBookFull);
+        ShowNotice(view, ui::message::kBookFull);
         return -1;
     }
     const std::string_view marker = group != nullptr ? "G" : "";
@@ -239,7 +236,7 @@ void EditEntry(CAddrConfigView& view, int row, const ui::SideDescription& side,
         const book::GroupTable& groups = view.Document().GroupTable();
         if (!groups.HasRoomFor(platform::Atol(oldNumber)) &&
             !groups.HasRoomFor(platform::Atol(typed.number))) {
-            ShowNotice(view, kBookFull);
+            ShowNotice(view, ui::message::kBookFull);
             return;
         }
     }
@@ -283,7 +280,7 @@ void NewEntry(CAddrConfigView& view, int displayMode, bool group) {
     }
     const int number = view.FindFreeNumber();
     if (number == 0) {
-        ShowNotice(view, kBookFull);
+        ShowNotice(view, ui::message::kBookFull);
         return;
     }
     editors::AddressFields offered;
@@ -323,11 +320,11 @@ void CAddrConfigView::NewGroup() {
 void CAddrConfigView::EditSelected() {
     const int selected = m_list->GetSelectedCount();
     if (selected == 0) {
-        ShowNotice(*this, kNothingSelected);
+        ShowNotice(*this, ui::message::kNothingSelected);
         return;
     }
     if (selected > 1) {
-        ShowNotice(*this, kOneAtATime);
+        ShowNotice(*this, ui::message::kOneAtATime);
         return;
     }
     const int row = m_list->GetNextItem(-1, framework::LVNI_SELECTED);
@@ -343,11 +340,11 @@ void CAddrConfigView::EditSelected() {
 
 void CAddrConfigView::DeleteSelected() {
     if (m_list->GetSelectedCount() == 0) {
-        ShowNotice(*this, kNothingSelected);
+        ShowNotice(*this, ui::message::kNothingSelected);
         ShowRowCount();
         return;
     }
-    if (ui::ShowAppMessage(m_context, kDeleteQuestion, ui::MessageKind::Notice,
+    if (ui::ShowAppMessage(m_context, ui::message::kDeleteSelected, ui::MessageKind::Notice,
                            framework::MB_OKCANCEL, this) != framework::IDOK) {
         ShowRowCount();
         return;

@@ -11,17 +11,11 @@
 #include "platform/FilePlace.h"
 #include "platform/ProcessLocale.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/MessageIds.h"
 #include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
 
 namespace {
-
-constexpr std::uint32_t kSaveAsQuestion = 1020;
-constexpr std::uint32_t kSaveOnCloseQuestion = 1021;
-constexpr std::uint32_t kWorkingCopiesFailed = 1100;
-constexpr std::uint32_t kBookNotWritten = 1101;
-constexpr std::uint32_t kStoreFailed = 1102;
-constexpr std::uint32_t kBookChangedQuestion = 1103;
 
 QString DataFileFilter(const ui::UiContext& context) {
     QString title;
@@ -52,9 +46,9 @@ bool CAddrConfigView::MayReplaceBook() {
     if (!m_bookRead || !now || !now->isRegular || *now == *m_bookRead) {
         return true;
     }
-    return ui::ShowCatalogueMessage(m_context, kBookChangedQuestion, ui::MessageKind::Notice,
-                                    framework::MB_YESNO | framework::MB_ICONQUESTION,
-                                    this) == framework::IDYES;
+    return ui::ShowCatalogueMessage(
+               m_context, ui::message::kBookChangedQuestion, ui::MessageKind::Notice,
+               framework::MB_YESNO | framework::MB_ICONQUESTION, this) == framework::IDYES;
 }
 
 bool CAddrConfigView::OnFileApply() {
@@ -64,8 +58,8 @@ bool CAddrConfigView::OnFileApply() {
     }
     if (!StoreList()) {
         // Joining a copy that does not hold the rows shown would apply a stale book.
-        ui::ShowCatalogueMessage(m_context, kStoreFailed, ui::MessageKind::Error, framework::MB_OK,
-                                 this);
+        ui::ShowCatalogueMessage(m_context, ui::message::kStoreFailed, ui::MessageKind::Error,
+                                 framework::MB_OK, this);
         return false;
     }
     // One replacement of the name instead of delete-then-copy: a crash or a full disk in between
@@ -75,7 +69,7 @@ bool CAddrConfigView::OnFileApply() {
     const platform::FilePlace* place = BookPlace();
     if (place == nullptr || !place->FolderStillNamed() ||
         !m_document.WriteJoinedBook(m_mailWorkPath, m_pcWorkPath, *place, nullptr, &written)) {
-        ui::ShowCatalogueMessage(m_context, kBookNotWritten, ui::MessageKind::Error,
+        ui::ShowCatalogueMessage(m_context, ui::message::kBookNotWritten, ui::MessageKind::Error,
                                  framework::MB_OK, this);
         return false;
     }
@@ -86,8 +80,8 @@ bool CAddrConfigView::OnFileApply() {
 
 void CAddrConfigView::OnFileSaveAs() {
     if (!StoreList()) {
-        ui::ShowCatalogueMessage(m_context, kStoreFailed, ui::MessageKind::Error, framework::MB_OK,
-                                 this);
+        ui::ShowCatalogueMessage(m_context, ui::message::kStoreFailed, ui::MessageKind::Error,
+                                 framework::MB_OK, this);
         return;
     }
     const std::optional<QString> chosen = framework::ShowSaveFileDialog(
@@ -99,15 +93,16 @@ void CAddrConfigView::OnFileSaveAs() {
     const std::optional<platform::FilePlace> target =
         platform::FilePlace::Resolve(QFile::encodeName(*chosen).toStdString());
     if (!target || !m_document.WriteJoinedBook(m_mailWorkPath, m_pcWorkPath, *target)) {
-        ui::ShowCatalogueMessage(m_context, kBookNotWritten, ui::MessageKind::Error,
+        ui::ShowCatalogueMessage(m_context, ui::message::kBookNotWritten, ui::MessageKind::Error,
                                  framework::MB_OK, this);
     }
 }
 
 void CAddrConfigView::OnFileImport() {
     if (m_dirty) {
-        const int answer = ui::ShowAppMessage(m_context, kSaveAsQuestion, ui::MessageKind::Notice,
-                                              framework::MB_YESNOCANCEL, this);
+        const int answer =
+            ui::ShowAppMessage(m_context, ui::message::kSaveAsQuestion, ui::MessageKind::Notice,
+                               framework::MB_YESNOCANCEL, this);
         if (answer == framework::IDCANCEL) {
             return;
         }
@@ -130,8 +125,8 @@ void CAddrConfigView::OnFileImport() {
                 std::remove(made->c_str());
             }
         }
-        ui::ShowCatalogueMessage(m_context, kWorkingCopiesFailed, ui::MessageKind::Error,
-                                 framework::MB_OK, this);
+        ui::ShowCatalogueMessage(m_context, ui::message::kWorkingCopiesFailed,
+                                 ui::MessageKind::Error, framework::MB_OK, this);
         return;
     }
     // The replaced copies hold the old book in the shared folder; nothing reads them again.
@@ -173,8 +168,8 @@ bool CAddrConfigView::ConfirmSaveOnClose() {
     if (!m_dirty) {
         return true;
     }
-    const int answer = ui::ShowAppMessage(m_context, kSaveOnCloseQuestion, ui::MessageKind::Notice,
-                                          framework::MB_YESNOCANCEL, this);
+    const int answer = ui::ShowAppMessage(m_context, ui::message::kSaveOnCloseQuestion,
+                                          ui::MessageKind::Notice, framework::MB_YESNOCANCEL, this);
     if (answer == framework::IDCANCEL) {
         return false;
     }

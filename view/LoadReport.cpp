@@ -12,13 +12,11 @@
 #include "framework/CommandSet.h"
 #include "framework/MessageBox.h"
 #include "ui/MessageBoxConvention.h"
+#include "ui/MessageIds.h"
 #include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
 
 namespace {
-
-constexpr std::uint32_t kBookNotRead = 1109;
-constexpr std::uint32_t kBookNotKept = 1110;
 
 // Every command that changes the book or stores it; none can do anything without working copies.
 constexpr int kBookCommands[] = {
@@ -62,7 +60,7 @@ void CAddrConfigView::ReportLoadLosses(const std::string& path,
         return;
     }
     ui::ShowCatalogueMessage(
-        m_context, kBookNotKept,
+        m_context, ui::message::kBookNotKept,
         {QString::number(losses.entriesBeyondCap), QString::number(losses.sharedGroupNumbers),
          QString::number(losses.membersLeftOut)},
         ui::MessageKind::Error, framework::MB_OK, this);
@@ -73,7 +71,8 @@ void CAddrConfigView::ShowBookReadable() {
     const bool changed = readable != m_bookReadable;
     m_bookReadable = readable;
     if (changed) {
-        m_host.SetStatusText(readable ? QString() : m_context.GetMessageText(kBookNotRead));
+        m_host.SetStatusText(readable ? QString()
+                                      : m_context.GetMessageText(ui::message::kBookNotRead));
     }
     // A change of side enables the side's commands again: without a book they stay grayed.
     if (changed || !readable) {
