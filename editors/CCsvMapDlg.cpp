@@ -15,14 +15,15 @@
 #include "framework/MessageBox.h"
 #include "platform/CodePageText.h"
 #include "platform/LanguageResources.h"
+#include "ui/ColumnTitle.h"
 #include "ui/MessageBoxConvention.h"
 #include "ui/MessageIds.h"
+#include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 
 namespace {
 
 constexpr int kNoneEntryResource = 2001;
-constexpr int kCommentResource = 2000;
 // Wide enough for most titles; a longer one is shown whole in the open list.
 constexpr int kComboMinimumCharacters = 24;
 
@@ -83,22 +84,17 @@ bool CCsvMapDlg::OnInitDialog() {
     editors::SetCatalogueTexts(m_context, *this, 212,
                                {{kBookFieldsLabel, 312}, {kFileFieldsLabel, 313}});
 
-    const QString displayName = m_context.GetMessageText(400);
+    constexpr ui::TitlePlace box = ui::TitlePlace::MappingBox;
     if (m_context.IsJapaneseEdition()) {
-        SetDlgItemText(kNameBox, displayName + QStringLiteral(" (ﾛｰﾏ字)"));
-        SetDlgItemText(kName2Box, displayName + QStringLiteral("(日本語)"));
-    } else if (m_context.UsesBuiltInTexts()) {
-        SetDlgItemText(kNameBox, QStringLiteral("名稱"));
+        SetDlgItemText(kNameBox, ui::NamePartTitle(m_context, ui::NamePart::Roman, box));
+        SetDlgItemText(kName2Box, ui::NamePartTitle(m_context, ui::NamePart::Japanese, box));
     } else {
-        SetDlgItemText(kNameBox, displayName);
+        SetDlgItemText(kNameBox, ui::ColumnTitle(m_context, ui::Side::Mail, ui::Field::Name, box));
     }
-    if (m_context.UsesBuiltInTexts()) {
-        SetDlgItemText(kAddressBox, QStringLiteral("電子郵件地址 "));
-        SetDlgItemText(kCommentBox, ResourceString(m_context, kCommentResource));
-    } else {
-        SetDlgItemText(kAddressBox, m_context.GetMessageText(402));
-        SetDlgItemText(kCommentBox, m_context.GetMessageText(404));
-    }
+    SetDlgItemText(kAddressBox,
+                   ui::ColumnTitle(m_context, ui::Side::Mail, ui::Field::Address, box));
+    SetDlgItemText(kCommentBox,
+                   ui::ColumnTitle(m_context, ui::Side::Mail, ui::Field::Comment, box));
 
     m_nameColumn = -1;
     m_addressColumn = -1;

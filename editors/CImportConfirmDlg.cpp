@@ -23,15 +23,16 @@
 #include "framework/MessageBox.h"
 #include "platform/LanguageResources.h"
 #include "platform/SortCollation.h"
+#include "ui/ColumnTitle.h"
 #include "ui/MessageBoxConvention.h"
 #include "ui/MessageIds.h"
 #include "ui/RowTexts.h"
+#include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 
 namespace {
 
 constexpr int kMaxEntries = book::kMaxEntriesPerSide;
-constexpr int kCommentResource = 2000;
 constexpr int kMapDialogId = 145;
 constexpr int kListWidth = 600;
 constexpr int kListHeight = 260;
@@ -122,21 +123,16 @@ bool CImportConfirmDlg::OnInitDialog() {
 
 void CImportConfirmDlg::InsertColumns() {
     const bool japanese = m_context.IsJapaneseEdition();
-    const bool builtIn = m_context.UsesBuiltInTexts();
-    const QString name = m_context.GetMessageText(400);
-    const QString address =
-        builtIn ? QStringLiteral("電子郵件地址") : m_context.GetMessageText(402);
-    const QString comment = builtIn ? (m_context.resources != nullptr
-                                           ? m_context.resources->StringText(kCommentResource)
-                                           : QString())
-                                    : m_context.GetMessageText(404);
+    constexpr ui::TitlePlace header = ui::TitlePlace::ListHeader;
+    const QString address = ui::ColumnTitle(m_context, ui::Side::Mail, ui::Field::Address);
+    const QString comment = ui::ColumnTitle(m_context, ui::Side::Mail, ui::Field::Comment);
     m_list->InsertColumn(0, QString(), 20);
     if (japanese) {
-        m_list->InsertColumn(1, name + QStringLiteral(" (ﾛｰﾏ字)"), 120);
-        m_list->InsertColumn(2, name + QStringLiteral(" (日本語)"), 120);
+        m_list->InsertColumn(1, ui::NamePartTitle(m_context, ui::NamePart::Roman, header), 120);
+        m_list->InsertColumn(2, ui::NamePartTitle(m_context, ui::NamePart::Japanese, header), 120);
         m_list->InsertColumn(3, address, 200);
     } else {
-        m_list->InsertColumn(1, builtIn ? QStringLiteral("名稱") : name, 120);
+        m_list->InsertColumn(1, ui::ColumnTitle(m_context, ui::Side::Mail, ui::Field::Name), 120);
         m_list->InsertColumn(2, address, 200);
     }
     const int used = japanese ? 20 + 120 + 120 + 200 : 20 + 120 + 200;

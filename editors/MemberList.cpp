@@ -9,7 +9,7 @@
 #include "platform/MultiByte.h"
 #include "platform/ProcessLocale.h"
 #include "platform/SortCollation.h"
-#include "ui/BuiltInTexts.h"
+#include "ui/ColumnTitle.h"
 #include "ui/RowTexts.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
@@ -17,23 +17,12 @@
 namespace editors {
 namespace {
 
-constexpr std::uint32_t kNameTitle = 400;
-constexpr std::uint32_t kMailTitle = 402;
-constexpr std::uint32_t kPcTitle = 403;
-constexpr std::uint32_t kFolderTitle = 405;
 // What the address column leaves of the width: the name column and the border on the mail side,
 // the name and folder columns and the border on the PC side.
 constexpr int kMailAddressMargin = 124;
 constexpr int kPcAddressMargin = 199;
 // Room a column title needs beside its text: the header's margins and the sort mark.
 constexpr int kTitlePadding = 16;
-
-QString Title(const ui::UiContext& context, std::uint32_t number) {
-    if (context.UsesBuiltInTexts()) {
-        return ui::BuiltInText(number).value_or(QString());
-    }
-    return context.GetMessageText(number);
-}
 
 }  // namespace
 
@@ -55,19 +44,20 @@ MemberList::MemberList(const ui::UiContext& context, ui::Side side, framework::L
 void MemberList::SetUp(int windowWidth) {
     m_list.SetSingleSelection(false);
     m_list.SetFullRowSelect(true);
-    m_list.InsertColumn(0, Title(m_context, kNameTitle), kNameWidth);
+    m_list.InsertColumn(0, ui::ColumnTitle(m_context, ui::Side::Mail, ui::Field::Name), kNameWidth);
     if (m_showsFolder) {
         // The folder column widens for a title that 75 pixels would cut (the Japanese one), and
         // the address column gives the width up.
-        const QString folderTitle = Title(m_context, kFolderTitle);
+        const QString folderTitle = ui::ColumnTitle(m_context, ui::Side::Pc, ui::Field::Folder);
         const int titleWidth =
             m_list.header()->fontMetrics().horizontalAdvance(folderTitle) + kTitlePadding;
         const int folderWidth = std::max(kFolderWidth, titleWidth);
-        m_list.InsertColumn(1, Title(m_context, kPcTitle),
+        m_list.InsertColumn(1, ui::ColumnTitle(m_context, ui::Side::Pc, ui::Field::Address),
                             windowWidth - kPcAddressMargin - (folderWidth - kFolderWidth));
         m_list.InsertColumn(2, folderTitle, folderWidth);
     } else {
-        m_list.InsertColumn(1, Title(m_context, kMailTitle), windowWidth - kMailAddressMargin);
+        m_list.InsertColumn(1, ui::ColumnTitle(m_context, ui::Side::Mail, ui::Field::Address),
+                            windowWidth - kMailAddressMargin);
     }
 }
 

@@ -16,23 +16,16 @@
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
 #include "platform/CRuntime.h"
-#include "platform/LanguageResources.h"
 #include "platform/MultiByte.h"
 #include "platform/ProcessLocale.h"
 #include "platform/SortCollation.h"
-#include "ui/BuiltInTexts.h"
+#include "ui/ColumnTitle.h"
 #include "ui/MessageBoxConvention.h"
 #include "ui/MessageIds.h"
 #include "ui/RowTexts.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 #include "view/TextOrder.h"
-
-namespace {
-
-constexpr std::uint32_t kCommentTitle = 404;
-
-}  // namespace
 
 CAddrConfigView::CAddrConfigView(CAddrConfigDoc& document, const ui::UiContext& context,
                                  MainWindowHost& host, QWidget* parent)
@@ -112,20 +105,9 @@ void CAddrConfigView::BuildColumnTitles() {
     m_columnTitles.clear();
     for (const ui::Side side : {ui::Side::Mail, ui::Side::Pc}) {
         for (const ui::Column& column : ui::Describe(side).columns) {
-            m_columnTitles[column.title] = ColumnTitle(column.title);
+            m_columnTitles[column.title] = ui::ColumnTitle(m_context, column);
         }
     }
-}
-
-QString CAddrConfigView::ColumnTitle(std::uint32_t number) const {
-    if (!m_context.UsesBuiltInTexts()) {
-        return m_context.GetMessageText(number);
-    }
-    // The comment's title has no built-in text: the resource string says it.
-    if (number == kCommentTitle) {
-        return m_context.resources != nullptr ? m_context.resources->StringText(2000) : QString();
-    }
-    return ui::BuiltInText(number).value_or(QString());
 }
 
 int CAddrConfigView::LastColumn() const {

@@ -142,7 +142,6 @@ private:
     void ShowBookReadable();
     void EnableBookCommands();
     int LastColumn() const;
-    QString ColumnTitle(std::uint32_t number) const;
     std::uint32_t NextRowKey();
     int RowImageFor(std::string_view marker) const;
     void SortByFirstNames();
