@@ -1,5 +1,8 @@
 #include "editors/AddressEditor.h"
 
+#include <QGridLayout>
+#include <QLabel>
+
 #include "editors/CMailAddressDlg.h"
 #include "editors/CPcAddressDlg.h"
 #include "editors/GroupEditor.h"
@@ -41,32 +44,38 @@ void AddressEditor::ShowSecondNameInJapaneseOnly() {
     }
 }
 
+QGridLayout* AddressEditor::LayOutFieldRows(int nameLabel, std::initializer_list<FieldRow> rows) {
+    const auto field = [this](int id) -> QWidget* {
+        QWidget* control = GetDlgItem(id);
+        return control != nullptr ? control : AddEdit(id);
+    };
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(AddLabel(nameLabel), 0, 0);
+    grid->addWidget(AddLabel(kNameMarkLabel), 0, 1);
+    grid->addWidget(field(kNameField), 0, 2);
+    grid->addWidget(AddLabel(kNameJaMarkLabel), 1, 1);
+    grid->addWidget(field(kNameJaField), 1, 2);
+    int row = 2;
+    for (const FieldRow& entry : rows) {
+        grid->addWidget(AddLabel(entry.label), row, 0);
+        grid->addWidget(field(entry.field), row, 2);
+        ++row;
+    }
+    grid->setColumnStretch(2, 1);
+    return grid;
+}
+
 void AddressEditor::ArrangeFields(std::initializer_list<int> screenOrder) {
     if (!m_context.IsJapaneseEdition()) {
         ShowSecondNameInJapaneseOnly();
     }
-    QWidget* previous = nullptr;
-    for (int id : screenOrder) {
-        QWidget* control = GetDlgItem(id);
-        if (control == nullptr) {
-            continue;
-        }
-        if (previous != nullptr) {
-            setTabOrder(previous, control);
-        }
-        previous = control;
-    }
-    for (int id : {framework::IDOK, framework::IDCANCEL}) {
-        if (QWidget* button = GetDlgItem(id); button != nullptr && previous != nullptr) {
-            setTabOrder(previous, button);
-            previous = button;
-        }
-    }
+    ChainTabOrder(*this, screenOrder);
 }
 
 void AddressEditor::SetOpeningTexts(std::initializer_list<CatalogueLabel> labels) {
     ApplyListFont(m_context, *this, {kNameField, m_template.commentField});
-    SetCatalogueTexts(m_context, *this, m_mode == 1 ? m_template.titleNew : m_template.titleEdit,
+    SetCatalogueTexts(m_context, *this,
+                      m_mode == EditorMode::New ? m_template.titleNew : m_template.titleEdit,
                       labels);
 }
 

@@ -9,6 +9,7 @@
 #include "framework/ModalDialog.h"
 
 class AddressListQueries;
+class QGridLayout;
 
 namespace ui {
 struct UiContext;
@@ -18,6 +19,12 @@ enum class EditorKind;
 namespace editors {
 
 class GroupEditor;
+
+// What an editor is opened for; the title and, in the mail editor, an empty number follow it.
+enum class EditorMode {
+    Edit = 0,
+    New = 1,
+};
 
 // The fields of one destination as the list holds them, handed to an editor and back.
 struct AddressFields {
@@ -56,8 +63,8 @@ public:
 
     // Out: 1 when OK found a field changed (which fields count is the editor's), else 0.
     std::int32_t m_modified = 0;
-    // In: 1 a new destination, any other value an edit.
-    std::int32_t m_mode = 0;
+    // In.
+    EditorMode m_mode = EditorMode::Edit;
     // In and out, bytes of the process code page. The number comes in as three-digit text, or
     // empty for a destination that has none yet.
     std::string m_number;
@@ -84,7 +91,16 @@ protected:
     // Moves the fields into the members and sets m_modified.
     virtual void StoreChanges() = 0;
 
-    // After the layout is built: Tab runs through the fields in `screenOrder` (their order on
+    // A label and its field on one row under the names.
+    struct FieldRow {
+        int label;
+        int field;
+    };
+    // The dialog's grid: the display name (label `nameLabel`, its mark, the field), the second
+    // name's mark and field under it, then `rows`, each field in the column that takes the width.
+    // A field not registered yet gets a plain edit. The caller adds what follows from rowCount().
+    QGridLayout* LayOutFieldRows(int nameLabel, std::initializer_list<FieldRow> rows);
+    // After the layout is built: Tab runs through the controls in `screenOrder` (their order on
     // screen, the display name first, which also takes the focus when the dialog opens), then OK
     // and Cancel; outside the Japanese edition the second name and its mark are hidden and the
     // rows below move up.

@@ -264,7 +264,7 @@ void CImportConfirmDlg::OnEdit() {
     const int row = m_list->GetNextItem(-1, framework::LVNI_SELECTED);
     const bool japanese = m_context.IsJapaneseEdition();
     CMailAddressDlg editor(m_context, &m_target, this);
-    editor.m_mode = 0;
+    editor.m_mode = editors::EditorMode::Edit;
     editor.m_name = m_list->GetItemText(row, 1);
     editor.m_nameJa = japanese ? m_list->GetItemText(row, 2) : std::string();
     editor.m_mailAddress = m_list->GetItemText(row, AddressColumn());

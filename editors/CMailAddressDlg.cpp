@@ -64,20 +64,10 @@ void CMailAddressDlg::SetFields(const AddressFields& fields) {
 }
 
 void CMailAddressDlg::BuildLayout() {
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(AddLabel(kNameLabel), 0, 0);
-    grid->addWidget(AddLabel(kNameMarkLabel), 0, 1);
-    grid->addWidget(m_nameEdit, 0, 2);
-    grid->addWidget(AddLabel(kNameJaMarkLabel), 1, 1);
-    grid->addWidget(m_nameJaEdit, 1, 2);
-    grid->addWidget(AddLabel(kNumberLabel), 2, 0);
-    grid->addWidget(AddEdit(kNumberField), 2, 2);
-    grid->addWidget(AddLabel(kMailLabel), 3, 0);
-    grid->addWidget(m_mailEdit, 3, 2);
-    grid->addWidget(AddLabel(kCommentLabel), 4, 0);
-    grid->addWidget(AddEdit(kCommentField), 4, 2);
-    grid->addWidget(AddOkCancelButtons(), 5, 0, 1, 3);
-    grid->setColumnStretch(2, 1);
+    QGridLayout* grid = LayOutFieldRows(
+        kNameLabel,
+        {{kNumberLabel, kNumberField}, {kMailLabel, kMailField}, {kCommentLabel, kCommentField}});
+    grid->addWidget(AddOkCancelButtons(), grid->rowCount(), 0, 1, 3);
 }
 
 void CMailAddressDlg::DoDataExchange(framework::DataExchange& dx) {
@@ -96,7 +86,7 @@ bool CMailAddressDlg::OnInitDialog() {
         {{kNameLabel, 302}, {kNumberLabel, 303}, {kMailLabel, 304}, {kCommentLabel, 307}});
 
     SetDlgItemText(kNumberField, std::string_view(m_number));
-    if (m_mode == 0 && m_number.empty()) {
+    if (m_mode == EditorMode::Edit && m_number.empty()) {
         // An unnumbered destination that is being edited keeps its number empty.
         GetEdit(kNumberField)->setReadOnly(true);
     }

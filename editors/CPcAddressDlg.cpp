@@ -61,22 +61,11 @@ void CPcAddressDlg::SetFields(const AddressFields& fields) {
 }
 
 void CPcAddressDlg::BuildLayout() {
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(AddLabel(kNameLabel), 0, 0);
-    grid->addWidget(AddLabel(kNameMarkLabel), 0, 1);
-    grid->addWidget(AddEdit(kNameField), 0, 2);
-    grid->addWidget(AddLabel(kNameJaMarkLabel), 1, 1);
-    grid->addWidget(AddEdit(kNameJaField), 1, 2);
-    grid->addWidget(AddLabel(kNumberLabel), 2, 0);
-    grid->addWidget(AddEdit(kNumberField), 2, 2);
-    grid->addWidget(AddLabel(kPcAddressLabel), 3, 0);
-    grid->addWidget(AddEdit(kPcAddressField), 3, 2);
-    grid->addWidget(AddLabel(kFolderLabel), 4, 0);
-    grid->addWidget(AddEdit(kFolderField), 4, 2);
-    grid->addWidget(AddLabel(kCommentLabel), 5, 0);
-    grid->addWidget(AddEdit(kCommentField), 5, 2);
-    grid->addWidget(AddOkCancelButtons(), 6, 0, 1, 3);
-    grid->setColumnStretch(2, 1);
+    QGridLayout* grid = LayOutFieldRows(kNameLabel, {{kNumberLabel, kNumberField},
+                                                     {kPcAddressLabel, kPcAddressField},
+                                                     {kFolderLabel, kFolderField},
+                                                     {kCommentLabel, kCommentField}});
+    grid->addWidget(AddOkCancelButtons(), grid->rowCount(), 0, 1, 3);
 }
 
 void CPcAddressDlg::DoDataExchange(framework::DataExchange& dx) {

@@ -140,6 +140,27 @@ void SetCatalogueTexts(const ui::UiContext& context, framework::ModalDialog& dia
     }
 }
 
+void ChainTabOrder(framework::ModalDialog& dialog, std::initializer_list<int> screenOrder) {
+    QWidget* previous = nullptr;
+    const auto chain = [&previous](QWidget* control) {
+        if (control == nullptr) {
+            return;
+        }
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, control);
+        }
+        previous = control;
+    };
+    for (int id : screenOrder) {
+        chain(dialog.GetDlgItem(id));
+    }
+    for (int id : {framework::IDOK, framework::IDCANCEL}) {
+        if (previous != nullptr) {
+            chain(dialog.GetDlgItem(id));
+        }
+    }
+}
+
 void ApplyListFont(const ui::UiContext& context, framework::ModalDialog& dialog,
                    std::initializer_list<int> controlIds) {
     if (!context.listFont) {

@@ -88,6 +88,10 @@ struct CatalogueLabel {
 void SetCatalogueTexts(const ui::UiContext& context, framework::ModalDialog& dialog,
                        std::uint32_t titleMessage, std::initializer_list<CatalogueLabel> labels);
 
+// Tab runs through the controls `screenOrder` names, in that order, then OK and Cancel; an id the
+// dialog has no control under is passed over.
+void ChainTabOrder(framework::ModalDialog& dialog, std::initializer_list<int> screenOrder);
+
 // The list font of the context, which exists only under code page 1250, on the fields named.
 void ApplyListFont(const ui::UiContext& context, framework::ModalDialog& dialog,
                    std::initializer_list<int> controlIds);

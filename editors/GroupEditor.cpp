@@ -65,18 +65,11 @@ void GroupEditor::SetMembers(std::span<const book::GroupMember> members) {
 }
 
 void GroupEditor::BuildLayout(QWidget* extra) {
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(AddLabel(kNameLabel), 0, 0);
-    grid->addWidget(AddLabel(kNameMarkLabel), 0, 1);
-    grid->addWidget(AddEdit(kNameField), 0, 2);
-    grid->addWidget(AddLabel(kNameJaMarkLabel), 1, 1);
-    grid->addWidget(AddEdit(kNameJaField), 1, 2);
-    grid->addWidget(AddLabel(kNumberLabel), 2, 0);
-    grid->addWidget(AddEdit(kNumberField), 2, 2);
-    grid->addWidget(AddLabel(kCommentLabel), 3, 0);
-    grid->addWidget(AddEdit(kCommentField), 3, 2);
-    grid->addWidget(AddLabel(m_layout.membersLabel), 4, 0, 1, 3);
-    grid->addWidget(m_memberControl, 5, 0, 1, 3);
+    QGridLayout* grid =
+        LayOutFieldRows(kNameLabel, {{kNumberLabel, kNumberField}, {kCommentLabel, kCommentField}});
+    const int membersRow = grid->rowCount();
+    grid->addWidget(AddLabel(m_layout.membersLabel), membersRow, 0, 1, 3);
+    grid->addWidget(m_memberControl, membersRow + 1, 0, 1, 3);
 
     auto* buttons = new QVBoxLayout;
     QPushButton* add = AddButton(kAddButton);
@@ -87,26 +80,12 @@ void GroupEditor::BuildLayout(QWidget* extra) {
     if (extra != nullptr) {
         buttons->addWidget(extra);
     }
-    grid->addLayout(buttons, 5, 3);
-    grid->addWidget(AddOkCancelButtons(), 6, 0, 1, 4);
-    grid->setColumnStretch(2, 1);
+    grid->addLayout(buttons, membersRow + 1, 3);
+    grid->addWidget(AddOkCancelButtons(), membersRow + 2, 0, 1, 4);
 
     // The list was made before the fields; Tab follows the screen, from the name down.
-    std::vector<QWidget*> order = {GetDlgItem(kNameField),
-                                   GetDlgItem(kNameJaField),
-                                   GetDlgItem(kNumberField),
-                                   GetDlgItem(kCommentField),
-                                   m_memberControl,
-                                   add,
-                                   remove};
-    if (extra != nullptr) {
-        order.push_back(extra);
-    }
-    order.push_back(GetDlgItem(framework::IDOK));
-    order.push_back(GetDlgItem(framework::IDCANCEL));
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        setTabOrder(order[i - 1], order[i]);
-    }
+    ArrangeFields({kNameField, kNameJaField, kNumberField, kCommentField, m_layout.memberList,
+                   kAddButton, kDeleteButton, extra != nullptr ? ControlIdOf(extra) : 0});
 
     connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(remove, &QPushButton::clicked, this, [this] { OnDelete(); });

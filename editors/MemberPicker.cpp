@@ -66,11 +66,7 @@ void MemberPicker::BuildLayout() {
     grid->addWidget(AddLabel(kMembersLabel), 0, 2);
     grid->addWidget(m_memberControl, 1, 2);
     grid->addWidget(AddOkCancelButtons(), 2, 0, 1, 3);
-    setTabOrder(m_candidateControl, add);
-    setTabOrder(add, remove);
-    setTabOrder(remove, m_memberControl);
-    setTabOrder(m_memberControl, GetDlgItem(framework::IDOK));
-    setTabOrder(GetDlgItem(framework::IDOK), GetDlgItem(framework::IDCANCEL));
+    ChainTabOrder(*this, {kCandidateList, kAddButton, kRemoveButton, kMemberList});
 
     connect(add, &QPushButton::clicked, this, [this] { OnMoveToMembers(); });
     connect(remove, &QPushButton::clicked, this, [this] { OnMoveToCandidates(); });

@@ -180,7 +180,7 @@ int AddEntry(CAddrConfigView& view, const ui::SideDescription& side, const ui::R
     if (editors::GroupEditor* group = editor->AsGroupEditor()) {
         group->SetMembers(members);
     }
-    editor->m_mode = 1;
+    editor->m_mode = editors::EditorMode::New;
     editor->m_modified = 0;
     if (editor->DoModal() != framework::IDOK) {
         return -1;
@@ -214,7 +214,7 @@ void EditEntry(CAddrConfigView& view, int row, const ui::SideDescription& side,
     editors::GroupEditor* group = editor->AsGroupEditor();
     const RowNames old = ReadRowNames(view, row);
     const std::string oldNumber = RowText(view, row, side, ui::Field::Number);
-    editor->m_mode = 0;
+    editor->m_mode = editors::EditorMode::Edit;
     editor->m_modified = 0;
     editor->SetFields(
         {.name = old.name,

@@ -42,7 +42,7 @@ std::vector<book::GroupMember> MailMembers(const std::vector<std::string>& names
 }
 
 void FillGroup(editors::GroupEditor& dialog, const std::vector<book::GroupMember>& members,
-               int mode = 0) {
+               editors::EditorMode mode = editors::EditorMode::Edit) {
     dialog.m_mode = mode;
     dialog.m_modified = 0;
     dialog.m_name = "Team";
@@ -79,7 +79,7 @@ protected:
 
 TEST_F(GroupEditorTest, OpensWithTheSideTextsAndTheMembersSortedByName) {
     CMailGroupDlg mail(Context(), &m_list);
-    FillGroup(mail, MailMembers({"carol", "Alice", "Bob"}), 1);
+    FillGroup(mail, MailMembers({"carol", "Alice", "Bob"}), editors::EditorMode::New);
     OpenAndInspect(mail, [](ModalDialog& shown) {
         EXPECT_EQ(shown.windowTitle(), Tagged("en", 205));
         EXPECT_EQ(shown.GetDlgItemString(CMailGroupDlg::kMembersLabel), Tagged("en", 304));
@@ -148,6 +148,18 @@ TEST_F(GroupEditorTest, TabFollowsTheScreenFromTheName) {
                   (std::vector<int>{kName, CMailGroupDlg::kNameJaField, kNumber, kComment,
                                     kMailList, kAdd, kDelete, IDOK, IDCANCEL}));
     });
+}
+
+TEST_F(GroupEditorTest, TabInTheMemberPickerRunsFromTheCandidatesAcrossToTheMembers) {
+    for (const char* language : {"English", "Japanese"}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language);
+        CAddFoldersDlg picker(Context(), &m_list);
+        OpenAndInspect(picker, [](ModalDialog& shown) {
+            EXPECT_EQ(TabOrder(shown, kLeft),
+                      (std::vector<int>{kLeft, kMoveRight, kMoveLeft, kRight, IDOK, IDCANCEL}));
+        });
+    }
 }
 
 TEST_F(GroupEditorTest, TraditionalChineseKeepsTheResourceTextsAndShowsBuiltInOnes) {

@@ -39,7 +39,7 @@ const std::string kA = "\x82\xA0";
 const std::string kWideSpace = "\x81\x40";
 
 struct MailInput {
-    int mode = 0;
+    editors::EditorMode mode = editors::EditorMode::Edit;
     std::string number = "001";
     std::string name = "Alice";
     std::string mail = "alice@example.com";
@@ -146,7 +146,7 @@ TEST_F(MailAddressDlgTest, EditedDestinationWithoutNumberSkipsTheNumberChecks) {
 
     // A new destination always needs its number.
     CMailAddressDlg fresh(Context(), &m_list);
-    in.mode = 1;
+    in.mode = editors::EditorMode::New;
     Fill(fresh, in);
     const OkOutcome newOut = PressOkWith(fresh, {});
     EXPECT_EQ(newOut.messages, Expected(1015));
@@ -252,7 +252,7 @@ TEST_F(MailAddressDlgTest, NameInUseIsRefusedButItsOwnNameInAnotherCaseIsNot) {
         SCOPED_TRACE("a new destination named like another");
         CMailAddressDlg dialog(Context(), &m_list);
         MailInput in;
-        in.mode = 1;
+        in.mode = editors::EditorMode::New;
         in.name = "";
         const OkOutcome out = TryField(kName, "Bob", in, dialog);
         EXPECT_EQ(out.messages, Expected(1012));
@@ -515,13 +515,14 @@ TEST_F(MailAddressDlgTest, ModifiedTellsWhetherANameTheAddressOrTheCommentChange
 }
 
 TEST_F(MailAddressDlgTest, OpensWithTheCatalogueTitleAndLabelsAndTheFieldLimits) {
-    for (int mode : {1, 0}) {
+    for (const editors::EditorMode mode : {editors::EditorMode::New, editors::EditorMode::Edit}) {
         CMailAddressDlg dialog(Context(), &m_list);
         MailInput in;
         in.mode = mode;
         Fill(dialog, in);
         OpenAndInspect(dialog, [&](ModalDialog& shown) {
-            EXPECT_EQ(shown.windowTitle(), Tagged("en", mode == 1 ? 201 : 202));
+            EXPECT_EQ(shown.windowTitle(),
+                      Tagged("en", mode == editors::EditorMode::New ? 201 : 202));
             EXPECT_EQ(shown.GetDlgItemString(1002), Tagged("en", 302));
             EXPECT_EQ(shown.GetDlgItemString(1009), Tagged("en", 303));
             EXPECT_EQ(shown.GetDlgItemString(1003), Tagged("en", 304));

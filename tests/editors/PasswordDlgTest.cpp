@@ -33,7 +33,7 @@ protected:
     // editor closed with OK or Cancel.
     void RunEditor(CPcGroupDlg& editor, const std::function<void(ModalDialog&)>& answer,
                    bool pressOk) {
-        editor.m_mode = 0;
+        editor.m_mode = editors::EditorMode::Edit;
         editor.m_name = "Scans";
         editor.m_number = "002";
         editor.m_password = "1234";

@@ -28,7 +28,7 @@ const std::string kWideSpace = "\x81\x40";
 const std::string kYamada = "\x8E\x52\x93\x63";  // Shift JIS
 
 struct PcInput {
-    int mode = 0;
+    editors::EditorMode mode = editors::EditorMode::Edit;
     std::string number = "007";
     std::string name = "Scans";
     std::string pcAddress = "fileserver";
@@ -257,13 +257,14 @@ TEST_F(PcAddressDlgTest, OpensWithTheCatalogueTextsTheLimitsAndTheListFont) {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     m_frame->Context().listFont = font;
-    for (int mode : {1, 0}) {
+    for (const editors::EditorMode mode : {editors::EditorMode::New, editors::EditorMode::Edit}) {
         CPcAddressDlg dialog(Context(), &m_list);
         PcInput in;
         in.mode = mode;
         Fill(dialog, in);
         OpenAndInspect(dialog, [&](ModalDialog& shown) {
-            EXPECT_EQ(shown.windowTitle(), Tagged("en", mode == 1 ? 203 : 204));
+            EXPECT_EQ(shown.windowTitle(),
+                      Tagged("en", mode == editors::EditorMode::New ? 203 : 204));
             const std::pair<int, int> labels[] = {
                 {1032, 302}, {1034, 303}, {1031, 305}, {1035, 306}, {1033, 307}};
             for (const auto& [id, message] : labels) {
