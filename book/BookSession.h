@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/FileIdentity.h"
+#include "platform/FilePlace.h"
+
+class CAddrConfigDoc;
+
+namespace book {
+
+// What an operation on the book could not do.
+enum class SessionResult {
+    Done,
+    NoWorkingCopies,  // a side's working copy could not be made
+    NotWritten,       // the joined book could not be written to its file
+};
+
+// The book being edited: where it lives, its two working copies, and the book as they were made
+// from it, for the operator to be asked before a change made by someone else is replaced. Nothing
+// here is shown; the caller tells the operator from the result.
+class BookSession {
+public:
+    // The document outlives the session; its data file reads and writes the copies.
+    explicit BookSession(CAddrConfigDoc& document);
+    // The working copies hold whole books, passwords included: none is left behind.
+    ~BookSession();
+    BookSession(const BookSession&) = delete;
+    BookSession& operator=(const BookSession&) = delete;
+
+    // Start-up: the book's place is decided now, once, and both working copies are made from it.
+    SessionResult Open(std::string dataPath);
+
+    const std::string& DataPath() const { return m_dataPath; }
+    const std::string& MailWorkPath() const { return m_mailWorkPath; }
+    const std::string& PcWorkPath() const { return m_pcWorkPath; }
+    // Whether both working copies exist, so that what is shown can be stored.
+    bool HasWorkingCopies() const { return !m_mailWorkPath.empty() && !m_pcWorkPath.empty(); }
+
+    // Whether a regular file other than the book read (or last written) now lies at the book's
+    // name: replacing it would throw away what someone else wrote.
+    bool BookChangedSinceRead();
+    // Apply: the working copies joined, as one replacement of the book's name. The book written
+    // becomes the book read.
+    SessionResult WriteBook();
+    // Save As: the same into another file, which does not become the book.
+    SessionResult WriteBookTo(const std::string& path);
+    // Both working copies made anew from a data file; on failure the copies before stay.
+    SessionResult ImportBook(const std::string& sourcePath);
+
+private:
+    // The book's place, found now if none was found before (its folder was missing then).
+    const platform::FilePlace* BookPlace();
+
+    CAddrConfigDoc& m_document;
+    std::string m_dataPath;
+    // Every read and replacement of the book goes through this folder and name, never through a
+    // link put there later.
+    std::optional<platform::FilePlace> m_bookPlace;
+    // The book as the working copies were made from it, or as the last Apply wrote it.
+    std::optional<platform::FileIdentity> m_bookRead;
+    std::string m_mailWorkPath;
+    std::string m_pcWorkPath;
+};
+
+}  // namespace book
