@@ -6,14 +6,16 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/WindowResources.h"
 #include "platform/LanguageResources.h"
+#include "ui/RowIcons.h"
 
 CAboutDlg::CAboutDlg(const platform::LanguageResources& resources, QWidget* parent)
     : ModalDialog(parent) {
     setObjectName(QStringLiteral("dialog100"));
     SetWindowText(resources.DialogTitle(kDialogId));
     auto* icon = new QLabel(this);
-    icon->setPixmap(QIcon(platform::IconPath(platform::kProgramIconId)).pixmap(32, 32));
+    icon->setPixmap(QIcon(ui::IconPath(app::kProgramIconId)).pixmap(32, 32));
     auto* product = new QLabel(resources.Text(QStringLiteral("dialog/100/product")), this);
     product->setObjectName(QStringLiteral("product"));
     auto* version = new QLabel(QString::fromLatin1(kVersionText), this);

@@ -14,6 +14,7 @@
 #include "app/EditLock.h"
 #include "app/LogoutRequest.h"
 #include "app/StartRefusal.h"
+#include "app/WindowResources.h"
 #include "book/CAddrConfigDoc.h"
 #include "book/SharedDataFile.h"
 #include "framework/CommandIds.h"
@@ -21,6 +22,7 @@
 #include "platform/LanguageResources.h"
 #include "platform/ProcessLocale.h"
 #include "platform/WindowDirectory.h"
+#include "ui/RowIcons.h"
 
 using framework::ID_APP_ABOUT;
 
@@ -81,7 +83,7 @@ bool CAddrConfigApp::InitInstance() {
     if (m_viewFactory) {
         m_viewFactory(*m_doc, *m_frame);
     }
-    m_frame->setWindowIcon(QIcon(platform::IconPath(platform::kProgramIconId)));
+    m_frame->setWindowIcon(QIcon(ui::IconPath(app::kProgramIconId)));
     QGuiApplication::setWindowIcon(m_frame->windowIcon());
 
     const std::uint32_t languageId = m_context.languageId;

@@ -16,6 +16,7 @@
 
 #include "app/HelpRouting.h"
 #include "app/LanguageSetting.h"
+#include "app/WindowResources.h"
 #include "framework/CommandIds.h"
 #include "framework/MessageBox.h"
 #include "platform/HelpFile.h"
@@ -102,9 +103,9 @@ void CMainFrame::BuildMenu() {
     std::vector<QMenu*> open;
     std::vector<int> positions;  // position of each open popup within its parent
     std::vector<int> next{0};    // next position within the menu bar and each open popup
-    for (const platform::MenuEntry& entry : platform::kMainMenu) {
+    for (const app::MenuEntry& entry : app::kMainMenu) {
         switch (entry.kind) {
-            case platform::MenuEntry::Popup: {
+            case app::MenuEntry::Popup: {
                 positions.push_back(next.back()++);
                 const QString title = m_resources.Text(PopupKey(positions));
                 QMenu* menu =
@@ -115,19 +116,19 @@ void CMainFrame::BuildMenu() {
                 next.push_back(0);
                 break;
             }
-            case platform::MenuEntry::End:
+            case app::MenuEntry::End:
                 open.pop_back();
                 positions.pop_back();
                 next.pop_back();
                 break;
-            case platform::MenuEntry::Command: {
+            case app::MenuEntry::Command: {
                 QAction* action = m_commands.MenuAction(entry.commandId);
                 action->setText(m_resources.CommandText(entry.commandId));
                 open.back()->addAction(action);
                 ++next.back();
                 break;
             }
-            case platform::MenuEntry::Separator:
+            case app::MenuEntry::Separator:
                 open.back()->addSeparator();
                 ++next.back();
                 break;
@@ -148,13 +149,13 @@ void CMainFrame::BuildToolBar() {
     m_wndToolBar->setIconSize(QSize(32, 32));
     m_wndToolBar->setMovable(true);
     m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
-    for (int id : platform::kMainToolbar) {
-        if (id == 0) {
+    for (int id : app::kMainToolbar) {
+        if (id == app::kToolbarSeparator) {
             m_wndToolBar->addSeparator();
             continue;
         }
         QAction* action = m_commands.ButtonAction(id);
-        action->setIcon(QIcon(platform::ToolbarImagePath(id)));
+        action->setIcon(QIcon(app::ToolbarImagePath(id)));
         action->setToolTip(m_resources.ToolTip(id));
         action->setStatusTip(m_resources.ToolTip(id));
         m_wndToolBar->addAction(action);

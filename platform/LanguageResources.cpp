@@ -292,12 +292,4 @@ QList<int> LanguageResources::ControlIds(int dialogId) const {
     return ids;
 }
 
-QString IconPath(int iconId) {
-    return QStringLiteral(":/brevia/icons/icon-%1.svg").arg(iconId);
-}
-
-QString ToolbarImagePath(int commandId) {
-    return QStringLiteral(":/brevia/icons/tool-%1.svg").arg(commandId);
-}
-
 }  // namespace platform

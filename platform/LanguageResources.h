@@ -41,8 +41,8 @@ class QIODevice;
 //                          column" entry of the CSV mapping, 57345 the idle status text, 59137,
 //                          59138, 59139, 59142 the caps, num, scroll and kana indicators
 //
-// The shape of menu 128 and of toolbar 128 is fixed and is given below; only texts vary by
-// language.
+// The shape of menu 128 and of toolbar 128 is fixed and belongs to the main window; only texts
+// vary by language.
 namespace platform {
 
 inline constexpr qsizetype kMaxResourceFileBytes = 1024 * 1024;
@@ -110,59 +110,5 @@ private:
     ResourceTexts m_language;
     bool m_hasLanguageFile = false;
 };
-
-// Shape of menu resource 128, walked in order: a Popup opens a submenu (its title key is
-// "menu/128/" + the positions of the open popups joined by '/'), End closes it, a Command is an
-// item with the text of "command/<id>", a Separator a line.
-struct MenuEntry {
-    enum Kind { Popup, End, Command, Separator };
-    Kind kind;
-    int commandId = 0;
-};
-
-inline constexpr MenuEntry kMainMenu[] = {
-    {MenuEntry::Popup},  // ﾌｧｲﾙ
-    {MenuEntry::Command, 57603},
-    {MenuEntry::Separator},
-    {MenuEntry::Popup},  // インポート
-    {MenuEntry::Command, 57601},
-    {MenuEntry::Command, 32791},
-    {MenuEntry::End},
-    {MenuEntry::Command, 57604},
-    {MenuEntry::Separator},
-    {MenuEntry::Command, 57665},
-    {MenuEntry::End},
-    {MenuEntry::Popup},  // 編集
-    {MenuEntry::Popup},  // 新規作成
-    {MenuEntry::Command, 32789},
-    {MenuEntry::Command, 32790},
-    {MenuEntry::End},
-    {MenuEntry::Separator},
-    {MenuEntry::Command, 57634},
-    {MenuEntry::Command, 57637},
-    {MenuEntry::End},
-    {MenuEntry::Popup},  // 表示
-    {MenuEntry::Command, 32771},
-    {MenuEntry::Command, 32772},
-    {MenuEntry::Separator},
-    {MenuEntry::Command, 59392},
-    {MenuEntry::Command, 59393},
-    {MenuEntry::End},
-    {MenuEntry::Popup},  // ﾍﾙﾌﾟ
-    {MenuEntry::Command, 57667},
-    {MenuEntry::Separator},
-    {MenuEntry::Command, 57664},
-    {MenuEntry::End},
-};
-
-// Buttons of toolbar resource 128 in order; 0 is a separator. Each button's image is
-// ToolbarImagePath(id).
-inline constexpr int kMainToolbar[] = {57601, 57603, 0,     32789, 32790, 1013,
-                                       1015,  0,     32771, 32772, 0,     57669};
-
-// The row icons 137, 139, 143, 144 and the program icon kProgramIconId, in the Qt resources.
-inline constexpr int kProgramIconId = 128;
-QString IconPath(int iconId);
-QString ToolbarImagePath(int commandId);
 
 }  // namespace platform

@@ -3,8 +3,8 @@
 #include <array>
 
 #include <QIcon>
+#include <QString>
 
-#include "platform/LanguageResources.h"
 #include "ui/SideDescription.h"
 
 namespace ui {
@@ -15,8 +15,7 @@ const QIcon& RowIcon(int index) {
         std::array<QIcon, 4> made;
         for (Side side : {Side::Mail, Side::Pc}) {
             for (const RowKind* kind : {&Describe(side).address, &Describe(side).group}) {
-                made[static_cast<std::size_t>(kind->image)] =
-                    QIcon(platform::IconPath(kind->iconId));
+                made[static_cast<std::size_t>(kind->image)] = QIcon(IconPath(kind->iconId));
             }
         }
         return made;
@@ -26,6 +25,10 @@ const QIcon& RowIcon(int index) {
         return none;
     }
     return icons[static_cast<std::size_t>(index)];
+}
+
+QString IconPath(int iconId) {
+    return QStringLiteral(":/brevia/icons/icon-%1.svg").arg(iconId);
 }
 
 }  // namespace ui

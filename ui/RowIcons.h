@@ -1,6 +1,7 @@
 #pragma once
 
 class QIcon;
+class QString;
 
 // Icon indexes of the list's rows, the only record of a row's kind.
 enum RowImage : int {
@@ -14,5 +15,7 @@ namespace ui {
 
 // The row icon of an index; an empty icon for any other index.
 const QIcon& RowIcon(int index);
+// Where icon resource `iconId` (a row's, or the program's) lies in the Qt resources.
+QString IconPath(int iconId);
 
 }  // namespace ui

@@ -17,7 +17,6 @@
 namespace {
 
 using platform::LanguageResources;
-using platform::MenuEntry;
 using platform::ResourceTexts;
 using platform::ResourceTextsRead;
 
@@ -58,41 +57,6 @@ QSet<QString> KeysWithPrefix(const ResourceTexts& texts, const QString& prefix) 
 void ExpectSameKeys(const QSet<QString>& actual, const QSet<QString>& expected) {
     EXPECT_EQ(Missing(expected, actual), QStringList()) << "keys missing";
     EXPECT_EQ(Missing(actual, expected), QStringList()) << "keys not expected";
-}
-
-// The title keys and the command ids of the menu, walked the way a menu builder walks it.
-void WalkMainMenu(QSet<QString>& popupKeys, QSet<QString>& commandKeys) {
-    std::vector<int> path;       // positions of the open popups
-    std::vector<int> positions;  // next item position in each open popup
-    int topPosition = 0;
-    for (const MenuEntry& entry : platform::kMainMenu) {
-        int& position = positions.empty() ? topPosition : positions.back();
-        switch (entry.kind) {
-            case MenuEntry::Popup: {
-                path.push_back(position++);
-                positions.push_back(0);
-                QString key = "menu/128";
-                for (int step : path) {
-                    key += '/' + QString::number(step);
-                }
-                popupKeys.insert(key);
-                break;
-            }
-            case MenuEntry::End:
-                ASSERT_FALSE(path.empty());
-                path.pop_back();
-                positions.pop_back();
-                break;
-            case MenuEntry::Command:
-                commandKeys.insert("command/" + QString::number(entry.commandId));
-                ++position;
-                break;
-            case MenuEntry::Separator:
-                ++position;
-                break;
-        }
-    }
-    EXPECT_TRUE(path.empty()) << "a popup is left open";
 }
 
 TEST(ShippedBaseTexts, HoldTheJapaneseMenuAndStringsExactly) {
@@ -151,22 +115,9 @@ TEST(ShippedBaseTexts, HoldTheJapaneseMenuAndStringsExactly) {
     }
 }
 
-TEST(ShippedBaseTexts, CoverTheMenuToolbarAndEveryDialogControlAndNothingElse) {
+// The menu's and the toolbar's keys are checked with their shape, in the main window's tests.
+TEST(ShippedBaseTexts, CoverEveryDialogControlAndNothingElse) {
     const ResourceTexts base = LoadShippedBase();
-
-    QSet<QString> popupKeys;
-    QSet<QString> commandKeys;
-    WalkMainMenu(popupKeys, commandKeys);
-    ExpectSameKeys(KeysWithPrefix(base, "menu/"), popupKeys);
-    ExpectSameKeys(KeysWithPrefix(base, "command/"), commandKeys);
-
-    QSet<QString> toolbarKeys;
-    for (int id : platform::kMainToolbar) {
-        if (id != 0) {
-            toolbarKeys.insert("toolbar/" + QString::number(id));
-        }
-    }
-    ExpectSameKeys(KeysWithPrefix(base, "toolbar/"), toolbarKeys);
 
     // Each dialog: its title and exactly the labels and buttons it has.
     const std::map<int, std::set<int>> dialogs = {
