@@ -20,30 +20,6 @@ namespace {
 using app::MenuEntry;
 using platform::ResourceTexts;
 
-ResourceTexts LoadShippedBase() {
-    ResourceTexts texts;
-    platform::ResourceTextsRead read;
-    EXPECT_TRUE(platform::ReadResourceTextsFile(QString::fromLatin1(platform::kBaseTextsResource),
-                                                texts, &read));
-    EXPECT_TRUE(read.complete) << "fault in line " << read.faultLine;
-    return texts;
-}
-
-QSet<QString> KeysWithPrefix(const ResourceTexts& texts, const QString& prefix) {
-    QSet<QString> keys;
-    for (auto it = texts.keyBegin(); it != texts.keyEnd(); ++it) {
-        if (it->startsWith(prefix)) {
-            keys.insert(*it);
-        }
-    }
-    return keys;
-}
-
-void ExpectSameKeys(const QSet<QString>& actual, const QSet<QString>& expected) {
-    EXPECT_EQ(Missing(expected, actual), QStringList()) << "keys missing";
-    EXPECT_EQ(Missing(actual, expected), QStringList()) << "keys not expected";
-}
-
 // The title keys and the command ids of the menu, walked the way a menu builder walks it.
 void WalkMainMenu(QSet<QString>& popupKeys, QSet<QString>& commandKeys) {
     std::vector<int> path;       // positions of the open popups

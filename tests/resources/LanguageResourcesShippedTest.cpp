@@ -31,32 +31,8 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-ResourceTexts LoadShippedBase() {
-    ResourceTexts texts;
-    ResourceTextsRead read;
-    EXPECT_TRUE(platform::ReadResourceTextsFile(QString::fromLatin1(platform::kBaseTextsResource),
-                                                texts, &read));
-    EXPECT_TRUE(read.complete) << "fault in line " << read.faultLine;
-    return texts;
-}
-
 QSet<QString> KeySet(const ResourceTexts& texts) {
     return QSet<QString>(texts.keyBegin(), texts.keyEnd());
-}
-
-QSet<QString> KeysWithPrefix(const ResourceTexts& texts, const QString& prefix) {
-    QSet<QString> keys;
-    for (auto it = texts.keyBegin(); it != texts.keyEnd(); ++it) {
-        if (it->startsWith(prefix)) {
-            keys.insert(*it);
-        }
-    }
-    return keys;
-}
-
-void ExpectSameKeys(const QSet<QString>& actual, const QSet<QString>& expected) {
-    EXPECT_EQ(Missing(expected, actual), QStringList()) << "keys missing";
-    EXPECT_EQ(Missing(actual, expected), QStringList()) << "keys not expected";
 }
 
 TEST(ShippedBaseTexts, HoldTheJapaneseMenuAndStringsExactly) {
