@@ -1,18 +1,21 @@
 #include "ui/SideDescription.h"
 
+#include "ui/MessageIds.h"
+
 namespace ui {
 namespace {
 
 constexpr Column kMailColumns[] = {
-    {Field::Name, 400, 120},
-    {Field::Number, 401, 60},
-    {Field::Address, 402, 200},
-    {Field::Comment, 404, 75},
+    {Field::Name, message::kNameTitle, 120},
+    {Field::Number, message::kNumberTitle, 60},
+    {Field::Address, message::kMailAddressTitle, 200},
+    {Field::Comment, message::kCommentTitle, 75},
 };
 
 constexpr Column kPcColumns[] = {
-    {Field::Name, 400, 120},  {Field::Number, 401, 60},  {Field::Address, 403, 150},
-    {Field::Folder, 405, 75}, {Field::Comment, 404, 75},
+    {Field::Name, message::kNameTitle, 120},         {Field::Number, message::kNumberTitle, 60},
+    {Field::Address, message::kPcAddressTitle, 150}, {Field::Folder, message::kFolderTitle, 75},
+    {Field::Comment, message::kCommentTitle, 75},
 };
 
 const SideDescription kMail = {
