@@ -1,12 +1,9 @@
 // Copy and Paste of one row. The copy lives in the view only, so it is gone with the program and
 // never reaches another one.
-#include <algorithm>
-#include <array>
-#include <span>
 #include <string>
+#include <vector>
 
 #include "book/AddressEntry.h"
-#include "book/CAddrConfigDoc.h"
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
 #include "platform/CRuntime.h"
@@ -18,14 +15,6 @@
 #include "view/CAddrConfigView.h"
 #include "view/EditFlows.h"
 
-namespace {
-
-std::string ColumnOrEmpty(const framework::ListControl& list, int row, int column) {
-    return column >= 0 ? list.GetItemText(row, column) : std::string();
-}
-
-}  // namespace
-
 void CAddrConfigView::OnEditCopy() {
     const int row = m_list->GetNextItem(-1, framework::LVNI_SELECTED);
     if (row < 0) {
@@ -36,20 +25,16 @@ void CAddrConfigView::OnEditCopy() {
     const bool group = ui::IsGroupImage(m_list->GetIconIndex(row));
     const ui::RowKind& kind = group ? side.group : side.address;
 
-    std::uint32_t key = 0;
-    if (!m_context.IsJapaneseEdition()) {
-        m_clipName = m_list->GetItemText(row, 0);
-    } else if (GetRowKey(row, key) != 0) {
-        m_clipName = m_namePairs.FindNamePair(key, 1);
-        m_clipName2 = m_namePairs.FindNamePair(key, 0);
+    const editors::AddressFields fields = ReadRowFields(*this, row, side, group);
+    m_clipName = fields.name;
+    if (m_context.IsJapaneseEdition()) {
+        m_clipName2 = fields.nameJa;
     }
     m_clipKind = kind.record;
-    m_clipNumber = ColumnOrEmpty(*m_list, row, side.ColumnOf(ui::Field::Number));
-    m_clipAddress =
-        group ? std::string() : ColumnOrEmpty(*m_list, row, side.ColumnOf(ui::Field::Address));
-    m_clipFolder =
-        group ? std::string() : ColumnOrEmpty(*m_list, row, side.ColumnOf(ui::Field::Folder));
-    m_clipComment = ColumnOrEmpty(*m_list, row, side.ColumnOf(ui::Field::Comment));
+    m_clipNumber = fields.number;
+    m_clipAddress = fields.address;
+    m_clipFolder = fields.folder;
+    m_clipComment = fields.comment;
 }
 
 void CAddrConfigView::OnEditPaste() {
@@ -63,8 +48,7 @@ void CAddrConfigView::OnEditPaste() {
     }
     const int number = FindFreeNumber();
     if (number == 0) {
-        ui::ShowAppMessage(m_context, ui::message::kBookFull, ui::MessageKind::Notice,
-                           framework::MB_OK, this);
+        ShowNotice(*this, ui::message::kBookFull);
         return;
     }
     editors::AddressFields offered;
@@ -79,20 +63,8 @@ void CAddrConfigView::OnEditPaste() {
     offered.folder = m_clipFolder;
     offered.comment = m_clipComment;
     // A group pastes with the members its number holds now, never with a password.
-    std::array<book::GroupMember, book::kMaxMembers> members;
-    int memberCount = 0;
-    if (group) {
-        memberCount = std::max(
-            m_document.GetGroupMembers(platform::Atol(m_clipNumber), book::kMaxMembers, members),
-            0);
-    }
-    const int row = AddEntry(
-        *this, *side, group ? side->group : side->address, offered,
-        std::span<const book::GroupMember>(members).first(static_cast<std::size_t>(memberCount)));
-    if (row < 0) {
-        return;
-    }
-    SelectRow(row);
-    Resort();
-    SetDirty(true);
+    const std::vector<book::GroupMember> members =
+        group ? GroupMembersOf(*this, platform::Atol(m_clipNumber))
+              : std::vector<book::GroupMember>();
+    AddEntry(*this, *side, group ? side->group : side->address, offered, members);
 }

@@ -16,6 +16,7 @@
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
 #include "platform/CRuntime.h"
+#include "platform/MultiByte.h"
 #include "platform/ProcessLocale.h"
 #include "ui/MessageBoxConvention.h"
 #include "ui/MessageIds.h"
@@ -35,17 +36,11 @@ std::string NormalizedNumber(const std::string& typed) {
     return ui::ThreeDigits(platform::Atol(typed));
 }
 
+}  // namespace
+
 void ShowNotice(CAddrConfigView& view, std::uint32_t number) {
     ui::ShowAppMessage(view.Context(), number, ui::MessageKind::Notice, framework::MB_OK, &view);
 }
-
-// The two names of a row as the editors take them: column 0 outside the Japanese edition, else the
-// row's name pair (column 0 there shows both names).
-struct RowNames {
-    std::uint32_t key = 0;
-    std::string name;
-    std::string nameJa;
-};
 
 RowNames ReadRowNames(const CAddrConfigView& view, int row) {
     RowNames names;
@@ -58,6 +53,31 @@ RowNames ReadRowNames(const CAddrConfigView& view, int row) {
     }
     return names;
 }
+
+std::string RowText(const CAddrConfigView& view, int row, const ui::SideDescription& side,
+                    ui::Field field) {
+    const int column = side.ColumnOf(field);
+    return column >= 0 ? view.List().GetItemText(row, column) : std::string();
+}
+
+editors::AddressFields ReadRowFields(const CAddrConfigView& view, int row,
+                                     const ui::SideDescription& side, bool group) {
+    const RowNames names = ReadRowNames(view, row);
+    return {.name = names.name,
+            .nameJa = names.nameJa,
+            .number = RowText(view, row, side, ui::Field::Number),
+            .address = group ? std::string() : RowText(view, row, side, ui::Field::Address),
+            .folder = group ? std::string() : RowText(view, row, side, ui::Field::Folder),
+            .comment = RowText(view, row, side, ui::Field::Comment)};
+}
+
+std::vector<book::GroupMember> GroupMembersOf(const CAddrConfigView& view, std::int32_t number) {
+    std::array<book::GroupMember, book::kMaxMembers> members;
+    const int count = view.Document().GetGroupMembers(number, book::kMaxMembers, members);
+    return {members.begin(), members.begin() + std::clamp(count, 0, book::kMaxMembers)};
+}
+
+namespace {
 
 void WriteRowNames(CAddrConfigView& view, int row, std::uint32_t key, const std::string& name,
                    const std::string& nameJa) {
@@ -86,12 +106,6 @@ std::string ColumnText(ui::Field field, const editors::AddressFields& fields, bo
     return {};
 }
 
-std::string RowText(const CAddrConfigView& view, int row, const ui::SideDescription& side,
-                    ui::Field field) {
-    const int column = side.ColumnOf(field);
-    return column >= 0 ? view.List().GetItemText(row, column) : std::string();
-}
-
 // The list's text of a field on a row of the kind: a group shows no address and no folder.
 std::string KindColumnText(ui::Field field, const editors::AddressFields& fields, bool japanese,
                            bool group) {
@@ -115,51 +129,49 @@ book::GroupMember StoredMember(const book::GroupMember& member, const ui::RowKin
             japanese ? member.name2 : std::string()};
 }
 
-// The members of a new group, under its number. A record that holds the number without a row
-// (member lines of the data file with no group line) is an orphan: it goes first, or it would
-// hide the new group's members. False when the table had no room.
-bool StoreNewGroup(CAddrConfigView& view, const ui::RowKind& kind,
-                   const editors::GroupEditor& editor, std::int32_t number) {
-    const bool japanese = view.Context().IsJapaneseEdition();
+// The group's record as the table is to hold it: the editor's members in the editor's order,
+// each name once (letter case ignored, as the table tells its members apart), under `number`.
+book::GroupRecord GroupRecordOf(const ui::RowKind& kind, const editors::GroupEditor& editor,
+                                std::int32_t number, bool japanese) {
     book::GroupRecord record;
     record.regNo = number;
     record.kind = MemberLineKind(kind);
     record.password = kind.hasPassword ? editor.Password() : std::string();
-    const std::span<const book::GroupMember> members = editor.Members();
-    record.memberCount = static_cast<std::int32_t>(members.size());
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        record.members[i] = StoredMember(members[i], kind, japanese);
+    std::size_t count = 0;
+    for (const book::GroupMember& member : editor.Members()) {
+        const auto held = std::span<const book::GroupMember>(record.members).first(count);
+        const bool repeated =
+            std::any_of(held.begin(), held.end(), [&member](const book::GroupMember& other) {
+                return platform::MbsIEqual(other.name, member.name);
+            });
+        if (!member.name.empty() && !repeated) {
+            record.members[count++] = StoredMember(member, kind, japanese);
+        }
     }
-    view.Document().DeleteGroup(number);
-    return view.Document().AddGroupRecord(record);
+    record.memberCount = static_cast<std::int32_t>(count);
+    return record;
 }
 
-// The group's record built again from the editor's members, in the editor's order, under its
-// (possibly new) number.
-void StoreEditedGroup(CAddrConfigView& view, const ui::RowKind& kind,
-                      const editors::GroupEditor& editor, std::int32_t oldNumber,
-                      std::int32_t newNumber) {
+// The group under `number` in place of the one under `replaced` (the same number for a new
+// group). A record that holds the number without a row (member lines of the data file with no
+// group line) is an orphan: it goes first, or it would hide the group's members. False when the
+// table had no room.
+bool StoreGroup(CAddrConfigView& view, const ui::RowKind& kind, const editors::GroupEditor& editor,
+                std::int32_t replaced, std::int32_t number) {
     CAddrConfigDoc& document = view.Document();
-    const bool japanese = view.Context().IsJapaneseEdition();
-    document.DeleteGroup(oldNumber);
-    if (newNumber != oldNumber) {
-        document.DeleteGroup(newNumber);  // an orphan, as for a new group
+    document.DeleteGroup(replaced);
+    if (number != replaced) {
+        document.DeleteGroup(number);
     }
-    const std::string password = kind.hasPassword ? editor.Password() : std::string();
-    for (const book::GroupMember& member : editor.Members()) {
-        document.AddGroupMember(newNumber, MemberLineKind(kind), password,
-                                StoredMember(member, kind, japanese));
-    }
+    return document.AddGroupRecord(
+        GroupRecordOf(kind, editor, number, view.Context().IsJapaneseEdition()));
 }
 
 // The editor of a group row, filled with the group's members (and password) as the document
 // holds them.
 void FillGroupEditor(CAddrConfigView& view, const ui::RowKind& kind, editors::GroupEditor& editor,
                      std::int32_t number) {
-    std::array<book::GroupMember, book::kMaxMembers> members;
-    const int count = view.Document().GetGroupMembers(number, book::kMaxMembers, members);
-    editor.SetMembers(std::span<const book::GroupMember>(members).first(
-        static_cast<std::size_t>(std::max(count, 0))));
+    editor.SetMembers(GroupMembersOf(view, number));
     if (kind.hasPassword) {
         std::string password;
         view.Document().GetGroupPassword(number, password);
@@ -169,12 +181,12 @@ void FillGroupEditor(CAddrConfigView& view, const ui::RowKind& kind, editors::Gr
 
 }  // namespace
 
-int AddEntry(CAddrConfigView& view, const ui::SideDescription& side, const ui::RowKind& kind,
-             const editors::AddressFields& offered, std::span<const book::GroupMember> members) {
+bool AddEntry(CAddrConfigView& view, const ui::SideDescription& side, const ui::RowKind& kind,
+              const editors::AddressFields& offered, std::span<const book::GroupMember> members) {
     const std::unique_ptr<editors::AddressEditor> editor =
         editors::MakeAddressEditor(kind.editor, view.Context(), &view, &view);
     if (editor == nullptr) {
-        return -1;
+        return false;
     }
     editor->SetFields(offered);
     if (editors::GroupEditor* group = editor->AsGroupEditor()) {
@@ -183,7 +195,7 @@ int AddEntry(CAddrConfigView& view, const ui::SideDescription& side, const ui::R
     editor->m_mode = editors::EditorMode::New;
     editor->m_modified = 0;
     if (editor->DoModal() != framework::IDOK) {
-        return -1;
+        return false;
     }
     const editors::AddressFields typed = editor->Fields();
     const bool japanese = view.Context().IsJapaneseEdition();
@@ -193,12 +205,18 @@ int AddEntry(CAddrConfigView& view, const ui::SideDescription& side, const ui::R
         texts.push_back(KindColumnText(column.field, typed, japanese, group != nullptr));
     }
     // The members first: with no room for them in the book, no row is added at all.
-    if (group != nullptr && !StoreNewGroup(view, kind, *group, platform::Atol(typed.number))) {
+    const std::int32_t number = platform::Atol(typed.number);
+    if (group != nullptr && !StoreGroup(view, kind, *group, number, number)) {
         ShowNotice(view, ui::message::kBookFull);
-        return -1;
+        return false;
     }
     const std::string_view marker = group != nullptr ? "G" : "";
-    return japanese ? view.AddRowJa(0, marker, texts, typed.name) : view.AddRow(0, marker, texts);
+    const int row =
+        japanese ? view.AddRowJa(0, marker, texts, typed.name) : view.AddRow(0, marker, texts);
+    view.SelectRow(row);
+    view.Resort();
+    view.SetDirty(true);
+    return true;
 }
 
 namespace {
@@ -212,17 +230,12 @@ void EditEntry(CAddrConfigView& view, int row, const ui::SideDescription& side,
     }
     framework::ListControl& list = view.List();
     editors::GroupEditor* group = editor->AsGroupEditor();
-    const RowNames old = ReadRowNames(view, row);
-    const std::string oldNumber = RowText(view, row, side, ui::Field::Number);
+    const std::uint32_t key = ReadRowNames(view, row).key;
+    const editors::AddressFields old = ReadRowFields(view, row, side, group != nullptr);
+    const std::string& oldNumber = old.number;
     editor->m_mode = editors::EditorMode::Edit;
     editor->m_modified = 0;
-    editor->SetFields(
-        {.name = old.name,
-         .nameJa = old.nameJa,
-         .number = oldNumber,
-         .address = group ? std::string() : RowText(view, row, side, ui::Field::Address),
-         .folder = group ? std::string() : RowText(view, row, side, ui::Field::Folder),
-         .comment = RowText(view, row, side, ui::Field::Comment)});
+    editor->SetFields(old);
     if (group != nullptr) {
         FillGroupEditor(view, kind, *group, platform::Atol(oldNumber));
     }
@@ -241,7 +254,7 @@ void EditEntry(CAddrConfigView& view, int row, const ui::SideDescription& side,
         }
     }
     const bool japanese = view.Context().IsJapaneseEdition();
-    WriteRowNames(view, row, old.key, typed.name, typed.nameJa);
+    WriteRowNames(view, row, key, typed.name, typed.nameJa);
     for (std::size_t column = 0; column < side.columns.size(); ++column) {
         const ui::Field field = side.columns[column].field;
         // A group row's address and folder columns stay as they are.
@@ -252,8 +265,8 @@ void EditEntry(CAddrConfigView& view, int row, const ui::SideDescription& side,
         }
     }
     if (group != nullptr) {
-        StoreEditedGroup(view, kind, *group, platform::Atol(oldNumber),
-                         platform::Atol(typed.number));
+        // The room was checked above.
+        StoreGroup(view, kind, *group, platform::Atol(oldNumber), platform::Atol(typed.number));
     } else {
         // Unchanged members are rewritten with the same values: cheaper than asking what
         // changed.
@@ -285,13 +298,7 @@ void NewEntry(CAddrConfigView& view, int displayMode, bool group) {
     }
     editors::AddressFields offered;
     offered.number = ui::ThreeDigits(number);
-    const int row = AddEntry(view, *side, group ? side->group : side->address, offered, {});
-    if (row < 0) {
-        return;
-    }
-    view.SelectRow(row);
-    view.Resort();
-    view.SetDirty(true);
+    AddEntry(view, *side, group ? side->group : side->address, offered, {});
 }
 
 }  // namespace

@@ -225,6 +225,41 @@ TEST_F(CopyPasteTest, MailGroupPastesWithTheMembersItHasNowAndNoneOnceDeleted) {
                               }));
 }
 
+// A rename can give a group a member whose name it holds already in other letter case (the other
+// one has no destination in the list). The group keeps each name once, pasted as when edited.
+TEST_F(CopyPasteTest, PastedGroupHoldsANameOnceAsAnEditedOneDoes) {
+    ASSERT_NO_FATAL_FAILURE(Start(Book({
+        "[MAIL_ADDR]=1,1,Bob,bob@example.com,",
+        "",
+        "[MAIL_ADDR]=3,5,Team,Weekly",
+        "[MAIL_ADDR_GM]=4,5,Alice,alice@example.com,",
+        "[MAIL_ADDR_GM]=4,5,Bob,bob@example.com,",
+    })));
+    Select(FindRow("Bob"));
+    QueueEditor({{CMailAddressDlg::kNameField, "alice"}}, true);
+    RunCommand(framework::ID_EDIT_ENTRY);
+    ASSERT_EQ(Members(5).size(), 2u);
+
+    ASSERT_NO_FATAL_FAILURE(CopyRow("Team"));
+    EditorRun pasted;
+    std::vector<std::string> offered;
+    QueueGroupEditor(CMailGroupDlg::kMemberList, true, &offered, &pasted);
+    RunCommand(ID_EDIT_PASTE);
+    ASSERT_TRUE(pasted.closed);
+    EXPECT_EQ(offered.size(), 2u);
+    ASSERT_EQ(Members(2).size(), 1u);
+    EXPECT_EQ(Members(2)[0].name, "Alice");
+
+    Select(FindRow("Team"));
+    EditorRun edited;
+    std::vector<std::string> opened;
+    QueueGroupEditor(CMailGroupDlg::kMemberList, true, &opened, &edited);
+    RunCommand(framework::ID_EDIT_ENTRY);
+    ASSERT_TRUE(edited.closed);
+    ASSERT_EQ(Members(5).size(), 1u);
+    EXPECT_EQ(Members(5)[0].name, "Alice");
+}
+
 TEST_F(CopyPasteTest, PcGroupPastesWithItsFoldersAndWithoutThePassword) {
     ASSERT_NO_FATAL_FAILURE(Start(Book({
         "[PC_ADDR]=2,1,Scans,fileserver,7,",
