@@ -1,7 +1,6 @@
 #include "view/CAddrConfigView.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
 
 #include <QApplication>
@@ -37,18 +36,7 @@ CAddrConfigView::CAddrConfigView(CAddrConfigDoc& document, const ui::UiContext& 
     m_list->SetOnHeaderClick([this](int column) { OnColumnClick(column); });
 }
 
-CAddrConfigView::~CAddrConfigView() {
-    DeleteWorkingCopies();
-}
-
-void CAddrConfigView::DeleteWorkingCopies() {
-    // A copy that is already gone, or was never made, is no reason to stop the exit.
-    for (const std::string& path : {m_mailWorkPath, m_pcWorkPath}) {
-        if (!path.empty()) {
-            std::remove(path.c_str());
-        }
-    }
-}
+CAddrConfigView::~CAddrConfigView() = default;
 
 void CAddrConfigView::OnInitialUpdate() {
     // The window lays the view out before the view sizes its columns by the list's width.
@@ -62,43 +50,17 @@ void CAddrConfigView::OnInitialUpdate() {
     m_list->SetImageList({ui::RowIcon(ImgMailAddress), ui::RowIcon(ImgMailGroup),
                           ui::RowIcon(ImgPcAddress), ui::RowIcon(ImgPcGroup)});
 
-    m_dataPath = book::GetBookPath().value_or(std::string());
-    m_bookPlace.reset();
-    if (!m_dataPath.empty()) {
-        m_bookPlace = platform::FilePlace::Resolve(m_dataPath);
-    }
-
     BuildColumnTitles();
     SetDisplayMode(ModeMail);
-    MakeWorkingCopies();
-    LoadSide(m_mailWorkPath, book::SideMail);
-    m_dirty = false;
-    SetFullRowSelect(true);
-    m_list->SetSingleSelection(true);
-}
-
-void CAddrConfigView::MakeWorkingCopies() {
-    // Copies that killed editors of this user left are whole books nobody will read again.
-    book::RemoveLeftoverWorkingCopies();
-    // Others may write the book's folder: the book is read at its place, through no link put
-    // there by anyone else.
-    book::WorkingCopyOptions options;
-    options.followAnyLink = false;
-    options.sourcePlace = m_bookPlace ? &*m_bookPlace : nullptr;
-    const book::WorkingCopyResult mail =
-        m_document.PrepareWorkingCopy(m_dataPath, book::SideMail, options);
-    const book::WorkingCopyResult pc =
-        m_document.PrepareWorkingCopy(m_dataPath, book::SidePc, options);
-    m_mailWorkPath = mail.path.value_or(std::string());
-    m_pcWorkPath = pc.path.value_or(std::string());
-    if (mail.path) {
-        m_bookRead = mail.source;
-    }
-    if (!mail.path || !pc.path) {
+    if (m_session.Open(book::GetBookPath().value_or(std::string())) != book::SessionResult::Done) {
         // Without its working copies the program can show and keep nothing: say so.
         ui::ShowCatalogueMessage(m_context, ui::message::kWorkingCopiesFailed,
                                  ui::MessageKind::Error, framework::MB_OK, this);
     }
+    LoadSide(m_session.MailWorkPath(), book::SideMail);
+    m_dirty = false;
+    SetFullRowSelect(true);
+    m_list->SetSingleSelection(true);
 }
 
 void CAddrConfigView::BuildColumnTitles() {
@@ -167,9 +129,9 @@ int CAddrConfigView::SetDisplayMode(int mode) {
 
 void CAddrConfigView::ReloadSide(int mode) {
     if (mode == ModeMail) {
-        LoadSide(m_mailWorkPath, book::SideMail);
+        LoadSide(m_session.MailWorkPath(), book::SideMail);
     } else if (mode == ModePc) {
-        LoadSide(m_pcWorkPath, book::SidePc);
+        LoadSide(m_session.PcWorkPath(), book::SidePc);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -14,9 +13,8 @@
 #include <QWidget>
 
 #include "book/AddressEntry.h"
+#include "book/BookSession.h"
 #include "editors/ImportTarget.h"
-#include "platform/FileIdentity.h"
-#include "platform/FilePlace.h"
 #include "ui/MainView.h"
 #include "ui/RowIcons.h"
 #include "view/NamePairs.h"
@@ -118,9 +116,9 @@ public:
     void SetDisplayModeShown(int mode) override { m_displayMode = mode; }
     int SortColumn() const { return m_sortColumn; }
     bool SortDescending() const { return m_sortDescending; }
-    const std::string& DataPath() const { return m_dataPath; }
-    const std::string& MailWorkPath() const { return m_mailWorkPath; }
-    const std::string& PcWorkPath() const { return m_pcWorkPath; }
+    const std::string& DataPath() const { return m_session.DataPath(); }
+    const std::string& MailWorkPath() const { return m_session.MailWorkPath(); }
+    const std::string& PcWorkPath() const { return m_session.PcWorkPath(); }
     CAddrConfigDoc& Document() const { return m_document; }
     const ui::UiContext& Context() const { return m_context; }
 
@@ -130,12 +128,6 @@ protected:
 
 private:
     void OnSize();
-    void MakeWorkingCopies();
-    // False when the book changed on disk since it was read and the operator keeps that change.
-    bool MayReplaceBook();
-    // The book's place, found now if start-up found none (its folder was missing then).
-    const platform::FilePlace* BookPlace();
-    void DeleteWorkingCopies();
     // At load (LoadReport.cpp): tells once per working copy what it holds beyond what the list
     // and the group table keep, and whether there is a book at all.
     void ReportLoadLosses(const std::string& path, std::span<const book::AddressEntry> entries);
@@ -155,14 +147,7 @@ private:
     bool m_dirty = false;
     bool m_bookReadable = true;
     std::set<std::string> m_lossesReported;
-    std::string m_dataPath;
-    // Where the book lives, decided once at start-up: every read and replacement of the book goes
-    // through this folder and name, never through a link put there later.
-    std::optional<platform::FilePlace> m_bookPlace;
-    // The book as the working copies were made from it, or as the last Apply wrote it.
-    std::optional<platform::FileIdentity> m_bookRead;
-    std::string m_pcWorkPath;
-    std::string m_mailWorkPath;
+    book::BookSession m_session{m_document};
     int m_displayMode = ModeNone;
     // The column titles by message number, as the language gave them at start-up.
     std::map<std::uint32_t, QString> m_columnTitles;

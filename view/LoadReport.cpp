@@ -67,7 +67,7 @@ void CAddrConfigView::ReportLoadLosses(const std::string& path,
 }
 
 void CAddrConfigView::ShowBookReadable() {
-    const bool readable = !m_mailWorkPath.empty() && !m_pcWorkPath.empty();
+    const bool readable = m_session.HasWorkingCopies();
     const bool changed = readable != m_bookReadable;
     m_bookReadable = readable;
     if (changed) {

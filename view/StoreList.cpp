@@ -18,8 +18,8 @@ bool CAddrConfigView::StoreList() {
 
     const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
     const std::string* path = side == nullptr                ? nullptr
-                              : side->side == ui::Side::Mail ? &m_mailWorkPath
-                                                             : &m_pcWorkPath;
+                              : side->side == ui::Side::Mail ? &m_session.MailWorkPath()
+                                                             : &m_session.PcWorkPath();
     bool stored = true;
     if (path != nullptr) {
         const bool japanese = m_context.IsJapaneseEdition();
