@@ -105,9 +105,6 @@ protected:
     // and Cancel; outside the Japanese edition the second name and its mark are hidden and the
     // rows below move up.
     void ArrangeFields(std::initializer_list<int> screenOrder);
-    // The second name and its mark (1006, 1007) shown in the Japanese edition only; the first
-    // name's mark (1004) shows in every edition.
-    void ShowSecondNameInJapaneseOnly();
     // The title by m_mode and the catalogue's labels, and the list font on the name and comment.
     void SetOpeningTexts(std::initializer_list<CatalogueLabel> labels);
     // An error box of the message-box convention, then the focus to `focusId` unless it is 0.
@@ -120,6 +117,9 @@ protected:
     const AddressListQueries* m_list;
 
 private:
+    // The second name and its mark (1006, 1007) shown in the Japanese edition only; the first
+    // name's mark (1004) shows in every edition.
+    void ShowSecondNameInJapaneseOnly();
     bool CheckNumber();
     bool CheckNames();
     bool CheckComment();
