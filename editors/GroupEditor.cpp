@@ -100,12 +100,12 @@ void GroupEditor::DoDataExchange(framework::DataExchange& dx) {
 
 bool GroupEditor::OnInitDialog() {
     ModalDialog::OnInitDialog();
-    SetOpeningTexts({{kNameLabel, ui::message::kDisplayNameLabel},
-                     {kNumberLabel, ui::message::kNumberLabel},
-                     {kCommentLabel, ui::message::kCommentLabel},
+    SetOpeningTexts({{kNameLabel, 302},
+                     {kNumberLabel, 303},
+                     {kCommentLabel, 307},
                      {m_layout.membersLabel, m_layout.membersLabelMessage},
-                     {kAddButton, ui::message::kAddButton},
-                     {kDeleteButton, ui::message::kDeleteButton}});
+                     {kAddButton, 308},
+                     {kDeleteButton, 309}});
     if (m_context.listFont) {
         m_memberControl->SetListFont(*m_context.listFont);
     }
@@ -244,7 +244,7 @@ GroupEditor::GroupTemplate MailGroupTemplate() {
             .dialogId = CMailGroupDlg::kDialogId,
             .memberList = CMailGroupDlg::kMemberList,
             .membersLabel = CMailGroupDlg::kMembersLabel,
-            .membersLabelMessage = ui::message::kMailAddressLabel,
+            .membersLabelMessage = 304,
             .noMembersMessage = ui::message::kGroupHasNoMembers,
             .alwaysReadsMembersBack = false};
 }
@@ -254,7 +254,7 @@ GroupEditor::GroupTemplate PcGroupTemplate() {
             .dialogId = CPcGroupDlg::kDialogId,
             .memberList = CPcGroupDlg::kMemberList,
             .membersLabel = CPcGroupDlg::kMembersLabel,
-            .membersLabelMessage = ui::message::kPcAddressLabel,
+            .membersLabelMessage = 305,
             .noMembersMessage = ui::message::kNoAddress,
             .alwaysReadsMembersBack = true};
 }
@@ -288,8 +288,7 @@ CPcGroupDlg::~CPcGroupDlg() = default;
 bool CPcGroupDlg::OnInitDialog() {
     GroupEditor::OnInitDialog();
     if (!m_context.UsesBuiltInTexts()) {
-        SetDlgItemText(kPasswordButton,
-                       m_context.GetMessageText(ui::message::kChangePasswordButton));
+        SetDlgItemText(kPasswordButton, m_context.GetMessageText(310));
     }
     m_workingPassword = m_password;
     return true;
