@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "book/AddressEntry.h"
 #include "book/CAddrConfigDoc.h"
 #include "book/WorkingCopy.h"
 
@@ -41,6 +40,14 @@ SessionResult BookSession::Open(std::string dataPath) {
         m_bookRead = mail.source;
     }
     return mail.path && pc.path ? SessionResult::Done : SessionResult::NoWorkingCopies;
+}
+
+SessionResult BookSession::StoreSide(int side, std::span<const AddressEntry> entries) {
+    const std::string& path = side == SideMail ? m_mailWorkPath : m_pcWorkPath;
+    if (path.empty()) {
+        return SessionResult::NoWorkingCopies;
+    }
+    return m_document.WriteBook(path, entries) ? SessionResult::Done : SessionResult::NotWritten;
 }
 
 const platform::FilePlace* BookSession::BookPlace() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
+#include "book/AddressEntry.h"
 #include "platform/FileIdentity.h"
 #include "platform/FilePlace.h"
 
@@ -37,6 +39,9 @@ public:
     const std::string& PcWorkPath() const { return m_pcWorkPath; }
     // Whether both working copies exist, so that what is shown can be stored.
     bool HasWorkingCopies() const { return !m_mailWorkPath.empty() && !m_pcWorkPath.empty(); }
+
+    // The entries of a side (SideMail or SidePc) into its working copy, replacing what it held.
+    SessionResult StoreSide(int side, std::span<const AddressEntry> entries);
 
     // Whether a regular file other than the book read (or last written) now lies at the book's
     // name: replacing it would throw away what someone else wrote.

@@ -17,11 +17,8 @@ bool CAddrConfigView::StoreList() {
     Resort();
 
     const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
-    const std::string* path = side == nullptr                ? nullptr
-                              : side->side == ui::Side::Mail ? &m_session.MailWorkPath()
-                                                             : &m_session.PcWorkPath();
     bool stored = true;
-    if (path != nullptr) {
+    if (side != nullptr) {
         const bool japanese = m_context.IsJapaneseEdition();
         const auto text = [&](int row, ui::Field field) {
             const int column = side->ColumnOf(field);
@@ -50,7 +47,8 @@ bool CAddrConfigView::StoreList() {
                     static_cast<std::uint16_t>(platform::Atol(text(row, ui::Field::Folder)));
             }
         }
-        stored = !path->empty() && m_document.WriteBook(*path, records);
+        const int bookSide = side->side == ui::Side::Mail ? book::SideMail : book::SidePc;
+        stored = m_session.StoreSide(bookSide, records) == book::SessionResult::Done;
     }
 
     m_sortDescending = sortDescending;

@@ -160,6 +160,29 @@ TEST_F(BookSessionTest, WriteBookRefusesAFolderMovedAwayFromTheBooksPath) {
     EXPECT_EQ(ReadBytes(moved + "/address.dat"), booktest::FixtureBytes("sample-book-1033.dat"));
 }
 
+TEST_F(BookSessionTest, StoreSideReplacesOnlyThatSidesCopy) {
+    ASSERT_EQ(m_session->Open(BookPath()), SessionResult::Done);
+    const std::string pc = ReadBytes(m_session->PcWorkPath());
+    const std::vector<book::AddressEntry> entries = {
+        booktest::Entry(book::MailAddress, 5, "New Desk", "new@example.com", "Hall")};
+
+    ASSERT_EQ(m_session->StoreSide(book::SideMail, entries), SessionResult::Done);
+    EXPECT_EQ(ReadBytes(m_session->MailWorkPath()), m_document->FormatBook(entries));
+    EXPECT_EQ(ReadBytes(m_session->PcWorkPath()), pc);
+    ASSERT_EQ(m_session->WriteBook(), SessionResult::Done);
+    EXPECT_NE(ReadBytes(BookPath()).find("New Desk"), std::string::npos);
+    EXPECT_EQ(ReadBytes(BookPath()).find("Front Desk"), std::string::npos);
+}
+
+TEST_F(BookSessionTest, WithoutWorkingCopiesNothingIsStoredOrWritten) {
+    ASSERT_EQ(m_session->Open(TempPath("missing/address.dat")), SessionResult::NoWorkingCopies);
+    const std::vector<book::AddressEntry> entries = {booktest::Entry(book::MailAddress, 5, "Desk")};
+    EXPECT_EQ(m_session->StoreSide(book::SideMail, entries), SessionResult::NoWorkingCopies);
+    EXPECT_EQ(m_session->StoreSide(book::SidePc, entries), SessionResult::NoWorkingCopies);
+    EXPECT_EQ(m_session->WriteBook(), SessionResult::NotWritten);
+    EXPECT_FALSE(Exists(TempPath("missing/address.dat")));
+}
+
 TEST_F(BookSessionTest, WriteBookToWritesAnotherFileThatDoesNotBecomeTheBook) {
     ASSERT_EQ(m_session->Open(BookPath()), SessionResult::Done);
     const std::string other = TempPath("saved.dat");
