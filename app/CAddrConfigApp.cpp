@@ -22,6 +22,7 @@
 #include "platform/LanguageResources.h"
 #include "platform/ProcessLocale.h"
 #include "platform/WindowDirectory.h"
+#include "ui/MessageIds.h"
 #include "ui/RowIcons.h"
 
 using framework::ID_APP_ABOUT;
@@ -47,7 +48,7 @@ QString CAddrConfigApp::MainWindowTitle(std::uint32_t languageId) const {
     if (languageId == platform::kLanguageTChinese || languageId == platform::kLanguageJapanese) {
         return InstanceWindowTitle(languageId);
     }
-    return m_frame != nullptr ? m_frame->GetMessageText(200) : QString();
+    return m_frame != nullptr ? m_frame->GetMessageText(ui::message::kAppTitle) : QString();
 }
 
 bool CAddrConfigApp::InitApplication() {

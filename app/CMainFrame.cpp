@@ -257,9 +257,9 @@ void CMainFrame::ReplaceMenuTexts() {
     if (m_context.UsesBuiltInTexts()) {
         return;
     }
-    m_commands.ModifyMenuText(ID_FILE_CSV_IMPORT, GetMessageText(100));
-    m_commands.ModifyMenuText(ID_VIEW_MAIL_SIDE, GetMessageText(101));
-    m_commands.ModifyMenuText(ID_VIEW_PC_SIDE, GetMessageText(102));
+    m_commands.ModifyMenuText(ID_FILE_CSV_IMPORT, GetMessageText(ui::message::kCsvFileCommand));
+    m_commands.ModifyMenuText(ID_VIEW_MAIL_SIDE, GetMessageText(ui::message::kMailSideCommand));
+    m_commands.ModifyMenuText(ID_VIEW_PC_SIDE, GetMessageText(ui::message::kPcSideCommand));
 }
 
 void CMainFrame::SelectSideButton(int commandId) {

@@ -81,8 +81,9 @@ void CCsvMapDlg::BuildLayout() {
 bool CCsvMapDlg::OnInitDialog() {
     ModalDialog::OnInitDialog();
     editors::ApplyListFont(m_context, *this, {kNameCombo, kAddressCombo, kCommentCombo});
-    editors::SetCatalogueTexts(m_context, *this, 212,
-                               {{kBookFieldsLabel, 312}, {kFileFieldsLabel, 313}});
+    editors::SetCatalogueTexts(m_context, *this, ui::message::kAssignCsvFieldsTitle,
+                               {{kBookFieldsLabel, ui::message::kBookFieldsLabel},
+                                {kFileFieldsLabel, ui::message::kCsvFieldsLabel}});
 
     constexpr ui::TitlePlace box = ui::TitlePlace::MappingBox;
     if (m_context.IsJapaneseEdition()) {
@@ -109,8 +110,9 @@ bool CCsvMapDlg::OnInitDialog() {
 }
 
 bool CCsvMapDlg::FillCombos() {
-    const QString unnamed =
-        m_context.UsesBuiltInTexts() ? QString() : m_context.GetMessageText(320);
+    const QString unnamed = m_context.UsesBuiltInTexts()
+                                ? QString()
+                                : m_context.GetMessageText(ui::message::kUnnamedColumn);
     book::CsvStatus status;
     const std::vector<std::string> titles = book::ReadCsvColumnNames(
         m_csvPath, framework::ControlTextToBytes(unnamed, m_context.codePage), &status);
@@ -122,8 +124,9 @@ bool CCsvMapDlg::FillCombos() {
     }
     const bool japanese = m_context.IsJapaneseEdition();
     Combo(kCommentCombo)
-        ->addItem(m_context.UsesBuiltInTexts() ? ResourceString(m_context, kNoneEntryResource)
-                                               : m_context.GetMessageText(319));
+        ->addItem(m_context.UsesBuiltInTexts()
+                      ? ResourceString(m_context, kNoneEntryResource)
+                      : m_context.GetMessageText(ui::message::kNoColumnEntry));
     QStringList shown;
     shown.reserve(static_cast<qsizetype>(titles.size()));
     for (const std::string& title : titles) {

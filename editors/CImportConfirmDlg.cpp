@@ -100,9 +100,11 @@ bool CImportConfirmDlg::OnInitDialog() {
     if (m_context.listFont) {
         m_list->SetListFont(*m_context.listFont);
     }
-    editors::SetCatalogueTexts(
-        m_context, *this, 213,
-        {{kSelectedLabel, 314}, {kAddButton, 315}, {kEditButton, 316}, {framework::IDCANCEL, 317}});
+    editors::SetCatalogueTexts(m_context, *this, ui::message::kConfirmImportTitle,
+                               {{kSelectedLabel, ui::message::kSelectedAddressesLabel},
+                                {kAddButton, ui::message::kAddToBookButton},
+                                {kEditButton, ui::message::kEditButton},
+                                {framework::IDCANCEL, ui::message::kBackButton}});
     const QPalette palette = m_list->palette();
     m_textColor = palette.color(QPalette::Active, QPalette::Text);
     m_backColor = palette.color(QPalette::Active, QPalette::Base);

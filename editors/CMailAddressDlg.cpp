@@ -82,8 +82,10 @@ bool CMailAddressDlg::OnInitDialog() {
     // The exchange sets the typing limits; the texts below go in afterwards so that a longer value
     // handed in is shown whole.
     ModalDialog::OnInitDialog();
-    SetOpeningTexts(
-        {{kNameLabel, 302}, {kNumberLabel, 303}, {kMailLabel, 304}, {kCommentLabel, 307}});
+    SetOpeningTexts({{kNameLabel, ui::message::kDisplayNameLabel},
+                     {kNumberLabel, ui::message::kNumberLabel},
+                     {kMailLabel, ui::message::kMailAddressLabel},
+                     {kCommentLabel, ui::message::kCommentLabel}});
 
     SetDlgItemText(kNumberField, std::string_view(m_number));
     if (m_mode == EditorMode::Edit && m_number.empty()) {

@@ -38,7 +38,9 @@ void CPasswordDlg::DoDataExchange(framework::DataExchange& dx) {
 
 bool CPasswordDlg::OnInitDialog() {
     ModalDialog::OnInitDialog();
-    editors::SetCatalogueTexts(m_context, *this, 211, {{kNewLabel, 311}, {kConfirmLabel, 318}});
+    editors::SetCatalogueTexts(m_context, *this, ui::message::kChangePasswordTitle,
+                               {{kNewLabel, ui::message::kNewPasswordLabel},
+                                {kConfirmLabel, ui::message::kConfirmPasswordLabel}});
     return true;
 }
 

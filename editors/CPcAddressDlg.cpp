@@ -79,11 +79,11 @@ void CPcAddressDlg::DoDataExchange(framework::DataExchange& dx) {
 
 bool CPcAddressDlg::OnInitDialog() {
     ModalDialog::OnInitDialog();
-    SetOpeningTexts({{kNameLabel, 302},
-                     {kNumberLabel, 303},
-                     {kPcAddressLabel, 305},
-                     {kFolderLabel, 306},
-                     {kCommentLabel, 307}});
+    SetOpeningTexts({{kNameLabel, ui::message::kDisplayNameLabel},
+                     {kNumberLabel, ui::message::kNumberLabel},
+                     {kPcAddressLabel, ui::message::kPcAddressLabel},
+                     {kFolderLabel, ui::message::kFolderNumberLabel},
+                     {kCommentLabel, ui::message::kCommentLabel}});
 
     SetDlgItemText(kNumberField, std::string_view(m_number));
     SetDlgItemText(kNameField, std::string_view(m_name));

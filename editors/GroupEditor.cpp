@@ -100,12 +100,12 @@ void GroupEditor::DoDataExchange(framework::DataExchange& dx) {
 
 bool GroupEditor::OnInitDialog() {
     ModalDialog::OnInitDialog();
-    SetOpeningTexts({{kNameLabel, 302},
-                     {kNumberLabel, 303},
-                     {kCommentLabel, 307},
+    SetOpeningTexts({{kNameLabel, ui::message::kDisplayNameLabel},
+                     {kNumberLabel, ui::message::kNumberLabel},
+                     {kCommentLabel, ui::message::kCommentLabel},
                      {m_layout.membersLabel, m_layout.membersLabelMessage},
-                     {kAddButton, 308},
-                     {kDeleteButton, 309}});
+                     {kAddButton, ui::message::kAddButton},
+                     {kDeleteButton, ui::message::kDeleteButton}});
     if (m_context.listFont) {
         m_memberControl->SetListFont(*m_context.listFont);
     }
@@ -244,7 +244,7 @@ GroupEditor::GroupTemplate MailGroupTemplate() {
             .dialogId = CMailGroupDlg::kDialogId,
             .memberList = CMailGroupDlg::kMemberList,
             .membersLabel = CMailGroupDlg::kMembersLabel,
-            .membersLabelMessage = 304,
+            .membersLabelMessage = ui::message::kMailAddressLabel,
             .noMembersMessage = ui::message::kGroupHasNoMembers,
             .alwaysReadsMembersBack = false};
 }
@@ -254,7 +254,7 @@ GroupEditor::GroupTemplate PcGroupTemplate() {
             .dialogId = CPcGroupDlg::kDialogId,
             .memberList = CPcGroupDlg::kMemberList,
             .membersLabel = CPcGroupDlg::kMembersLabel,
-            .membersLabelMessage = 305,
+            .membersLabelMessage = ui::message::kPcAddressLabel,
             .noMembersMessage = ui::message::kNoAddress,
             .alwaysReadsMembersBack = true};
 }
@@ -288,7 +288,8 @@ CPcGroupDlg::~CPcGroupDlg() = default;
 bool CPcGroupDlg::OnInitDialog() {
     GroupEditor::OnInitDialog();
     if (!m_context.UsesBuiltInTexts()) {
-        SetDlgItemText(kPasswordButton, m_context.GetMessageText(310));
+        SetDlgItemText(kPasswordButton,
+                       m_context.GetMessageText(ui::message::kChangePasswordButton));
     }
     m_workingPassword = m_password;
     return true;

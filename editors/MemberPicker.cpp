@@ -83,10 +83,13 @@ bool MemberPicker::OnInitDialog() {
     m_candidateRows->SetUp(m_candidateControl->GetWindowWidth());
     FillCandidates();
     SetCatalogueTexts(m_context, *this, m_titleMessage,
-                      {{kCandidatesLabel, 300}, {kMembersLabel, 301}});
+                      {{kCandidatesLabel, ui::message::kAvailableAddressesLabel},
+                       {kMembersLabel, ui::message::kGroupMembersLabel}});
     if (!m_context.UsesBuiltInTexts()) {
-        SetDlgItemText(kAddButton, m_context.GetMessageText(308) + QStringLiteral(" >>"));
-        SetDlgItemText(kRemoveButton, QStringLiteral("<< ") + m_context.GetMessageText(309));
+        SetDlgItemText(kAddButton,
+                       m_context.GetMessageText(ui::message::kAddButton) + QStringLiteral(" >>"));
+        SetDlgItemText(kRemoveButton, QStringLiteral("<< ") +
+                                          m_context.GetMessageText(ui::message::kDeleteButton));
     }
     m_memberRows->SetUp(m_memberControl->GetWindowWidth());
     const bool japanese = m_context.IsJapaneseEdition();
@@ -203,8 +206,10 @@ void MemberPicker::OnOK() {
 
 CAddMembersDlg::CAddMembersDlg(const ui::UiContext& context, const AddressListQueries* list,
                                QWidget* parent)
-    : MemberPicker(context, list, ui::Side::Mail, kDialogId, 210, parent) {}
+    : MemberPicker(context, list, ui::Side::Mail, kDialogId, ui::message::kAddMailAddressesTitle,
+                   parent) {}
 
 CAddFoldersDlg::CAddFoldersDlg(const ui::UiContext& context, const AddressListQueries* list,
                                QWidget* parent)
-    : MemberPicker(context, list, ui::Side::Pc, kDialogId, 209, parent) {}
+    : MemberPicker(context, list, ui::Side::Pc, kDialogId, ui::message::kAddPcAddressesTitle,
+                   parent) {}

@@ -13,11 +13,9 @@
 namespace ui {
 namespace {
 
-constexpr std::uint32_t kErrorCaption = 214;
-constexpr std::uint32_t kNoticeCaption = 215;
-
 QString CaptionOf(const UiContext& context, MessageKind kind) {
-    return context.GetMessageText(kind == MessageKind::Error ? kErrorCaption : kNoticeCaption);
+    return context.GetMessageText(kind == MessageKind::Error ? message::kErrorCaption
+                                                             : message::kNoticeCaption);
 }
 
 QWidget* OwnerOr(const UiContext& context, QWidget* owner) {

@@ -47,6 +47,56 @@ inline constexpr std::uint32_t kEditedElsewhere = 1106;
 inline constexpr std::uint32_t kNotAllowed = 1107;
 inline constexpr std::uint32_t kUnsafeFolder = 1108;
 
+// The message boxes' captions.
+inline constexpr std::uint32_t kErrorCaption = 214;
+inline constexpr std::uint32_t kNoticeCaption = 215;
+
+// The main window.
+inline constexpr std::uint32_t kCsvFileCommand = 100;  // menu texts replaced at start-up
+inline constexpr std::uint32_t kMailSideCommand = 101;
+inline constexpr std::uint32_t kPcSideCommand = 102;
+inline constexpr std::uint32_t kAppTitle = 200;
+
+// The editors' titles.
+inline constexpr std::uint32_t kNewMailAddressTitle = 201;
+inline constexpr std::uint32_t kEditMailAddressTitle = 202;
+inline constexpr std::uint32_t kNewPcAddressTitle = 203;
+inline constexpr std::uint32_t kEditPcAddressTitle = 204;
+inline constexpr std::uint32_t kNewMailGroupTitle = 205;
+inline constexpr std::uint32_t kEditMailGroupTitle = 206;
+inline constexpr std::uint32_t kNewPcGroupTitle = 207;
+inline constexpr std::uint32_t kEditPcGroupTitle = 208;
+inline constexpr std::uint32_t kAddPcAddressesTitle = 209;
+inline constexpr std::uint32_t kAddMailAddressesTitle = 210;
+inline constexpr std::uint32_t kChangePasswordTitle = 211;
+inline constexpr std::uint32_t kAssignCsvFieldsTitle = 212;
+inline constexpr std::uint32_t kConfirmImportTitle = 213;
+
+// The editors' labels and buttons.
+inline constexpr std::uint32_t kAvailableAddressesLabel = 300;
+inline constexpr std::uint32_t kGroupMembersLabel = 301;
+inline constexpr std::uint32_t kDisplayNameLabel = 302;
+inline constexpr std::uint32_t kNumberLabel = 303;
+inline constexpr std::uint32_t kMailAddressLabel = 304;
+inline constexpr std::uint32_t kPcAddressLabel = 305;
+inline constexpr std::uint32_t kFolderNumberLabel = 306;
+inline constexpr std::uint32_t kCommentLabel = 307;
+inline constexpr std::uint32_t kAddButton = 308;
+inline constexpr std::uint32_t kDeleteButton = 309;
+inline constexpr std::uint32_t kChangePasswordButton = 310;
+inline constexpr std::uint32_t kNewPasswordLabel = 311;
+inline constexpr std::uint32_t kBookFieldsLabel = 312;
+inline constexpr std::uint32_t kCsvFieldsLabel = 313;
+inline constexpr std::uint32_t kSelectedAddressesLabel = 314;
+inline constexpr std::uint32_t kAddToBookButton = 315;
+inline constexpr std::uint32_t kEditButton = 316;
+inline constexpr std::uint32_t kBackButton = 317;
+inline constexpr std::uint32_t kConfirmPasswordLabel = 318;
+inline constexpr std::uint32_t kNoColumnEntry = 319;    // the CSV mapping's "(None)"
+inline constexpr std::uint32_t kUnnamedColumn = 320;    // a CSV column without a title
+inline constexpr std::uint32_t kBookFilesFilter = 321;  // file dialogs' type names
+inline constexpr std::uint32_t kCsvFilesFilter = 322;
+
 // Column titles of the lists, the member lists and the CSV dialogs.
 inline constexpr std::uint32_t kNameTitle = 400;
 inline constexpr std::uint32_t kNumberTitle = 401;

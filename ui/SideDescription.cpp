@@ -23,8 +23,10 @@ const SideDescription kMail = {
     .bookSide = book::SideMail,
     .mode = ModeMail,
     .columns = kMailColumns,
-    .address = {book::MailAddress, ImgMailAddress, 143, EditorKind::MailAddress, 201, 202, false},
-    .group = {book::MailGroup, ImgMailGroup, 139, EditorKind::MailGroup, 205, 206, false},
+    .address = {book::MailAddress, ImgMailAddress, 143, EditorKind::MailAddress,
+                message::kNewMailAddressTitle, message::kEditMailAddressTitle, false},
+    .group = {book::MailGroup, ImgMailGroup, 139, EditorKind::MailGroup,
+              message::kNewMailGroupTitle, message::kEditMailGroupTitle, false},
     .groupsShowAddress = true,
 };
 
@@ -33,8 +35,10 @@ const SideDescription kPc = {
     .bookSide = book::SidePc,
     .mode = ModePc,
     .columns = kPcColumns,
-    .address = {book::PcAddress, ImgPcAddress, 144, EditorKind::PcAddress, 203, 204, false},
-    .group = {book::PcGroup, ImgPcGroup, 137, EditorKind::PcGroup, 207, 208, true},
+    .address = {book::PcAddress, ImgPcAddress, 144, EditorKind::PcAddress,
+                message::kNewPcAddressTitle, message::kEditPcAddressTitle, false},
+    .group = {book::PcGroup, ImgPcGroup, 137, EditorKind::PcGroup, message::kNewPcGroupTitle,
+              message::kEditPcGroupTitle, true},
     .groupsShowAddress = false,
 };
 

@@ -27,7 +27,9 @@ void ImportCsvFile(CAddrConfigView& view) {
         return;
     }
     const ui::UiContext& context = view.Context();
-    const QString title = context.UsesBuiltInTexts() ? QString() : context.GetMessageText(322);
+    const QString title = context.UsesBuiltInTexts()
+                              ? QString()
+                              : context.GetMessageText(ui::message::kCsvFilesFilter);
     const std::optional<QString> chosen = framework::ShowOpenFileDialog(
         &view, title + QStringLiteral("(*.csv)|*.csv|"), QStringLiteral("*.csv"),
         framework::OFN_HIDEREADONLY | framework::OFN_OVERWRITEPROMPT);
