@@ -144,12 +144,12 @@ std::size_t SplitBaseline(const std::string& path) {
 // A main list that takes nothing; the confirmation only reads and sorts here.
 class NoTarget : public ImportTarget {
 public:
-    int IsTextInListColumn(std::string_view, int) const override { return 0; }
-    int IsNameInList(std::string_view) const override { return 0; }
-    int IsNameInNamePairs(std::string_view, int) const override { return 0; }
+    bool IsTextInListColumn(std::string_view, ui::Field) const override { return false; }
+    bool IsNameInList(std::string_view) const override { return false; }
+    bool IsNameInNamePairs(std::string_view, int) const override { return false; }
     std::string FindNameByName2(std::string_view) const override { return {}; }
     int CountAddressRows() const override { return 0; }
-    int GetMemberCandidates(std::span<book::GroupMember>) const override { return 0; }
+    bool GetMemberCandidates(std::span<book::GroupMember>) const override { return false; }
     int GetRowCount() const override { return 0; }
     int FindFreeNumber() const override { return 1; }
     int AddRow(int, std::string_view, const std::vector<std::string>&) override { return 0; }

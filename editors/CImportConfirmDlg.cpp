@@ -313,21 +313,19 @@ void CImportConfirmDlg::OnAdd() {
         if (japanese) {
             std::string name2 =
                 book::CutToBytes(m_list->GetItemText(row, 2), book::kMaxNameBytes, codePage);
-            if (m_target.IsNameInNamePairs(name, 1) != 0) {
+            if (m_target.IsNameInNamePairs(name, 1)) {
                 name = m_target.MakeUniquePairName(name, 1);
             }
-            if (m_target.IsNameInNamePairs(name2, 0) != 0) {
+            if (m_target.IsNameInNamePairs(name2, 0)) {
                 name2 = m_target.MakeUniquePairName(name2, 0);
             }
             m_target.AddRowJa(0, "", {name2, number, address, comment}, name);
         } else {
-            if (m_target.IsNameInList(name) != 0) {
+            if (m_target.IsNameInList(name)) {
                 int suffix = 0;
                 name = book::MakeUniqueName(
                     name,
-                    [this](std::string_view candidate) {
-                        return m_target.IsNameInList(candidate) != 0;
-                    },
+                    [this](std::string_view candidate) { return m_target.IsNameInList(candidate); },
                     codePage, suffix, 2);
             }
             m_target.AddRow(0, "", {name, number, address, comment});

@@ -14,6 +14,7 @@
 #include "ui/MessageBoxConvention.h"
 #include "ui/MessageIds.h"
 #include "ui/RowTexts.h"
+#include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 #include "validate/CInputCheck.h"
 
@@ -63,7 +64,8 @@ std::uint32_t CheckRegistrationNumber(const framework::ModalDialog& dialog, int 
     }
     // The entry's own number, however it was typed, is not "taken".
     const std::string formatted = ui::ThreeDigits(number);
-    if (formatted != handedIn && list != nullptr && list->IsTextInListColumn(formatted, 1) != 0) {
+    if (formatted != handedIn && list != nullptr &&
+        list->IsTextInListColumn(formatted, ui::Field::Number)) {
         return ui::message::kNumberInUse;
     }
     return 0;
@@ -91,14 +93,14 @@ bool IsNameTaken(const ui::UiContext& context, const AddressListQueries* list,
         return false;
     }
     if (rule == NameRule::Second) {
-        return list->IsNameInNamePairs(name, 0) != 0;
+        return list->IsNameInNamePairs(name, 0);
     }
     if (context.IsJapaneseEdition()) {
-        return list->IsNameInNamePairs(name, 1) != 0;
+        return list->IsNameInNamePairs(name, 1);
     }
     // Letter case ignored, as the groups tell their members apart: a twin in case alone would
     // be taken for the other destination by every group that holds it.
-    return list->IsNameInList(name) != 0;
+    return list->IsNameInList(name);
 }
 
 bool HoldsFieldSeparator(std::string_view text) {

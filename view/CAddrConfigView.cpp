@@ -24,6 +24,7 @@
 #include "ui/RowTexts.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
+#include "view/EditFlows.h"
 #include "view/TextOrder.h"
 
 CAddrConfigView::CAddrConfigView(CAddrConfigDoc& document, const ui::UiContext& context,
@@ -234,7 +235,9 @@ int CAddrConfigView::AddRowJa(int index, std::string_view marker,
     std::uint32_t key = 0;
     GetRowKey(row, key);
     m_namePairs.AddNamePair(key, name, name2);
-    m_list->SetItemText(row, 0, name2 + " <" + name + ">");
+    if (const ui::SideDescription* side = ui::DescribeMode(m_displayMode)) {
+        m_list->SetItemText(row, side->ColumnOf(ui::Field::Name), name2 + " <" + name + ">");
+    }
     return row;
 }
 
@@ -321,12 +324,12 @@ void CAddrConfigView::SelectRow(int index) {
     m_list->SetFocus();
 }
 
-int CAddrConfigView::GetRowKey(int index, std::uint32_t& key) const {
+bool CAddrConfigView::GetRowKey(int index, std::uint32_t& key) const {
     if (index < 0 || index >= m_list->GetItemCount()) {
-        return 0;
+        return false;
     }
     key = m_list->GetItemData(index);
-    return 1;
+    return true;
 }
 
 void CAddrConfigView::ShowFirstSelected() {
@@ -363,20 +366,26 @@ int CAddrConfigView::CountAddressRows() const {
     return count;
 }
 
-int CAddrConfigView::IsTextInListColumn(std::string_view text, int column) const {
+bool CAddrConfigView::IsTextInListColumn(std::string_view text, ui::Field field) const {
+    // A field the side shown has no column of, or a list of no side, holds no text.
+    const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
+    const int column = side != nullptr ? side->ColumnOf(field) : -1;
+    if (column < 0) {
+        return false;
+    }
     for (int row = 0; row < m_list->GetItemCount(); ++row) {
         if (platform::MbsCmp(m_list->GetItemText(row, column), text) == 0) {
-            return 1;
+            return true;
         }
     }
-    return 0;
+    return false;
 }
 
-int CAddrConfigView::IsNameInList(std::string_view text) const {
-    return m_list->FindItemString(text) >= 0 ? 1 : 0;
+bool CAddrConfigView::IsNameInList(std::string_view text) const {
+    return m_list->FindItemString(text) >= 0;
 }
 
-int CAddrConfigView::IsNameInNamePairs(std::string_view text, int selector) const {
+bool CAddrConfigView::IsNameInNamePairs(std::string_view text, int selector) const {
     return m_namePairs.IsNameInNamePairs(text, selector);
 }
 
@@ -384,9 +393,11 @@ std::string CAddrConfigView::FindNameByName2(std::string_view name2) const {
     return m_namePairs.FindNameByName2(name2);
 }
 
-int CAddrConfigView::GetMemberCandidates(std::span<book::GroupMember> members) const {
-    if (m_list->GetItemCount() == 0) {
-        return 0;
+bool CAddrConfigView::GetMemberCandidates(std::span<book::GroupMember> members) const {
+    // A list of no side offers no members.
+    const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
+    if (side == nullptr || m_list->GetItemCount() == 0) {
+        return false;
     }
     const bool japanese = m_context.IsJapaneseEdition();
     std::size_t next = 0;
@@ -401,27 +412,31 @@ int CAddrConfigView::GetMemberCandidates(std::span<book::GroupMember> members) c
             member.name = m_namePairs.FindNamePair(key, 1);
             member.name2 = m_namePairs.FindNamePair(key, 0);
         } else {
-            member.name = m_list->GetItemText(row, 0);
+            member.name = RowText(*this, row, *side, ui::Field::Name);
         }
-        member.address = m_list->GetItemText(row, 2);
-        member.folderNo = m_displayMode == ModePc ? m_list->GetItemText(row, 3) : std::string();
+        member.address = RowText(*this, row, *side, ui::Field::Address);
+        member.folderNo = RowText(*this, row, *side, ui::Field::Folder);
     }
-    return 1;
+    return true;
 }
 
-int CAddrConfigView::DeleteRowByNumber(std::int32_t regNo) {
+bool CAddrConfigView::DeleteRowByNumber(std::int32_t regNo) {
+    const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
+    if (side == nullptr) {
+        return false;  // a list of no side shows no numbers
+    }
     for (int row = 0; row < m_list->GetItemCount(); ++row) {
         // Only a group is freed with its last member: a destination under the same number (a
         // book with repeated numbers) stays.
         if (ui::IsGroupImage(m_list->GetIconIndex(row)) &&
-            platform::Atol(m_list->GetItemText(row, 1)) == regNo) {
+            platform::Atol(RowText(*this, row, *side, ui::Field::Number)) == regNo) {
             // The pair goes with its row, or its names would stay taken until the next load.
             m_namePairs.RemoveNamePair(m_list->GetItemData(row));
             m_list->DeleteItem(row);
-            return 1;
+            return true;
         }
     }
-    return 0;
+    return false;
 }
 
 void CAddrConfigView::resizeEvent(QResizeEvent* event) {

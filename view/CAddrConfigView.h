@@ -60,7 +60,8 @@ public:
     int CompareRows(std::uint32_t key1, std::uint32_t key2) const;
     void FitLastColumn();
     void SelectRow(int index);
-    int GetRowKey(int index, std::uint32_t& key) const;
+    // False when no row has the index.
+    bool GetRowKey(int index, std::uint32_t& key) const;
     void ShowFirstSelected();
     void ShowRowCount();
     void SetFullRowSelect(bool on);
@@ -73,14 +74,14 @@ public:
     // Queries of the editors and of the other commands; none changes the list.
     int GetRowCount() const override;
     int CountAddressRows() const override;
-    int IsTextInListColumn(std::string_view text, int column) const override;
-    int IsNameInList(std::string_view text) const override;
-    int IsNameInNamePairs(std::string_view text, int selector) const override;
+    bool IsTextInListColumn(std::string_view text, ui::Field field) const override;
+    bool IsNameInList(std::string_view text) const override;
+    bool IsNameInNamePairs(std::string_view text, int selector) const override;
     std::string FindNameByName2(std::string_view name2) const override;
-    int GetMemberCandidates(std::span<book::GroupMember> members) const override;
+    bool GetMemberCandidates(std::span<book::GroupMember> members) const override;
     // Takes the first group row under the number off the list (the document's request when a
-    // group lost its last member); 1 when one went.
-    int DeleteRowByNumber(std::int32_t regNo);
+    // group lost its last member); true when one went.
+    bool DeleteRowByNumber(std::int32_t regNo);
 
     // The Update command: the rows back into the side's working copy. False when the copy could
     // not be written.

@@ -308,7 +308,7 @@ int CAddrConfigView::FindFreeNumber() const {
         return 0;
     }
     for (int number = 1; number <= kMaxEntries; ++number) {
-        if (IsTextInListColumn(ui::ThreeDigits(number), 1) == 0) {
+        if (!IsTextInListColumn(ui::ThreeDigits(number), ui::Field::Number)) {
             return number;
         }
     }

@@ -56,13 +56,10 @@ void NamePairs::RemoveNamePair(std::uint32_t key) {
     }
 }
 
-int NamePairs::IsNameInNamePairs(std::string_view text, int selector) const {
-    return std::any_of(m_pairs.begin(), m_pairs.end(),
-                       [&](const NamePair& pair) {
-                           return platform::MbsIEqual(selector == 1 ? pair.name : pair.name2, text);
-                       })
-               ? 1
-               : 0;
+bool NamePairs::IsNameInNamePairs(std::string_view text, int selector) const {
+    return std::any_of(m_pairs.begin(), m_pairs.end(), [&](const NamePair& pair) {
+        return platform::MbsIEqual(selector == 1 ? pair.name : pair.name2, text);
+    });
 }
 
 std::string NamePairs::FindNameByName2(std::string_view name2) const {

@@ -22,9 +22,9 @@ public:
     void UpdateNamePair(std::uint32_t key, std::string name, std::string name2);
     void RemoveNamePair(std::uint32_t key);
     void ClearNamePairs();
-    // 1 when some pair's name (selector 1) or second name (selector 0) is `text`, letter case
+    // Whether some pair's name (selector 1) or second name (selector 0) is `text`, letter case
     // ignored by the one rule of platform/NameFolding.h, as the list and the groups compare names.
-    int IsNameInNamePairs(std::string_view text, int selector) const;
+    bool IsNameInNamePairs(std::string_view text, int selector) const;
     // The name of the first pair whose second name is exactly `name2`, or empty.
     std::string FindNameByName2(std::string_view name2) const;
     // The first pair with the key, or nothing; in constant time, for the sort, which asks for

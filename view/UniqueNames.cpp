@@ -4,7 +4,7 @@
 
 std::string CAddrConfigView::MakeUniqueName(std::string_view base) {
     return book::MakeUniqueName(
-        base, [this](std::string_view candidate) { return IsNameInList(candidate) != 0; },
+        base, [this](std::string_view candidate) { return IsNameInList(candidate); },
         m_context.codePage, m_defaultNameCounter);
 }
 
@@ -12,7 +12,7 @@ std::string CAddrConfigView::MakeUniquePairName(std::string_view base, int selec
     return book::MakeUniqueName(
         base,
         [this, selector](std::string_view candidate) {
-            return IsNameInNamePairs(candidate, selector) != 0;
+            return IsNameInNamePairs(candidate, selector);
         },
         m_context.codePage, m_defaultNameCounter);
 }

@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 
 #include "framework/MessageBox.h"
@@ -10,6 +12,7 @@
 #include "platform/SharedMemoryBlock.h"
 #include "support/ByteFiles.h"
 #include "ui/BuiltInTexts.h"
+#include "ui/SideDescription.h"
 
 namespace editortest {
 namespace {
@@ -39,36 +42,37 @@ QByteArray TaggedCatalogue() {
 
 }  // namespace
 
-int FakeAddressList::IsTextInListColumn(std::string_view text, int column) const {
-    asked.push_back("column " + std::to_string(column) + ": " + std::string(text));
-    const std::vector<std::string>& cells = column == 0 ? names : numbers;
-    for (const std::string& cell : cells) {
-        if (cell == text) {
-            return 1;
-        }
+bool FakeAddressList::IsTextInListColumn(std::string_view text, ui::Field field) const {
+    // The fake list shows names and numbers only: any other field holds nothing.
+    if (field != ui::Field::Name && field != ui::Field::Number) {
+        asked.push_back("other: " + std::string(text));
+        return false;
     }
-    return 0;
+    const bool name = field == ui::Field::Name;
+    asked.push_back((name ? "name: " : "number: ") + std::string(text));
+    const std::vector<std::string>& cells = name ? names : numbers;
+    return std::find(cells.begin(), cells.end(), text) != cells.end();
 }
 
-int FakeAddressList::IsNameInList(std::string_view text) const {
+bool FakeAddressList::IsNameInList(std::string_view text) const {
     asked.push_back("list: " + std::string(text));
     for (const std::string& name : names) {
         if (platform::SameNameIgnoringCase(name, text, platform::CodePage())) {
-            return 1;
+            return true;
         }
     }
-    return 0;
+    return false;
 }
 
-int FakeAddressList::IsNameInNamePairs(std::string_view text, int selector) const {
+bool FakeAddressList::IsNameInNamePairs(std::string_view text, int selector) const {
     asked.push_back("pairs " + std::to_string(selector) + ": " + std::string(text));
     for (const auto& [name, name2] : pairs) {
         if (platform::SameNameIgnoringCase(selector == 1 ? name : name2, text,
                                            platform::CodePage())) {
-            return 1;
+            return true;
         }
     }
-    return 0;
+    return false;
 }
 
 std::string FakeAddressList::FindNameByName2(std::string_view name2) const {
@@ -84,7 +88,7 @@ int FakeAddressList::CountAddressRows() const {
     return static_cast<int>(candidates.size());
 }
 
-int FakeAddressList::GetMemberCandidates(std::span<book::GroupMember> members) const {
+bool FakeAddressList::GetMemberCandidates(std::span<book::GroupMember> members) const {
     for (std::size_t i = 0; i < members.size() && i < candidates.size(); ++i) {
         members[i].name = candidates[i].name;
         members[i].address = candidates[i].address;
@@ -93,7 +97,7 @@ int FakeAddressList::GetMemberCandidates(std::span<book::GroupMember> members) c
             members[i].name2 = candidates[i].name2;  // the Japanese edition's second name
         }
     }
-    return candidates.empty() ? 0 : 1;
+    return !candidates.empty();
 }
 
 EditorTest::EditorTest() : m_sandbox("brv-editors") {}

@@ -31,20 +31,20 @@ namespace editortest {
 // letter case). Every question is recorded.
 class FakeAddressList : public AddressListQueries {
 public:
-    std::vector<std::string> names;                          // column 0
-    std::vector<std::string> numbers;                        // column 1, three-digit text
+    std::vector<std::string> names;                          // ui::Field::Name
+    std::vector<std::string> numbers;                        // ui::Field::Number, three digits
     std::vector<std::pair<std::string, std::string>> pairs;  // first name, second name
     std::vector<book::GroupMember> candidates;
 
-    // "column 0: Alice", "pairs 1: Bob"
+    // "name: Alice", "number: 007", "pairs 1: Bob"
     mutable std::vector<std::string> asked;
 
-    int IsTextInListColumn(std::string_view text, int column) const override;
-    int IsNameInList(std::string_view text) const override;
-    int IsNameInNamePairs(std::string_view text, int selector) const override;
+    bool IsTextInListColumn(std::string_view text, ui::Field field) const override;
+    bool IsNameInList(std::string_view text) const override;
+    bool IsNameInNamePairs(std::string_view text, int selector) const override;
     std::string FindNameByName2(std::string_view name2) const override;
     int CountAddressRows() const override;
-    int GetMemberCandidates(std::span<book::GroupMember> members) const override;
+    bool GetMemberCandidates(std::span<book::GroupMember> members) const override;
 };
 
 using Fields = std::vector<std::pair<int, std::string>>;

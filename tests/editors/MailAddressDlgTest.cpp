@@ -141,7 +141,7 @@ TEST_F(MailAddressDlgTest, EditedDestinationWithoutNumberSkipsTheNumberChecks) {
     EXPECT_TRUE(out.messages.empty());
     EXPECT_EQ(dialog.m_number, "");
     for (const std::string& question : m_list.asked) {
-        EXPECT_EQ(question.rfind("column 1", 0), std::string::npos) << question;
+        EXPECT_EQ(question.rfind("number", 0), std::string::npos) << question;
     }
 
     // A new destination always needs its number.

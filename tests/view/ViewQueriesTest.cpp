@@ -9,6 +9,7 @@
 #include "ViewTestSupport.h"
 #include "book/AddressEntry.h"
 #include "framework/MessageBox.h"
+#include "ui/SideDescription.h"
 
 namespace viewtest {
 namespace {
@@ -33,24 +34,29 @@ class ViewQueriesTest : public ViewTest {};
 TEST_F(ViewQueriesTest, AnswersTheEditorsQuestions) {
     WriteDataFile(MailBook());
     Start();
+    using ui::Field;
     struct ColumnCase {
         std::string text;
-        int column;
-        int expected;
+        Field field;
+        bool expected;
     };
     const ColumnCase columns[] = {
-        {"Alice", 0, 1}, {"alice", 0, 0}, {"Alic", 0, 0}, {"002", 1, 1},
-        {"2", 1, 0},     {"", 2, 1},      {"team", 1, 0}, {"bob@example.com", 2, 1},
+        {"Alice", Field::Name, true},   {"alice", Field::Name, false},
+        {"Alic", Field::Name, false},   {"002", Field::Number, true},
+        {"2", Field::Number, false},    {"", Field::Address, true},
+        {"team", Field::Number, false}, {"bob@example.com", Field::Address, true},
+        {"", Field::Folder, false},  // the mail side has no folder column
     };
     for (const ColumnCase& c : columns) {
-        EXPECT_EQ(View().IsTextInListColumn(c.text, c.column), c.expected)
-            << "\"" << c.text << "\" in column " << c.column;
+        EXPECT_EQ(View().IsTextInListColumn(c.text, c.field), c.expected)
+            << "\"" << c.text << "\" in the column of field " << static_cast<int>(c.field);
     }
     struct NameCase {
         std::string text;
-        int expected;
+        bool expected;
     };
-    const NameCase names[] = {{"ALICE", 1}, {"Bob", 1}, {"team", 1}, {"ali", 0}, {"", 0}};
+    const NameCase names[] = {
+        {"ALICE", true}, {"Bob", true}, {"team", true}, {"ali", false}, {"", false}};
     for (const NameCase& c : names) {
         EXPECT_EQ(View().IsNameInList(c.text), c.expected) << c.text;
     }
@@ -58,14 +64,16 @@ TEST_F(ViewQueriesTest, AnswersTheEditorsQuestions) {
 
     std::vector<book::GroupMember> members(2);
     members[0].name2 = "kept";
-    EXPECT_EQ(View().GetMemberCandidates(members), 1);
+    EXPECT_TRUE(View().GetMemberCandidates(members));
     EXPECT_EQ(members[0], (book::GroupMember{"Alice", "alice@example.com", "", "kept"}));
     EXPECT_EQ(members[1], (book::GroupMember{"bob", "bob@example.com", "", ""}));
 
     ShowSide(ModePc);
+    EXPECT_TRUE(View().IsTextInListColumn("012", ui::Field::Folder));
+    EXPECT_TRUE(View().IsTextInListColumn("004", ui::Field::Number));
     EXPECT_EQ(View().CountAddressRows(), 1);
     std::vector<book::GroupMember> pcMembers(1);
-    EXPECT_EQ(View().GetMemberCandidates(pcMembers), 1);
+    EXPECT_TRUE(View().GetMemberCandidates(pcMembers));
     EXPECT_EQ(pcMembers[0], (book::GroupMember{"share", "10.0.0.3", "012", ""}));
 }
 
@@ -80,17 +88,17 @@ TEST_F(ViewQueriesTest, OffersTheJapaneseMembersWithBothNames) {
     Start(QStringLiteral("Japanese"));
     ASSERT_EQ(View().CountAddressRows(), 2);
     std::vector<book::GroupMember> members(2);
-    EXPECT_EQ(View().GetMemberCandidates(members), 1);
+    EXPECT_TRUE(View().GetMemberCandidates(members));
     // The first name is the member's key; a destination without a second name has it too.
     EXPECT_EQ(members[0], (book::GroupMember{"Alice", "alice@example.com", "", "\x82\xA0"}));
     EXPECT_EQ(members[1], (book::GroupMember{"Carol", "carol@example.com", "", ""}));
     // Names are taken whatever their letter case, the second names as the first.
-    EXPECT_EQ(View().IsNameInNamePairs("Alice", 1), 1);
-    EXPECT_EQ(View().IsNameInNamePairs("alice", 1), 1);
-    EXPECT_EQ(View().IsNameInNamePairs("TEAM", 1), 1);
-    EXPECT_EQ(View().IsNameInNamePairs("Alic", 1), 0);
-    EXPECT_EQ(View().IsNameInNamePairs("\x82\xA0", 0), 1);
-    EXPECT_EQ(View().IsNameInNamePairs("alice", 0), 0);
+    EXPECT_TRUE(View().IsNameInNamePairs("Alice", 1));
+    EXPECT_TRUE(View().IsNameInNamePairs("alice", 1));
+    EXPECT_TRUE(View().IsNameInNamePairs("TEAM", 1));
+    EXPECT_FALSE(View().IsNameInNamePairs("Alic", 1));
+    EXPECT_TRUE(View().IsNameInNamePairs("\x82\xA0", 0));
+    EXPECT_FALSE(View().IsNameInNamePairs("alice", 0));
     EXPECT_EQ(View().FindNameByName2("\x82\xA0"), "Alice");
 }
 
@@ -98,19 +106,19 @@ TEST_F(ViewQueriesTest, AnEmptyListOffersNoMembers) {
     Start();
     std::vector<book::GroupMember> members;
     EXPECT_EQ(View().CountAddressRows(), 0);
-    EXPECT_EQ(View().GetMemberCandidates(members), 0);
+    EXPECT_FALSE(View().GetMemberCandidates(members));
 }
 
 TEST_F(ViewQueriesTest, DeletesTheGroupRowOfANumber) {
     WriteDataFile(MailBook());
     Start();
-    EXPECT_EQ(View().DeleteRowByNumber(7), 0);
+    EXPECT_FALSE(View().DeleteRowByNumber(7));
     // Only a group goes: the document asks when a group loses its last member.
-    EXPECT_EQ(View().DeleteRowByNumber(2), 0);
+    EXPECT_FALSE(View().DeleteRowByNumber(2));
     EXPECT_EQ(Column(0), (Texts{"Alice", "bob", "team"}));
-    EXPECT_EQ(View().DeleteRowByNumber(9), 1);
+    EXPECT_TRUE(View().DeleteRowByNumber(9));
     EXPECT_EQ(Column(0), (Texts{"Alice", "bob"}));
-    EXPECT_EQ(View().DeleteRowByNumber(9), 0);
+    EXPECT_FALSE(View().DeleteRowByNumber(9));
 }
 
 TEST_F(ViewQueriesTest, AGroupFreedWithItsLastMemberTakesItsRowOnly) {
