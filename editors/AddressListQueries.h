@@ -19,7 +19,7 @@ public:
 
     // Whether some row holds exactly `text` (byte for byte, letter case counting) in the column
     // the side shown gives the field: the display names, the registration numbers as three-digit
-    // text, ... A field that side has no column of, or no side shown, holds nothing: false.
+    // text, ... A field that side has no column of holds nothing: false.
     virtual bool IsTextInListColumn(std::string_view text, ui::Field field) const = 0;
 
     // Whether some row's display name equals `text` with letter case ignored (the list's own
@@ -40,7 +40,7 @@ public:
     // Fills `members` in row order from the destinations: `name` (the first name, the member's
     // key), `address`, `folderNo` on the PC side, and in the Japanese edition `name2`, the second
     // name; outside it `name2` is left as it is. The caller passes CountAddressRows() of them.
-    // False when the list has no rows or no side is shown; a field the side has no column of
-    // (the mail side's folder) comes back empty.
+    // False when the list has no rows. A field the side shown has no column of (the mail side's
+    // folder) comes back empty.
     virtual bool GetMemberCandidates(std::span<book::GroupMember> members) const = 0;
 };

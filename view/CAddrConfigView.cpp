@@ -73,10 +73,14 @@ void CAddrConfigView::BuildColumnTitles() {
     }
 }
 
+const ui::SideDescription& CAddrConfigView::SideShown() const {
+    const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
+    return side != nullptr ? *side : ui::Describe(ui::Side::Pc);
+}
+
 int CAddrConfigView::LastColumn() const {
     // Without a side the list keeps the last column of the wider one.
-    const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
-    return (side != nullptr ? *side : ui::Describe(ui::Side::Pc)).LastColumn();
+    return SideShown().LastColumn();
 }
 
 void CAddrConfigView::InsertColumns(const ui::SideDescription& side) {
@@ -210,8 +214,7 @@ std::uint32_t CAddrConfigView::NextRowKey() {
 
 int CAddrConfigView::RowImageFor(std::string_view marker) const {
     // Rows of no side take the PC side's icons.
-    const ui::SideDescription& side =
-        ui::Describe(m_displayMode == ModeMail ? ui::Side::Mail : ui::Side::Pc);
+    const ui::SideDescription& side = SideShown();
     return marker == "G" ? side.group.image : side.address.image;
 }
 
@@ -235,9 +238,7 @@ int CAddrConfigView::AddRowJa(int index, std::string_view marker,
     std::uint32_t key = 0;
     GetRowKey(row, key);
     m_namePairs.AddNamePair(key, name, name2);
-    if (const ui::SideDescription* side = ui::DescribeMode(m_displayMode)) {
-        m_list->SetItemText(row, side->ColumnOf(ui::Field::Name), name2 + " <" + name + ">");
-    }
+    m_list->SetItemText(row, SideShown().ColumnOf(ui::Field::Name), name2 + " <" + name + ">");
     return row;
 }
 
@@ -367,9 +368,8 @@ int CAddrConfigView::CountAddressRows() const {
 }
 
 bool CAddrConfigView::IsTextInListColumn(std::string_view text, ui::Field field) const {
-    // A field the side shown has no column of, or a list of no side, holds no text.
-    const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
-    const int column = side != nullptr ? side->ColumnOf(field) : -1;
+    // A field the side shown has no column of holds no text.
+    const int column = SideShown().ColumnOf(field);
     if (column < 0) {
         return false;
     }
@@ -394,11 +394,10 @@ std::string CAddrConfigView::FindNameByName2(std::string_view name2) const {
 }
 
 bool CAddrConfigView::GetMemberCandidates(std::span<book::GroupMember> members) const {
-    // A list of no side offers no members.
-    const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
-    if (side == nullptr || m_list->GetItemCount() == 0) {
+    if (m_list->GetItemCount() == 0) {
         return false;
     }
+    const ui::SideDescription& side = SideShown();
     const bool japanese = m_context.IsJapaneseEdition();
     std::size_t next = 0;
     for (int row = 0; row < m_list->GetItemCount() && next < members.size(); ++row) {
@@ -412,24 +411,22 @@ bool CAddrConfigView::GetMemberCandidates(std::span<book::GroupMember> members) 
             member.name = m_namePairs.FindNamePair(key, 1);
             member.name2 = m_namePairs.FindNamePair(key, 0);
         } else {
-            member.name = RowText(*this, row, *side, ui::Field::Name);
+            member.name = RowText(*this, row, side, ui::Field::Name);
         }
-        member.address = RowText(*this, row, *side, ui::Field::Address);
-        member.folderNo = RowText(*this, row, *side, ui::Field::Folder);
+        member.address = RowText(*this, row, side, ui::Field::Address);
+        // Empty on the mail side, which has no folder column.
+        member.folderNo = RowText(*this, row, side, ui::Field::Folder);
     }
     return true;
 }
 
 bool CAddrConfigView::DeleteRowByNumber(std::int32_t regNo) {
-    const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
-    if (side == nullptr) {
-        return false;  // a list of no side shows no numbers
-    }
+    const ui::SideDescription& side = SideShown();
     for (int row = 0; row < m_list->GetItemCount(); ++row) {
         // Only a group is freed with its last member: a destination under the same number (a
         // book with repeated numbers) stays.
         if (ui::IsGroupImage(m_list->GetIconIndex(row)) &&
-            platform::Atol(RowText(*this, row, *side, ui::Field::Number)) == regNo) {
+            platform::Atol(RowText(*this, row, side, ui::Field::Number)) == regNo) {
             // The pair goes with its row, or its names would stay taken until the next load.
             m_namePairs.RemoveNamePair(m_list->GetItemData(row));
             m_list->DeleteItem(row);

@@ -114,6 +114,9 @@ public:
     framework::ListControl& List() const { return *m_list; }
     MainWindowHost& Host() const { return m_host; }
     int DisplayModeShown() const { return m_displayMode; }
+    // The side whose columns the rows are read and written by. A list of no side, which has no
+    // columns, goes by the PC side's, the wider one.
+    const ui::SideDescription& SideShown() const;
     void SetDisplayModeShown(int mode) override { m_displayMode = mode; }
     int SortColumn() const { return m_sortColumn; }
     bool SortDescending() const { return m_sortDescending; }

@@ -20,8 +20,7 @@ void CAddrConfigView::OnEditCopy() {
     if (row < 0) {
         return;  // nothing to copy: the last copy stays
     }
-    const ui::SideDescription& side =
-        ui::Describe(m_displayMode == ModeMail ? ui::Side::Mail : ui::Side::Pc);
+    const ui::SideDescription& side = SideShown();
     const bool group = ui::IsGroupImage(m_list->GetIconIndex(row));
     const ui::RowKind& kind = group ? side.group : side.address;
 

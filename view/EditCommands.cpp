@@ -42,14 +42,14 @@ void ShowNotice(CAddrConfigView& view, std::uint32_t number) {
     ui::ShowAppMessage(view.Context(), number, ui::MessageKind::Notice, framework::MB_OK, &view);
 }
 
-RowNames ReadRowNames(const CAddrConfigView& view, int row) {
+RowNames ReadRowNames(const CAddrConfigView& view, int row, const ui::SideDescription& side) {
     RowNames names;
     view.GetRowKey(row, names.key);
     if (view.Context().IsJapaneseEdition()) {
         names.name = view.Pairs().FindNamePair(names.key, 1);
         names.nameJa = view.Pairs().FindNamePair(names.key, 0);
     } else {
-        names.name = view.List().GetItemText(row, 0);
+        names.name = RowText(view, row, side, ui::Field::Name);
     }
     return names;
 }
@@ -62,7 +62,7 @@ std::string RowText(const CAddrConfigView& view, int row, const ui::SideDescript
 
 editors::AddressFields ReadRowFields(const CAddrConfigView& view, int row,
                                      const ui::SideDescription& side, bool group) {
-    const RowNames names = ReadRowNames(view, row);
+    const RowNames names = ReadRowNames(view, row, side);
     return {.name = names.name,
             .nameJa = names.nameJa,
             .number = RowText(view, row, side, ui::Field::Number),
@@ -79,13 +79,14 @@ std::vector<book::GroupMember> GroupMembersOf(const CAddrConfigView& view, std::
 
 namespace {
 
-void WriteRowNames(CAddrConfigView& view, int row, std::uint32_t key, const std::string& name,
-                   const std::string& nameJa) {
+void WriteRowNames(CAddrConfigView& view, int row, const ui::SideDescription& side,
+                   std::uint32_t key, const std::string& name, const std::string& nameJa) {
+    const int column = side.ColumnOf(ui::Field::Name);
     if (view.Context().IsJapaneseEdition()) {
-        view.List().SetItemText(row, 0, nameJa + " <" + name + ">");
+        view.List().SetItemText(row, column, nameJa + " <" + name + ">");
         view.Pairs().UpdateNamePair(key, name, nameJa);
     } else {
-        view.List().SetItemText(row, 0, name);
+        view.List().SetItemText(row, column, name);
     }
 }
 
@@ -230,7 +231,7 @@ void EditEntry(CAddrConfigView& view, int row, const ui::SideDescription& side,
     }
     framework::ListControl& list = view.List();
     editors::GroupEditor* group = editor->AsGroupEditor();
-    const std::uint32_t key = ReadRowNames(view, row).key;
+    const std::uint32_t key = ReadRowNames(view, row, side).key;
     const editors::AddressFields old = ReadRowFields(view, row, side, group != nullptr);
     const std::string& oldNumber = old.number;
     editor->m_mode = editors::EditorMode::Edit;
@@ -254,7 +255,7 @@ void EditEntry(CAddrConfigView& view, int row, const ui::SideDescription& side,
         }
     }
     const bool japanese = view.Context().IsJapaneseEdition();
-    WriteRowNames(view, row, key, typed.name, typed.nameJa);
+    WriteRowNames(view, row, side, key, typed.name, typed.nameJa);
     for (std::size_t column = 0; column < side.columns.size(); ++column) {
         const ui::Field field = side.columns[column].field;
         // A group row's address and folder columns stay as they are.
@@ -362,14 +363,15 @@ void CAddrConfigView::DeleteSelected() {
         keys.push_back(m_list->GetItemData(row));
     }
     const bool japanese = m_context.IsJapaneseEdition();
+    const ui::SideDescription& side = SideShown();
     for (const std::uint32_t key : keys) {
         const int row = m_list->FindItemByKey(key);
         if (row < 0) {
             continue;  // a group freed with its last member; its record is gone already
         }
         const int image = m_list->GetIconIndex(row);
-        const std::string number = m_list->GetItemText(row, 1);
-        std::string name = m_list->GetItemText(row, 0);
+        const std::string number = RowText(*this, row, side, ui::Field::Number);
+        std::string name = RowText(*this, row, side, ui::Field::Name);
         if (japanese && m_namePairs.Find(key) != nullptr) {
             name = m_namePairs.FindNamePair(key, 1);
             m_namePairs.RemoveNamePair(key);

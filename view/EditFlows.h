@@ -21,14 +21,14 @@ enum class Field;
 // A notice box of the message-box convention over the view.
 void ShowNotice(CAddrConfigView& view, std::uint32_t message);
 
-// The two names of a row as the editors take them: column 0 outside the Japanese edition, else the
-// row's name pair (column 0 there shows both names).
+// The two names of a row as the editors take them: the name column outside the Japanese edition,
+// else the row's name pair (the name column there shows both names).
 struct RowNames {
     std::uint32_t key = 0;
     std::string name;
     std::string nameJa;
 };
-RowNames ReadRowNames(const CAddrConfigView& view, int row);
+RowNames ReadRowNames(const CAddrConfigView& view, int row, const ui::SideDescription& side);
 
 // The list's text of a field on a row of the side; empty for a field the side shows no column of.
 std::string RowText(const CAddrConfigView& view, int row, const ui::SideDescription& side,
