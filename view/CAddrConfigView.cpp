@@ -175,7 +175,8 @@ bool CAddrConfigView::LoadSide(const std::string& path, book::BookSide side) {
         for (const ui::Column& column : layout.columns) {
             switch (column.field) {
                 case ui::Field::Name:
-                    row.texts.push_back(japanese ? entry.name2 : entry.name);
+                    row.texts.push_back(japanese ? entry.name2 + " <" + entry.name + ">"
+                                                 : entry.name);
                     break;
                 case ui::Field::Number:
                     row.texts.push_back(ui::ThreeDigits(entry.regNo));
@@ -194,7 +195,6 @@ bool CAddrConfigView::LoadSide(const std::string& path, book::BookSide side) {
         }
         if (japanese) {
             m_namePairs.AddNamePair(row.key, entry.name, entry.name2);
-            row.texts.front() = entry.name2 + " <" + entry.name + ">";
         }
     }
     m_list->InsertItems(0, std::move(rows));

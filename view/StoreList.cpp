@@ -8,6 +8,7 @@
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
+#include "view/EditFlows.h"
 
 bool CAddrConfigView::StoreList() {
     const int sortColumn = m_sortColumn;
@@ -21,8 +22,7 @@ bool CAddrConfigView::StoreList() {
     if (side != nullptr) {
         const bool japanese = m_context.IsJapaneseEdition();
         const auto text = [&](int row, ui::Field field) {
-            const int column = side->ColumnOf(field);
-            return column >= 0 ? m_list->GetItemText(row, column) : std::string();
+            return RowText(*this, row, *side, field);
         };
         std::vector<book::AddressEntry> records(static_cast<std::size_t>(m_list->GetItemCount()));
         for (int row = 0; row < m_list->GetItemCount(); ++row) {
