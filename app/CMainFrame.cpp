@@ -295,7 +295,7 @@ void CMainFrame::ShowSide(int commandId) {
     }
     const bool mail = commandId == ID_VIEW_MAIL_SIDE;
     const int mode = mail ? ModeMail : ModePc;
-    if (m_view->SetDisplayMode(mode) == 1) {
+    if (m_view->SetDisplayMode(mode)) {
         m_commands.EnableMenuItem(ID_VIEW_MAIL_SIDE, !mail);
         m_commands.EnableMenuItem(ID_VIEW_PC_SIDE, mail);
         // CSV import exists on the mail side only.

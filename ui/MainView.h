@@ -23,8 +23,8 @@ public:
 
     // The rows shown back into their side's working copy; false when the copy was not written.
     virtual bool StoreList() = 0;
-    // 1 when the columns were rebuilt for the mode, 0 when it was shown already.
-    virtual int SetDisplayMode(int mode) = 0;
+    // True when the columns were rebuilt for the mode, false when it was shown already.
+    virtual bool SetDisplayMode(int mode) = 0;
     virtual void ReloadSide(int mode) = 0;
     virtual void SetDisplayModeShown(int mode) = 0;
     // Asked before the window closes; false keeps it open.

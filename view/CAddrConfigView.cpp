@@ -108,14 +108,14 @@ void CAddrConfigView::InsertColumns(const ui::SideDescription& side) {
     m_lastColumnFull = true;
 }
 
-int CAddrConfigView::SetDisplayMode(int mode) {
+bool CAddrConfigView::SetDisplayMode(int mode) {
     if (m_displayMode == ModeNone) {
         InsertColumns(ui::Describe(ui::Side::Mail));
         m_displayMode = ModeMail;
-        return 1;
+        return true;
     }
     if (mode == m_displayMode) {
-        return 0;
+        return false;
     }
     m_displayMode = mode;
     m_list->DeleteAllItems();
@@ -129,7 +129,7 @@ int CAddrConfigView::SetDisplayMode(int mode) {
         framework::ShowMessageBox(this, QStringLiteral("Sorry! not supported Yet!"),
                                   QApplication::applicationDisplayName(), framework::MB_OK);
     }
-    return 1;
+    return true;
 }
 
 void CAddrConfigView::ReloadSide(int mode) {

@@ -47,7 +47,7 @@ public:
 
     void BuildColumnTitles();
     void InsertColumns(const ui::SideDescription& side);
-    int SetDisplayMode(int mode) override;
+    bool SetDisplayMode(int mode) override;
     void ReloadSide(int mode) override;
     // True; a copy that is missing or empty leaves the list empty.
     bool LoadSide(const std::string& path, book::BookSide side);
