@@ -263,9 +263,29 @@ void CAddrConfigView::OnColumnClick(int column) {
     if (m_context.IsJapaneseEdition() && m_sortColumn == 0) {
         SortByFirstNames();
     } else {
-        m_list->SortItems([this](std::uint32_t a, std::uint32_t b) { return CompareRows(a, b); });
+        SortByColumnTexts();
     }
     ShowFirstSelected();
+}
+
+// CompareRows's order for any other column, over the rows' places: no look-up of a row by its
+// key per comparison. The text order is a strict weak order, so the standard sort serves.
+void CAddrConfigView::SortByColumnTexts() {
+    const int rows = m_list->GetItemCount();
+    std::vector<std::string_view> texts;
+    texts.reserve(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        texts.push_back(m_list->GetItemText(row, m_sortColumn));
+    }
+    const int sign = m_sortDescending ? -1 : 1;
+    const std::uint32_t sortLocale = m_context.sortLocale;
+    const std::uint32_t codePage = platform::CodePage();
+    std::vector<std::uint32_t> order(static_cast<std::size_t>(rows));
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return sign * CompareTexts(texts[a], texts[b], sortLocale, codePage) < 0;
+    });
+    m_list->ReorderItems(order);
 }
 
 // CompareRows's order for column 0 of the Japanese edition, with each row's first name decoded

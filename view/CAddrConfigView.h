@@ -141,6 +141,7 @@ private:
     std::uint32_t NextRowKey();
     int RowImageFor(std::string_view marker) const;
     void SortByFirstNames();
+    void SortByColumnTexts();
 
     CAddrConfigDoc& m_document;
     const ui::UiContext& m_context;

@@ -279,5 +279,46 @@ TEST_F(LoadSideTest, TheJapaneseNameSortKeepsTheComparisonsOrder) {
     }
 }
 
+// Every other column sorts its rows' places by the list's text order: the same order, ties and
+// both directions included, as the comparison of rows by their keys gives.
+TEST_F(LoadSideTest, AColumnSortKeepsTheComparisonsOrder) {
+    const std::vector<std::string> comments = {"b", "B",  "",  "a",    "b",
+                                               "A", "-x", "x", "same", "same"};
+    std::vector<std::string> lines = {"// This is Halvorn Brevia Utility Data."};
+    for (std::size_t i = 0; i < comments.size(); ++i) {
+        // Names and addresses repeat, so that every column has ties of its own.
+        lines.push_back("[MAIL_ADDR]=1," + std::to_string(i + 1) + ",Name" + std::to_string(i % 3) +
+                        ",m" + std::to_string(i % 4) + "@example.com," + comments[i]);
+    }
+    WriteDataFile(BookText(lines));
+    Start();
+    const auto byNumber = [this] {
+        List().SortItems([this](std::uint32_t a, std::uint32_t b) {
+            return List()
+                .GetItemText(List().FindItemByKey(a), 1)
+                .compare(List().GetItemText(List().FindItemByKey(b), 1));
+        });
+    };
+    const auto byComparison = [this] {
+        List().SortItems(
+            [this](std::uint32_t a, std::uint32_t b) { return View().CompareRows(a, b); });
+    };
+    for (const int column : {0, 2, 3}) {
+        for (const bool descending : {false, true}) {
+            SCOPED_TRACE(std::to_string(column) + (descending ? " descending" : ""));
+            View().OnColumnClick(1);
+            View().OnColumnClick(column);
+            if (descending) {
+                View().OnColumnClick(column);
+            }
+            ASSERT_EQ(View().SortDescending(), descending);
+            const std::vector<std::uint32_t> sorted = KeyOrder(List());
+            byNumber();
+            byComparison();
+            EXPECT_EQ(KeyOrder(List()), sorted);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace viewtest
