@@ -5,9 +5,9 @@
 //   std::stable_sort of the same names' collation keys made beforehand;
 // - list sort: the sort of column 0 by the list's text order, against std::stable_sort of the
 //   same texts by the same order.
-// Each at 1,000, 10,000 and 100,000 rows; the goals hold at 100,000. `--max-rows N` stops at a
-// smaller size. The view runs without its main window, on the offscreen platform unless
-// QT_QPA_PLATFORM says otherwise.
+// Each at 1,000, 10,000 and 100,000 rows, the list sort also at 1,000,000; the goals hold at
+// 100,000, the list sort's at 1,000,000. `--max-rows N` stops at a smaller size. The view runs
+// without its main window, on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +39,7 @@
 #include "book/GroupTable.h"
 #include "framework/CommandSet.h"
 #include "framework/ListControl.h"
+#include "framework/MessageBoxHook.h"
 #include "platform/ProcessLocale.h"
 #include "platform/SortCollation.h"
 #include "ui/MainView.h"
@@ -53,10 +54,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kSizes[] = {1000, 10000, 100000};
 constexpr std::size_t kGoalSize = 100000;
+// The list sort is also measured, and held to its goal, at a million rows, where a cost per
+// comparison beyond the comparison itself shows.
+constexpr std::size_t kListSortGoalSize = 1000000;
 constexpr int kRepeats = 3;
 constexpr double kLoadGoal = 5.0;
 constexpr double kNameSortGoal = 5.0;
-constexpr double kListSortGoal = 5.0;
+constexpr double kListSortGoal = 3.0;
 
 struct Edition {
     std::uint32_t languageId;
@@ -284,18 +288,18 @@ struct Result {
         baseline.push_back({size, baseSeconds});
     }
 
-    void Print(const char* name, const char* measuredText, const char* baselineText,
-               double goal) const {
+    void Print(const char* name, const char* measuredText, const char* baselineText, double goal,
+               std::size_t goalSize = kGoalSize) const {
         bench::PrintGrowth(std::string(name) + " (" + measuredText + ")", measured);
         bench::PrintGrowth(std::string(name) + " baseline (" + baselineText + ")", baseline);
         for (std::size_t i = 0; i < measured.size(); ++i) {
-            if (measured[i].size == kGoalSize && baseline[i].seconds > 0) {
+            if (measured[i].size == goalSize && baseline[i].seconds > 0) {
                 bench::PrintGoal(name, measured[i].seconds / baseline[i].seconds, baselineText,
                                  goal);
                 return;
             }
         }
-        bench::PrintNotMeasured(name, "stopped before 100k rows");
+        bench::PrintNotMeasured(name, "stopped before " + std::to_string(goalSize) + " rows");
     }
 };
 
@@ -303,6 +307,33 @@ void PrintStep(const char* name, std::size_t size, double seconds, double baseSe
     std::printf("  %s at %zu rows: %.2f ms against %.2f ms, %.2fx\n", name, size, seconds * 1e3,
                 baseSeconds * 1e3, seconds / baseSeconds);
     std::fflush(stdout);
+}
+
+// The sort of column 0 after a sort by number, against std::stable_sort of the same texts.
+void MeasureListSort(EditorList& editor, const std::string& path, std::size_t size, Result& list) {
+    std::vector<std::string> unsorted;
+    const double sortTime = bench::BestOf(kRepeats, [&] {
+        editor.Clear();
+        editor.Load(path);
+        editor.ClickHeader(1);  // by number, the names in no order
+        unsorted = editor.Names(false);
+        return editor.ClickHeader(0);
+    });
+    std::vector<std::string> sorted;
+    const double referenceTime = bench::BestOf(kRepeats, [&] {
+        sorted = unsorted;
+        const auto start = Clock::now();
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const std::string& a, const std::string& b) {
+                             return CompareTexts(a, b, g_sortLocale, platform::CodePage()) < 0;
+                         });
+        return bench::SecondsSince(start);
+    });
+    if (editor.Names(false) != sorted) {
+        Fail("the list's order differs from std::stable_sort's", size);
+    }
+    PrintStep("list sort", size, sortTime, referenceTime);
+    list.Add(size, sortTime, referenceTime);
 }
 
 // The side load and the list sort of the English edition, over the same books. The list sort is
@@ -336,30 +367,14 @@ void MeasureLoadAndListSort(const bench::ScratchFolder& folder,
         PrintStep("side load", size, loadTime, fillTime);
         load.Add(size, loadTime, fillTime);
 
-        std::vector<std::string> unsorted;
-        const double sortTime = bench::BestOf(kRepeats, [&] {
-            editor.Clear();
-            editor.Load(path);
-            editor.ClickHeader(1);  // by number, the names in no order
-            unsorted = editor.Names(false);
-            return editor.ClickHeader(0);
-        });
-        std::vector<std::string> sorted;
-        const double referenceTime = bench::BestOf(kRepeats, [&] {
-            sorted = unsorted;
-            const auto start = Clock::now();
-            std::stable_sort(sorted.begin(), sorted.end(),
-                             [](const std::string& a, const std::string& b) {
-                                 return CompareTexts(a, b, g_sortLocale, platform::CodePage()) < 0;
-                             });
-            return bench::SecondsSince(start);
-        });
-        if (editor.Names(false) != sorted) {
-            Fail("the list's order differs from std::stable_sort's", size);
-        }
-        PrintStep("list sort", size, sortTime, referenceTime);
-        list.Add(size, sortTime, referenceTime);
+        MeasureListSort(editor, path, size, list);
     }
+    if (sizes.empty() || sizes.back() < kGoalSize) {
+        return;
+    }
+    // A million rows for the list sort alone: the plain model's fill is not measured there.
+    const std::vector<book::AddressEntry> entries = MakeEntries(kListSortGoalSize, false);
+    MeasureListSort(editor, WriteWorkingCopy(folder, kEnglish, entries), kListSortGoalSize, list);
 }
 
 // Collation keys of the Japanese edition's first names, made with Qt alone.
@@ -436,6 +451,9 @@ int main(int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
+    // The books hold more than a side keeps, which the view reports at the first load of each:
+    // the report is answered here instead of waiting for an operator.
+    framework::MessageBoxHook boxes;
     const bench::ScratchFolder folder("brevia-view-bench");
     const std::vector<std::size_t> sizes = SizesUpTo(maxRows);
 
@@ -448,6 +466,7 @@ int main(int argc, char** argv) {
     std::printf("\nBest real time of %d runs:\n", kRepeats);
     load.Print("side load", "LoadSide in 1033", "Qt model fill and sort", kLoadGoal);
     names.Print("name sort", "column 0 in 1041", "stable_sort on keys", kNameSortGoal);
-    list.Print("list sort", "column 0 in 1033", "stable_sort of the texts", kListSortGoal);
+    list.Print("list sort", "column 0 in 1033", "stable_sort of the texts", kListSortGoal,
+               kListSortGoalSize);
     return 0;
 }
