@@ -46,7 +46,7 @@ void BookFixture::MakeWorkingCopies() {
     book::WorkingCopyOptions options;
     options.folder = m_folder.Path();
     options.createMissing = false;
-    for (const book::BookSide side : {book::SideMail, book::SidePc}) {
+    for (const book::Side side : {book::Side::Mail, book::Side::Pc}) {
         const book::WorkingCopyResult made =
             book::PrepareWorkingCopy(m_bookPath, side, m_groups.GetEdition(), options);
         if (!made.Ok()) {
@@ -62,8 +62,8 @@ void BookFixture::CheckRoundTrip() const {
     book::GroupTable groups(m_groups.GetEdition());
     const book::DataFile file(groups);
     std::vector<book::AddressEntry> entries(
-        static_cast<std::size_t>(file.CountEntries(m_bookPath, book::SideAll)));
-    entries.resize(static_cast<std::size_t>(file.ReadBook(m_bookPath, book::SideAll, entries)));
+        static_cast<std::size_t>(file.CountEntries(m_bookPath)));
+    entries.resize(static_cast<std::size_t>(file.ReadBook(m_bookPath, entries)));
     if (entries != m_entries || groups.Records() != m_groups.Records()) {
         std::fprintf(stderr, "book_bench: the fixture book does not read back as it was made\n");
         std::exit(1);

@@ -30,7 +30,7 @@ public:
     // with what was made: the editor reads them only while they are still these files.
     struct WorkingCopy {
         std::string path;
-        book::BookSide side;
+        book::Side side;
         platform::FileIdentity identity;
     };
     const std::vector<WorkingCopy>& WorkingCopies() const { return m_copies; }

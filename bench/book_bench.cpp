@@ -37,7 +37,7 @@ void CountBytes(benchmark::State& state, std::size_t bytesPerIteration) {
 // of the side, entries sized by it, then the read. The table lives on from load to load, as the
 // document's does.
 int LoadSide(const book::DataFile& file, book::GroupTable& groups, const std::string& path,
-             book::BookSide side) {
+             book::Side side) {
     groups.ResetGroups();
     const int count = file.CountEntries(path, side);
     std::vector<book::AddressEntry> entries(static_cast<std::size_t>(std::max(count, 0)));
@@ -156,7 +156,7 @@ void BM_LoadLargeBook(benchmark::State& state) {
     book::GroupTable groups(book::Edition::Japanese);
     const book::DataFile file(groups);
     for (auto _ : state) {
-        if (LoadSide(file, groups, path, book::SideMail) != count) {
+        if (LoadSide(file, groups, path, book::Side::Mail) != count) {
             state.SkipWithError("the large book did not read back whole");
             break;
         }

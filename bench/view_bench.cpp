@@ -250,7 +250,7 @@ struct EditorList {
 
     double Load(const std::string& path) {
         const auto start = Clock::now();
-        view.LoadSide(path, book::SideMail);
+        view.LoadSide(path, book::Side::Mail);
         return bench::SecondsSince(start);
     }
 

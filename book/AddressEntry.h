@@ -18,11 +18,11 @@ enum AddrKind : std::uint16_t {
     PcGroupMember = 6,  // likewise, for PC groups
 };
 
-// Sides of the book, as the reader, the counter and the working copies take them.
-enum BookSide : int {
-    SideAll = 0,
-    SideMail = 1,
-    SidePc = 2,
+// The two sides of the book. Where both are meant (reading or counting the whole book) the call
+// has its own overload without a side.
+enum class Side {
+    Mail,
+    Pc,
 };
 
 // The edition a book is read and written for: the Japanese one (interface language 1041) carries

@@ -32,8 +32,8 @@ SessionResult BookSession::Open(std::string dataPath) {
     WorkingCopyOptions options;
     options.followAnyLink = false;
     options.sourcePlace = m_bookPlace ? &*m_bookPlace : nullptr;
-    const WorkingCopyResult mail = m_document.PrepareWorkingCopy(m_dataPath, SideMail, options);
-    const WorkingCopyResult pc = m_document.PrepareWorkingCopy(m_dataPath, SidePc, options);
+    const WorkingCopyResult mail = m_document.PrepareWorkingCopy(m_dataPath, Side::Mail, options);
+    const WorkingCopyResult pc = m_document.PrepareWorkingCopy(m_dataPath, Side::Pc, options);
     m_mailWorkPath = mail.path.value_or(std::string());
     m_pcWorkPath = pc.path.value_or(std::string());
     if (mail.path) {
@@ -42,8 +42,8 @@ SessionResult BookSession::Open(std::string dataPath) {
     return mail.path && pc.path ? SessionResult::Done : SessionResult::NoWorkingCopies;
 }
 
-SessionResult BookSession::StoreSide(int side, std::span<const AddressEntry> entries) {
-    const std::string& path = side == SideMail ? m_mailWorkPath : m_pcWorkPath;
+SessionResult BookSession::StoreSide(Side side, std::span<const AddressEntry> entries) {
+    const std::string& path = side == Side::Mail ? m_mailWorkPath : m_pcWorkPath;
     if (path.empty()) {
         return SessionResult::NoWorkingCopies;
     }
@@ -90,8 +90,8 @@ SessionResult BookSession::WriteBookTo(const std::string& path) {
 }
 
 SessionResult BookSession::ImportBook(const std::string& sourcePath) {
-    const WorkingCopyResult mail = m_document.PrepareWorkingCopy(sourcePath, SideMail);
-    const WorkingCopyResult pc = m_document.PrepareWorkingCopy(sourcePath, SidePc);
+    const WorkingCopyResult mail = m_document.PrepareWorkingCopy(sourcePath, Side::Mail);
+    const WorkingCopyResult pc = m_document.PrepareWorkingCopy(sourcePath, Side::Pc);
     if (!mail.path || !pc.path) {
         // The book shown stays as it was rather than half replaced.
         for (const auto& made : {mail.path, pc.path}) {

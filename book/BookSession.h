@@ -40,8 +40,8 @@ public:
     // Whether both working copies exist, so that what is shown can be stored.
     bool HasWorkingCopies() const { return !m_mailWorkPath.empty() && !m_pcWorkPath.empty(); }
 
-    // The entries of a side (SideMail or SidePc) into its working copy, replacing what it held.
-    SessionResult StoreSide(int side, std::span<const AddressEntry> entries);
+    // The entries of a side into its working copy, replacing what it held.
+    SessionResult StoreSide(Side side, std::span<const AddressEntry> entries);
 
     // Whether a regular file other than the book read (or last written) now lies at the book's
     // name: replacing it would throw away what someone else wrote.

@@ -19,7 +19,7 @@ void CAddrConfigDoc::SetMessageCallback(book::DataFile::MessageCallback callback
 }
 
 book::WorkingCopyResult CAddrConfigDoc::PrepareWorkingCopy(
-    const std::string& sourcePath, int side, const book::WorkingCopyOptions& options) {
+    const std::string& sourcePath, book::Side side, const book::WorkingCopyOptions& options) {
     book::WorkingCopyResult result =
         book::PrepareWorkingCopy(sourcePath, side, m_groupTable.GetEdition(), options);
     if (result.path) {

@@ -55,14 +55,19 @@ public:
         return m_groupTable.UpdateMemberEverywhere(oldName, groupRegNo, kind, password, member);
     }
 
-    int CountEntries(const std::string& path, int side) const {
+    int CountEntries(const std::string& path, book::Side side) const {
         return m_dataFile.CountEntries(path, side);
     }
+    int CountEntries(const std::string& path) const { return m_dataFile.CountEntries(path); }
     int CountMemberLines(const std::string& path) const {
         return m_dataFile.CountMemberLines(path);
     }
-    int ReadBook(const std::string& path, int side, std::span<book::AddressEntry> entries) const {
+    int ReadBook(const std::string& path, book::Side side,
+                 std::span<book::AddressEntry> entries) const {
         return m_dataFile.ReadBook(path, side, entries);
+    }
+    int ReadBook(const std::string& path, std::span<book::AddressEntry> entries) const {
+        return m_dataFile.ReadBook(path, entries);
     }
     bool WriteBook(const std::string& path, std::span<const book::AddressEntry> entries) const {
         return m_dataFile.WriteBook(path, entries);
@@ -72,7 +77,7 @@ public:
         return m_dataFile.FormatBook(entries);
     }
     // Makes a working copy, which from now on is read and written only while it is the file made.
-    book::WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side,
+    book::WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, book::Side side,
                                                const book::WorkingCopyOptions& options = {});
     void ForgetWorkingCopy(const std::string& path) { m_dataFile.ForgetWorkingCopy(path); }
     // WriteJoinedBook over the working copies made here.

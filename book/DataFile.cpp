@@ -102,11 +102,11 @@ void ReadMemberLine(LineKey key, std::string_view value, SecondName rule, GroupT
     });
 }
 
-bool WantsSide(LineKey key, int side) {
-    if (key == LineKey::Mail) {
-        return side == SideMail || side == SideAll;
+bool WantsSide(LineKey key, std::optional<Side> side) {
+    if (!side) {
+        return true;
     }
-    return side == SidePc || side == SideAll;
+    return key == LineKey::Mail ? *side == Side::Mail : *side == Side::Pc;
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ std::string HeaderText(Edition edition) {
     return text;
 }
 
-int DataFile::CountEntries(const std::string& path, int side) const {
+int DataFile::Count(const std::string& path, std::optional<Side> side) const {
     if (m_touchSharedFile) {
         TouchSharedDataFile();
     }
@@ -131,18 +131,18 @@ int DataFile::CountEntries(const std::string& path, int side) const {
     if (!OpenForReading(path, file)) {
         return 0;
     }
-    return CountEntries(file, side);
+    return Count(file, side);
 }
 
-int DataFile::CountEntries(platform::LineSource& lines, int side) const {
+int DataFile::Count(platform::LineSource& lines, std::optional<Side> side) const {
     std::string_view line;
     if (!lines.ReadLineView(line)) {
         return 0;
     }
-    // A side counts its entry lines; any other side, every line that is not ignored.
-    const LineKey wanted = side == SideMail ? LineKey::Mail
-                           : side == SidePc ? LineKey::Pc
-                                            : LineKey::Other;
+    // A side counts its entry lines; no side, every line that is not ignored.
+    const LineKey wanted = !side                 ? LineKey::Other
+                           : *side == Side::Mail ? LineKey::Mail
+                                                 : LineKey::Pc;
     int count = 0;
     std::string_view value;
     while (lines.ReadLineView(line)) {
@@ -168,16 +168,17 @@ int DataFile::CountMemberLines(const std::string& path) const {
     return count;
 }
 
-int DataFile::ReadBook(const std::string& path, int side, std::span<AddressEntry> entries) const {
+int DataFile::Read(const std::string& path, std::optional<Side> side,
+                   std::span<AddressEntry> entries) const {
     platform::TextFile file;
     if (!OpenForReading(path, file)) {
         return 0;
     }
-    return ReadBook(file, side, entries);
+    return Read(file, side, entries);
 }
 
-int DataFile::ReadBook(platform::LineSource& lines, int side,
-                       std::span<AddressEntry> entries) const {
+int DataFile::Read(platform::LineSource& lines, std::optional<Side> side,
+                   std::span<AddressEntry> entries) const {
     std::string_view line;
     lines.ReadLineView(line);  // the header, whatever it holds
     std::int32_t version = 100;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -37,16 +38,29 @@ public:
     // asked to.
     void SetTouchesSharedFile(bool touches) { m_touchSharedFile = touches; }
 
-    // Number of entry lines of the side (1 mail, 2 PC, anything else every line). The file is
-    // only read; a missing or empty one counts 0.
-    int CountEntries(const std::string& path, int side) const;
-    int CountEntries(platform::LineSource& lines, int side) const;
+    // Number of entry lines of the side, or without a side every line that is not ignored. The
+    // file is only read; a missing or empty one counts 0.
+    int CountEntries(const std::string& path, Side side) const { return Count(path, side); }
+    int CountEntries(const std::string& path) const { return Count(path, std::nullopt); }
+    int CountEntries(platform::LineSource& lines, Side side) const { return Count(lines, side); }
+    int CountEntries(platform::LineSource& lines) const { return Count(lines, std::nullopt); }
     // Number of group member lines of either side, read as CountEntries reads.
     int CountMemberLines(const std::string& path) const;
-    // Reads the side's entries (0 all) into `entries`, at most entries.size(), and every member
-    // line into the group table. Returns the number of entries stored.
-    int ReadBook(const std::string& path, int side, std::span<AddressEntry> entries) const;
-    int ReadBook(platform::LineSource& lines, int side, std::span<AddressEntry> entries) const;
+    // Reads the side's entries (without a side, both sides' in file order) into `entries`, at
+    // most entries.size(), and every member line into the group table. Returns the number of
+    // entries stored.
+    int ReadBook(const std::string& path, Side side, std::span<AddressEntry> entries) const {
+        return Read(path, side, entries);
+    }
+    int ReadBook(const std::string& path, std::span<AddressEntry> entries) const {
+        return Read(path, std::nullopt, entries);
+    }
+    int ReadBook(platform::LineSource& lines, Side side, std::span<AddressEntry> entries) const {
+        return Read(lines, side, entries);
+    }
+    int ReadBook(platform::LineSource& lines, std::span<AddressEntry> entries) const {
+        return Read(lines, std::nullopt, entries);
+    }
     // Replaces the existing file at `path` with the entries and their groups' members. False, with
     // the old file left whole, when the file is missing, not writable or could not be replaced.
     bool WriteBook(const std::string& path, std::span<const AddressEntry> entries) const;
@@ -65,6 +79,14 @@ public:
     std::string FormatBook(std::span<const AddressEntry> entries) const;
 
 private:
+    // No side: both.
+    int Count(const std::string& path, std::optional<Side> side) const;
+    int Count(platform::LineSource& lines, std::optional<Side> side) const;
+    int Read(const std::string& path, std::optional<Side> side,
+             std::span<AddressEntry> entries) const;
+    int Read(platform::LineSource& lines, std::optional<Side> side,
+             std::span<AddressEntry> entries) const;
+
     GroupTable& m_groups;
     MessageCallback m_message;
     bool m_touchSharedFile = true;

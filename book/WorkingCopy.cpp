@@ -158,12 +158,12 @@ WorkingCopyResult Failed(std::string error) {
 
 }  // namespace
 
-std::string WorkingCopyPrefix(int side, pid_t pid) {
-    return std::string(side == SideMail ? kMailCopyPrefix : kPcCopyPrefix) + std::to_string(pid) +
+std::string WorkingCopyPrefix(Side side, pid_t pid) {
+    return std::string(side == Side::Mail ? kMailCopyPrefix : kPcCopyPrefix) + std::to_string(pid) +
            "@" + HostTag() + "-";
 }
 
-WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Edition edition,
+WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, Side side, Edition edition,
                                      const WorkingCopyOptions& options) {
     if (options.createMissing) {
         std::optional<platform::FilePlace> named;
@@ -186,7 +186,7 @@ WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Ed
         }
         return Failed("cannot read \"" + sourcePath + "\"");
     }
-    const bool mailSide = side == SideMail;
+    const bool mailSide = side == Side::Mail;
     std::string error;
     if (options.into != nullptr) {
         // The caller's replacement leaves nothing behind if this or anything after it fails.

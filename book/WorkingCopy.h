@@ -13,8 +13,8 @@
 // The per-side working copies of a data file. The book is never edited in place: each side is
 // split off into a fresh temporary file, edited there, and joined back by Apply.
 //
-// A mail copy (side 1) is named "~UAM<pid>@<host>-<random>.tmp" and keeps every line of the
-// source but the PC lines; a PC copy (any other side) is named "~UAP<pid>@<host>-<random>.tmp" and
+// A mail copy is named "~UAM<pid>@<host>-<random>.tmp" and keeps every line of the
+// source but the PC lines; a PC copy is named "~UAP<pid>@<host>-<random>.tmp" and
 // keeps every line but the mail lines; <pid> is the process that made it and <host> a mark of its
 // computer. Lines are told apart by their first eight
 // bytes, whatever their letter case; empty lines are dropped and every line kept is ended with CR
@@ -62,11 +62,11 @@ inline constexpr const char* kPcCopyPrefix = "~UAP";
 // On failure nothing is left behind but that header.
 // The header is the edition's. A source without a single line gives a copy that holds the
 // header, so that the book joined from the copies always starts with one.
-WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, int side, Edition edition,
+WorkingCopyResult PrepareWorkingCopy(const std::string& sourcePath, Side side, Edition edition,
                                      const WorkingCopyOptions& options = {});
 
 // The start of the names of the side's copies made by the process `pid` of this computer.
-std::string WorkingCopyPrefix(int side, pid_t pid);
+std::string WorkingCopyPrefix(Side side, pid_t pid);
 
 // Removes the working copies that editors of this user left in `folder` (by default the folder
 // PrepareWorkingCopy puts them in) and whose process is gone: a kill or a crash leaves whole

@@ -68,17 +68,18 @@ std::string CannotWriteText(const std::string& path) {
     return "cannot write \"" + path + "\": " + reason;
 }
 
-std::vector<book::AddressEntry> LoadBook(CAddrConfigDoc& doc, const std::string& path, int side) {
+std::vector<book::AddressEntry> LoadBook(CAddrConfigDoc& doc, const std::string& path,
+                                         std::optional<book::Side> side) {
     doc.ResetGroups();
     // The tool only reads its input and never makes the machine's shared book.
     doc.SetTouchesSharedFile(false);
     // Counting every line for all sides would size the array by junk lines too; the two sides'
     // entry lines are all ReadBook can store.
-    const int count = side == book::SideAll ? doc.CountEntries(path, book::SideMail) +
-                                                  doc.CountEntries(path, book::SidePc)
-                                            : doc.CountEntries(path, side);
+    const int count =
+        side ? doc.CountEntries(path, *side)
+             : doc.CountEntries(path, book::Side::Mail) + doc.CountEntries(path, book::Side::Pc);
     std::vector<book::AddressEntry> entries(static_cast<std::size_t>(count > 0 ? count : 0));
-    const int stored = doc.ReadBook(path, side, entries);
+    const int stored = side ? doc.ReadBook(path, *side, entries) : doc.ReadBook(path, entries);
     entries.resize(static_cast<std::size_t>(stored > 0 ? stored : 0));
     return entries;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,10 @@ bool IsSameFile(const std::string& a, const std::string& b);
 // Whether the two names are one name in one folder, whatever lies there (outputs replace names).
 bool IsSameName(const std::string& a, const std::string& b);
 
-// ResetGroups, CountEntries to size the entries and ReadBook of the side (book::BookSide); the
+// ResetGroups, CountEntries to size the entries and ReadBook of the side (no side: both); the
 // group table of `doc` is rebuilt from the file. Returns the entries read, in file order.
-std::vector<book::AddressEntry> LoadBook(CAddrConfigDoc& doc, const std::string& path, int side);
+std::vector<book::AddressEntry> LoadBook(CAddrConfigDoc& doc, const std::string& path,
+                                         std::optional<book::Side> side);
 
 // Numbers held by both a mail group and a PC group. Read together, the two sides share one group
 // table, so such groups come back with each other's members.

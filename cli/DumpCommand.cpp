@@ -1,3 +1,4 @@
+#include <optional>
 #include <ostream>
 
 #include <QJsonArray>
@@ -13,13 +14,14 @@
 namespace cli {
 namespace {
 
-bool ParseSide(const std::string& text, int& side) {
+// "all" is no side: the whole book.
+bool ParseSide(const std::string& text, std::optional<book::Side>& side) {
     if (text == "all") {
-        side = book::SideAll;
+        side = std::nullopt;
     } else if (text == "mail") {
-        side = book::SideMail;
+        side = book::Side::Mail;
     } else if (text == "pc") {
-        side = book::SidePc;
+        side = book::Side::Pc;
     } else {
         return false;
     }
@@ -82,7 +84,7 @@ int RunDump(const CommandContext& context, const std::vector<std::string>& args)
     if (parsed.positional.size() != 1) {
         return context.UsageError("dump needs exactly one FILE");
     }
-    int side = book::SideAll;
+    std::optional<book::Side> side;
     if (const auto sideText = parsed.Option("--side"); sideText && !ParseSide(*sideText, side)) {
         return context.UsageError("dump: --side is mail, pc or all, not \"" + *sideText + "\"");
     }

@@ -66,7 +66,7 @@ int RunExport(const CommandContext& context, const std::vector<std::string>& arg
 
     CAddrConfigDoc doc(book::EditionOf(context.options.languageId));
     const std::vector<book::AddressEntry> entries =
-        LoadBook(doc, path, mail ? book::SideMail : book::SidePc);
+        LoadBook(doc, path, mail ? book::Side::Mail : book::Side::Pc);
 
     // The import's default mapping: name, (second name,) address; the comment and the PC's
     // folder follow for the operator to map.

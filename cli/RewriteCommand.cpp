@@ -28,7 +28,7 @@ int RunRewrite(const CommandContext& context, const std::vector<std::string>& ar
 
     CAddrConfigDoc doc(book::EditionOf(context.options.languageId));
     doc.SetMessageCallback([&context](const std::string& text) { context.err << text << '\n'; });
-    const std::vector<book::AddressEntry> entries = LoadBook(doc, in, book::SideAll);
+    const std::vector<book::AddressEntry> entries = LoadBook(doc, in, std::nullopt);
     if (const auto shared = SharedGroupNumbers(entries); !shared.empty()) {
         return context.Failure("a mail group and a PC group share number " +
                                std::to_string(shared.front()) +

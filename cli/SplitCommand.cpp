@@ -55,8 +55,8 @@ int RunSplit(const CommandContext& context, const std::vector<std::string>& args
         book::WorkingCopyOptions options;
         options.createMissing = false;
         options.into = &*outputs[i];
-        const book::WorkingCopyResult made =
-            book::PrepareWorkingCopy(in, i == 0 ? book::SideMail : book::SidePc, edition, options);
+        const book::WorkingCopyResult made = book::PrepareWorkingCopy(
+            in, i == 0 ? book::Side::Mail : book::Side::Pc, edition, options);
         if (!made.Ok()) {
             return context.Failure(made.error);
         }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,17 +36,18 @@ constexpr Locale kLocales[] = {
 };
 
 std::vector<book::AddressEntry> ReadSide(book::GroupTable& groups, const book::DataFile& file,
-                                         std::string_view bytes, int side) {
+                                         std::string_view bytes, std::optional<book::Side> side) {
     groups.ResetGroups();
     platform::MemoryLines countLines(bytes);
-    const int count = file.CountEntries(countLines, side);
+    const int count = side ? file.CountEntries(countLines, *side) : file.CountEntries(countLines);
     fuzz::Require(count >= 0, "CountEntries is never negative");
     std::vector<book::AddressEntry> entries(static_cast<std::size_t>(count));
     platform::MemoryLines readLines(bytes);
-    const int read = file.ReadBook(readLines, side, entries);
+    const int read =
+        side ? file.ReadBook(readLines, *side, entries) : file.ReadBook(readLines, entries);
     fuzz::Require(read >= 0 && read <= count, "ReadBook stays within the counted capacity");
     // The count of a side is exactly its entry lines; of the whole book, every line that is read.
-    fuzz::Require(side == book::SideAll || read == count, "a side's count is its entries");
+    fuzz::Require(!side || read == count, "a side's count is its entries");
     entries.resize(static_cast<std::size_t>(read));
     return entries;
 }
@@ -54,7 +56,7 @@ std::string WriteAndReadBack(book::GroupTable& groups, const book::DataFile& fil
                              std::span<const book::AddressEntry> entries,
                              std::vector<book::AddressEntry>& readBack) {
     const std::string text = file.FormatBook(entries);
-    readBack = ReadSide(groups, file, text, book::SideAll);
+    readBack = ReadSide(groups, file, text, std::nullopt);
     return text;
 }
 
@@ -83,7 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The whole book last, so that the group table belongs to the entries written below.
     std::vector<book::AddressEntry> entries;
-    for (int side : {book::SideMail, book::SidePc, book::SideAll}) {
+    for (const std::optional<book::Side> side :
+         {std::optional(book::Side::Mail), std::optional(book::Side::Pc),
+          std::optional<book::Side>()}) {
         entries = ReadSide(groups, file, input, side);
     }
 

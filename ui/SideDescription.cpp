@@ -20,7 +20,7 @@ constexpr Column kPcColumns[] = {
 
 const SideDescription kMail = {
     .side = Side::Mail,
-    .bookSide = book::SideMail,
+    .bookSide = book::Side::Mail,
     .mode = ModeMail,
     .columns = kMailColumns,
     .address = {book::MailAddress, ImgMailAddress, 143, EditorKind::MailAddress,
@@ -32,7 +32,7 @@ const SideDescription kMail = {
 
 const SideDescription kPc = {
     .side = Side::Pc,
-    .bookSide = book::SidePc,
+    .bookSide = book::Side::Pc,
     .mode = ModePc,
     .columns = kPcColumns,
     .address = {book::PcAddress, ImgPcAddress, 144, EditorKind::PcAddress,

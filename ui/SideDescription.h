@@ -54,7 +54,7 @@ struct RowKind {
 
 struct SideDescription {
     Side side;
-    book::BookSide bookSide;
+    book::Side bookSide;
     DisplayMode mode;
     std::span<const Column> columns;
     RowKind address;

@@ -58,7 +58,7 @@ void CAddrConfigView::OnInitialUpdate() {
         ui::ShowCatalogueMessage(m_context, ui::message::kWorkingCopiesFailed,
                                  ui::MessageKind::Error, framework::MB_OK, this);
     }
-    LoadSide(m_session.MailWorkPath(), book::SideMail);
+    LoadSide(m_session.MailWorkPath(), book::Side::Mail);
     m_dirty = false;
     SetFullRowSelect(true);
     m_list->SetSingleSelection(true);
@@ -134,32 +134,35 @@ bool CAddrConfigView::SetDisplayMode(int mode) {
 
 void CAddrConfigView::ReloadSide(int mode) {
     if (mode == ModeMail) {
-        LoadSide(m_session.MailWorkPath(), book::SideMail);
+        LoadSide(m_session.MailWorkPath(), book::Side::Mail);
     } else if (mode == ModePc) {
-        LoadSide(m_session.PcWorkPath(), book::SidePc);
+        LoadSide(m_session.PcWorkPath(), book::Side::Pc);
     }
 }
 
-bool CAddrConfigView::LoadSide(const std::string& path, book::BookSide side) {
+bool CAddrConfigView::LoadSide(const std::string& path, std::optional<book::Side> side) {
     m_document.ResetGroups();
     m_nextRowKey = 0;
     ShowBookReadable();
-    const int count = path.empty() ? 0 : m_document.CountEntries(path, side);
+    const int count = path.empty() ? 0
+                      : side      ? m_document.CountEntries(path, *side)
+                                  : m_document.CountEntries(path);
     if (count <= 0) {
         ShowRowCount();  // the pane must not keep the count of the side shown before
         return true;
     }
     std::vector<book::AddressEntry> records(static_cast<std::size_t>(count));
-    const int filled = m_document.ReadBook(path, side, records);
+    const int filled =
+        side ? m_document.ReadBook(path, *side, records) : m_document.ReadBook(path, records);
     const auto read = static_cast<std::size_t>(std::max(filled, 0));
     ReportLoadLosses(path, std::span(records).first(read));
     const bool japanese = m_context.IsJapaneseEdition();
     // A whole book, read into a list of no side, takes its kinds from the PC side and its columns
     // from the mail side.
     const ui::SideDescription& kinds =
-        ui::Describe(side == book::SideMail ? ui::Side::Mail : ui::Side::Pc);
+        ui::Describe(side == book::Side::Mail ? ui::Side::Mail : ui::Side::Pc);
     const ui::SideDescription& layout =
-        ui::Describe(side == book::SidePc ? ui::Side::Pc : ui::Side::Mail);
+        ui::Describe(side == book::Side::Pc ? ui::Side::Pc : ui::Side::Mail);
     // Every record goes on top of the rows before it, so the block holds them last record first;
     // keys and name pairs still follow the file's order. One insertion for all: at the top one
     // by one, each row would move every row below it.

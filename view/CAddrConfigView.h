@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -50,7 +51,7 @@ public:
     bool SetDisplayMode(int mode) override;
     void ReloadSide(int mode) override;
     // True; a copy that is missing or empty leaves the list empty.
-    bool LoadSide(const std::string& path, book::BookSide side);
+    bool LoadSide(const std::string& path, std::optional<book::Side> side);
     // Insert one row and return its index; `texts` are the column texts in order.
     int AddRow(int index, std::string_view marker, const std::vector<std::string>& texts) override;
     int AddRowJa(int index, std::string_view marker, const std::vector<std::string>& texts,

@@ -101,17 +101,17 @@ void CAddrConfigView::OnFileImport() {
     m_namePairs.ClearNamePairs();
     switch (m_displayMode) {
         case ModeMail:
-            LoadSide(m_session.MailWorkPath(), book::SideMail);
+            LoadSide(m_session.MailWorkPath(), book::Side::Mail);
             break;
         case ModePc:
-            LoadSide(m_session.PcWorkPath(), book::SidePc);
+            LoadSide(m_session.PcWorkPath(), book::Side::Pc);
             break;
         case ModeAll:
         case ModeNone:
-            LoadSide(m_session.MailWorkPath(), book::SideAll);
+            LoadSide(m_session.MailWorkPath(), std::nullopt);
             break;
         default:
-            LoadSide(m_session.MailWorkPath(), book::SideMail);
+            LoadSide(m_session.MailWorkPath(), book::Side::Mail);
             break;
     }
     SetDirty(true);

@@ -47,7 +47,8 @@ bool CAddrConfigView::StoreList() {
                     static_cast<std::uint16_t>(platform::Atol(text(row, ui::Field::Folder)));
             }
         }
-        const int bookSide = side->side == ui::Side::Mail ? book::SideMail : book::SidePc;
+        const book::Side bookSide =
+            side->side == ui::Side::Mail ? book::Side::Mail : book::Side::Pc;
         stored = m_session.StoreSide(bookSide, records) == book::SessionResult::Done;
     }
 

@@ -166,7 +166,7 @@ TEST_F(BookSessionTest, StoreSideReplacesOnlyThatSidesCopy) {
     const std::vector<book::AddressEntry> entries = {
         booktest::Entry(book::MailAddress, 5, "New Desk", "new@example.com", "Hall")};
 
-    ASSERT_EQ(m_session->StoreSide(book::SideMail, entries), SessionResult::Done);
+    ASSERT_EQ(m_session->StoreSide(book::Side::Mail, entries), SessionResult::Done);
     EXPECT_EQ(ReadBytes(m_session->MailWorkPath()), m_document->FormatBook(entries));
     EXPECT_EQ(ReadBytes(m_session->PcWorkPath()), pc);
     ASSERT_EQ(m_session->WriteBook(), SessionResult::Done);
@@ -177,8 +177,8 @@ TEST_F(BookSessionTest, StoreSideReplacesOnlyThatSidesCopy) {
 TEST_F(BookSessionTest, WithoutWorkingCopiesNothingIsStoredOrWritten) {
     ASSERT_EQ(m_session->Open(TempPath("missing/address.dat")), SessionResult::NoWorkingCopies);
     const std::vector<book::AddressEntry> entries = {booktest::Entry(book::MailAddress, 5, "Desk")};
-    EXPECT_EQ(m_session->StoreSide(book::SideMail, entries), SessionResult::NoWorkingCopies);
-    EXPECT_EQ(m_session->StoreSide(book::SidePc, entries), SessionResult::NoWorkingCopies);
+    EXPECT_EQ(m_session->StoreSide(book::Side::Mail, entries), SessionResult::NoWorkingCopies);
+    EXPECT_EQ(m_session->StoreSide(book::Side::Pc, entries), SessionResult::NoWorkingCopies);
     EXPECT_EQ(m_session->WriteBook(), SessionResult::NotWritten);
     EXPECT_FALSE(Exists(TempPath("missing/address.dat")));
 }

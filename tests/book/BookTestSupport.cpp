@@ -163,21 +163,34 @@ std::string BookTest::MakeProductFolder(const std::string& root) {
     return folder;
 }
 
-std::vector<book::AddressEntry> BookTest::Read(const std::string& path, int side,
+std::vector<book::AddressEntry> BookTest::Read(const std::string& path, OptionalSide side,
                                                std::size_t capacity) {
     std::vector<book::AddressEntry> entries(capacity);
-    const int stored = m_file.ReadBook(path, side, entries);
+    const int stored = ReadBook(m_file, path, side, entries);
     EXPECT_GE(stored, 0);
     EXPECT_LE(static_cast<std::size_t>(stored), capacity);
     entries.resize(static_cast<std::size_t>(std::max(stored, 0)));
     return entries;
 }
 
-std::vector<book::AddressEntry> BookTest::ReadText(std::string_view bytes, int side,
+std::vector<book::AddressEntry> BookTest::ReadText(std::string_view bytes, OptionalSide side,
                                                    std::size_t capacity) {
     const std::string path = TempPath("read.dat");
     WriteBytes(path, bytes);
     return Read(path, side, capacity);
+}
+
+int CountEntries(const book::DataFile& file, const std::string& path, OptionalSide side) {
+    return side ? file.CountEntries(path, *side) : file.CountEntries(path);
+}
+
+int ReadBook(const book::DataFile& file, const std::string& path, OptionalSide side,
+             std::span<book::AddressEntry> entries) {
+    return side ? file.ReadBook(path, *side, entries) : file.ReadBook(path, entries);
+}
+
+std::string SideName(OptionalSide side) {
+    return !side ? "all" : *side == book::Side::Mail ? "mail" : "pc";
 }
 
 }  // namespace booktest

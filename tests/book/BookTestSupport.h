@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,14 @@ bool Exists(const std::string& path);
 
 std::string FixturePath(std::string_view name);
 std::string FixtureBytes(std::string_view name);
+
+// Tables of cases name the whole book as no side; these call the overload each case means.
+using OptionalSide = std::optional<book::Side>;
+int CountEntries(const book::DataFile& file, const std::string& path, OptionalSide side);
+int ReadBook(const book::DataFile& file, const std::string& path, OptionalSide side,
+             std::span<book::AddressEntry> entries);
+// "all", "mail" or "pc", for traces.
+std::string SideName(OptionalSide side);
 
 // The lines, each ended with CR LF, as the writer ends them.
 std::string CrLf(std::initializer_list<std::string_view> lines);
@@ -82,10 +92,11 @@ protected:
     static std::string MakeProductFolder(const std::string& root);
 
     // Reads the file with `m_file`; the result holds the stored entries only.
-    std::vector<book::AddressEntry> Read(const std::string& path, int side = book::SideAll,
+    std::vector<book::AddressEntry> Read(const std::string& path, OptionalSide side = std::nullopt,
                                          std::size_t capacity = 400);
     // Writes the bytes to a temp file and reads it.
-    std::vector<book::AddressEntry> ReadText(std::string_view bytes, int side = book::SideAll,
+    std::vector<book::AddressEntry> ReadText(std::string_view bytes,
+                                             OptionalSide side = std::nullopt,
                                              std::size_t capacity = 400);
 
     QTemporaryDir m_temp;

@@ -23,9 +23,9 @@ TEST_F(CAddrConfigDocTest, OperationsReachTheDocumentsOwnTableAndCallbacks) {
 
     const std::string path = TempPath("book.dat");
     booktest::WriteBytes(path, booktest::FixtureBytes("sample-book-1033.dat"));
-    ASSERT_EQ(doc.CountEntries(path, book::SideAll), 6);
+    ASSERT_EQ(doc.CountEntries(path), 6);
     std::vector<book::AddressEntry> entries(4);
-    ASSERT_EQ(doc.ReadBook(path, book::SideAll, entries), 4);
+    ASSERT_EQ(doc.ReadBook(path, entries), 4);
     EXPECT_EQ(doc.GetGroupMemberCount(12), 1);
     EXPECT_EQ(doc.GroupTable().Records()[0].regNo, 12);
 

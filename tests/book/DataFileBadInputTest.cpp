@@ -47,18 +47,18 @@ protected:
     // The reader and the counter agree for each side, so that an array sized by the count holds
     // exactly what the reader stores.
     void ExpectReadable(const std::string& path) {
-        for (int side : {book::SideMail, book::SidePc}) {
+        for (const book::Side side : {book::Side::Mail, book::Side::Pc}) {
             m_groups.ResetGroups();
             const int count = m_file.CountEntries(path, side);
             ASSERT_GE(count, 0);
             EXPECT_EQ(Read(path, side, static_cast<std::size_t>(count) + 5).size(),
                       static_cast<std::size_t>(count))
-                << "side " << side;
+                << "side " << booktest::SideName(side);
             ExpectSoundTable();
         }
         m_groups.ResetGroups();
-        const int all = m_file.CountEntries(path, book::SideAll);
-        EXPECT_LE(Read(path, book::SideAll, static_cast<std::size_t>(all)).size(),
+        const int all = m_file.CountEntries(path);
+        EXPECT_LE(Read(path, std::nullopt, static_cast<std::size_t>(all)).size(),
                   static_cast<std::size_t>(all));
         ExpectSoundTable();
     }
@@ -187,7 +187,7 @@ TEST_F(DataFileBadInputTest, MegabyteLinesAreReadThrough) {
         ASSERT_EQ(entries.size(), c.entries + 1);
         EXPECT_EQ(entries.back().name, "Normal");
         EXPECT_EQ(entries.back().comment, "after");
-        EXPECT_EQ(m_file.CountEntries(TempPath("read.dat"), book::SideMail), c.mailLines);
+        EXPECT_EQ(m_file.CountEntries(TempPath("read.dat"), book::Side::Mail), c.mailLines);
     }
     // The last case: a name made only of full-width spaces is no member.
     ASSERT_TRUE(RecordOf(m_groups, 12));
@@ -236,7 +236,7 @@ TEST_F(DataFileBadInputTest, LineEndsOtherThanCrLf) {
             EXPECT_EQ(entry.comment, "c");
         }
         EXPECT_EQ(regNos, c.regNos);
-        EXPECT_EQ(m_file.CountEntries(TempPath("read.dat"), book::SideMail),
+        EXPECT_EQ(m_file.CountEntries(TempPath("read.dat"), book::Side::Mail),
                   static_cast<int>(c.regNos.size()));
         EXPECT_EQ(booktest::ReadBytes(TempPath("read.dat")), c.text) << "the count rewrote it";
     }

@@ -33,20 +33,18 @@ TEST_F(DataFileCountTest, CountsTheSidesEntryLinesOrEveryLineThatIsNotIgnored) {
                          "[mail_addr]=1,9,Lower,l@example.com,c",
                      }));
     struct Case {
-        int side;
+        booktest::OptionalSide side;
         int count;
     } const cases[] = {
-        {book::SideMail, 2},
-        {book::SidePc, 3},
+        {book::Side::Mail, 2},
+        {book::Side::Pc, 3},
         // Every line that is neither empty nor a comment, whatever its key.
-        {book::SideAll, 11},
-        {3, 11},
-        {-1, 11},
+        {std::nullopt, 11},
     };
     const std::string before = ReadBytes(path);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.side);
-        EXPECT_EQ(m_file.CountEntries(path, c.side), c.count);
+        SCOPED_TRACE(booktest::SideName(c.side));
+        EXPECT_EQ(booktest::CountEntries(m_file, path, c.side), c.count);
     }
     EXPECT_EQ(ReadBytes(path), before);
 }
@@ -55,8 +53,8 @@ TEST_F(DataFileCountTest, CountMatchesWhatTheReaderStoresForEachSide) {
     const std::string path = booktest::FixturePath("sample-book-1041.dat");
     const std::string copy = TempPath("copy.dat");
     WriteBytes(copy, ReadBytes(path));
-    for (int side : {book::SideMail, book::SidePc}) {
-        SCOPED_TRACE(side);
+    for (const book::Side side : {book::Side::Mail, book::Side::Pc}) {
+        SCOPED_TRACE(booktest::SideName(side));
         const int count = m_file.CountEntries(copy, side);
         EXPECT_EQ(count, 2);
         EXPECT_EQ(Read(copy, side, static_cast<std::size_t>(count)).size(), 2u);
@@ -71,8 +69,8 @@ TEST_F(DataFileCountTest, EmptyOrMissingFileCountsZeroAndIsLeftAsItIs) {
         const std::string empty = TempPath("empty" + std::to_string(language) + ".dat");
         const std::string missing = TempPath("missing" + std::to_string(language) + ".dat");
         WriteBytes(empty, "");
-        EXPECT_EQ(m_file.CountEntries(empty, book::SideMail), 0);
-        EXPECT_EQ(m_file.CountEntries(missing, book::SideAll), 0);
+        EXPECT_EQ(m_file.CountEntries(empty, book::Side::Mail), 0);
+        EXPECT_EQ(m_file.CountEntries(missing), 0);
         EXPECT_EQ(ReadBytes(empty), "");
         EXPECT_FALSE(booktest::Exists(missing));
     }
@@ -83,7 +81,7 @@ TEST_F(DataFileCountTest, FileWithOnlyAHeaderIsLeftAlone) {
         SCOPED_TRACE(::testing::PrintToString(std::string(text)));
         const std::string path = TempPath("header.dat");
         WriteBytes(path, text);
-        EXPECT_EQ(m_file.CountEntries(path, book::SideAll), 0);
+        EXPECT_EQ(m_file.CountEntries(path), 0);
         EXPECT_EQ(ReadBytes(path), text);
     }
 }
@@ -91,9 +89,9 @@ TEST_F(DataFileCountTest, FileWithOnlyAHeaderIsLeftAlone) {
 TEST_F(DataFileCountTest, PathThatCannotBeOpenedCountsZeroAndCreatesNothing) {
     const std::string folder = TempPath("folder");
     std::filesystem::create_directory(folder);
-    EXPECT_EQ(m_file.CountEntries(folder, book::SideAll), 0);
+    EXPECT_EQ(m_file.CountEntries(folder), 0);
     const std::string inMissingFolder = TempPath("no-such-folder/book.dat");
-    EXPECT_EQ(m_file.CountEntries(inMissingFolder, book::SideAll), 0);
+    EXPECT_EQ(m_file.CountEntries(inMissingFolder), 0);
     EXPECT_FALSE(booktest::Exists(TempPath("no-such-folder")));
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "BookTestSupport.h"
@@ -101,16 +102,19 @@ protected:
         UseLanguage(languageId);
         const std::string bytes = ReadBytes(source);
         std::string out = "language " + std::to_string(languageId) + "\n";
-        for (const int side : {book::SideAll, book::SideMail, book::SidePc}) {
-            const std::string path = TempPath("read-" + std::to_string(side) + ".dat");
+        // Numbered as the dumps name them: 0 the whole book, 1 mail, 2 PC.
+        const std::pair<int, booktest::OptionalSide> sides[] = {
+            {0, std::nullopt}, {1, book::Side::Mail}, {2, book::Side::Pc}};
+        for (const auto& [number, side] : sides) {
+            const std::string path = TempPath("read-" + std::to_string(number) + ".dat");
             booktest::WriteBytes(path, bytes);
             book::GroupTable groups(book::EditionOf(languageId));
             const book::DataFile file(groups);
-            const int count = file.CountEntries(path, side);
+            const int count = booktest::CountEntries(file, path, side);
             std::vector<book::AddressEntry> entries(static_cast<std::size_t>(std::max(count, 0)));
-            const int read = file.ReadBook(path, side, entries);
-            out += "side " + std::to_string(side) + ": count " + std::to_string(count) + ", read " +
-                   std::to_string(read) + "\n";
+            const int read = booktest::ReadBook(file, path, side, entries);
+            out += "side " + std::to_string(number) + ": count " + std::to_string(count) +
+                   ", read " + std::to_string(read) + "\n";
             for (int i = 0; i < read; ++i) {
                 DumpEntry(out, entries[static_cast<std::size_t>(i)]);
             }

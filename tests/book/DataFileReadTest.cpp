@@ -42,7 +42,7 @@ TEST_F(DataFileReadTest, FirstLineIsSkippedWhateverItHolds) {
         SCOPED_TRACE(first);
         const std::string text = CrLf({first, "[MAIL_ADDR]=1,2,Kept,kept@example.com,c"});
         EXPECT_EQ(RegNos(ReadText(text)), RegNoList{2});
-        EXPECT_EQ(m_file.CountEntries(TempPath("read.dat"), book::SideMail), 1);
+        EXPECT_EQ(m_file.CountEntries(TempPath("read.dat"), book::Side::Mail), 1);
     }
 }
 
@@ -89,19 +89,18 @@ TEST_F(DataFileReadTest, SideChoosesEntryLinesWhileMemberLinesOfBothSidesFillThe
         "[PC_ADDR_GM]=6,30,Scan Share,scanpc01,3",
     });
     struct Case {
-        int side;
+        booktest::OptionalSide side;
         RegNoList regNos;
         std::int32_t mailGroupKind;
         std::int32_t pcGroupKind;
         const char* pcPassword;
     } const cases[] = {
-        {book::SideAll, {7, 12, 21, 30}, book::MailGroup, book::PcGroup, "1234"},
-        {book::SideMail, {7, 12}, book::MailGroup, book::PcGroupMember, ""},
-        {book::SidePc, {21, 30}, book::MailGroupMember, book::PcGroup, "1234"},
-        {9, {}, book::MailGroupMember, book::PcGroupMember, ""},
+        {std::nullopt, {7, 12, 21, 30}, book::MailGroup, book::PcGroup, "1234"},
+        {book::Side::Mail, {7, 12}, book::MailGroup, book::PcGroupMember, ""},
+        {book::Side::Pc, {21, 30}, book::MailGroupMember, book::PcGroup, "1234"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.side);
+        SCOPED_TRACE(booktest::SideName(c.side));
         m_groups.ResetGroups();
         EXPECT_EQ(RegNos(ReadText(text, c.side)), c.regNos);
         ASSERT_TRUE(RecordOf(m_groups, 12) && RecordOf(m_groups, 30));
@@ -259,7 +258,7 @@ TEST_F(DataFileReadTest, FieldsFollowTheNumberAndTextRules) {
         entries[0].checkLevel = 10;
         entries[0].name2 = "old";
         booktest::WriteBytes(TempPath("line.dat"), CrLf({"// header", c.line}));
-        ASSERT_EQ(m_file.ReadBook(TempPath("line.dat"), book::SideAll, entries), 1);
+        ASSERT_EQ(m_file.ReadBook(TempPath("line.dat"), entries), 1);
         AddressEntry expected = Entry(c.kind, c.regNo, c.name, c.address, c.comment);
         expected.folderNo = c.folderNo;
         expected.password = c.password;
@@ -336,7 +335,7 @@ TEST_F(DataFileReadTest, IgnoredLinesChangeNothing) {
     }));
     EXPECT_EQ(RegNos(entries), (RegNoList{1, 2}));
     EXPECT_TRUE(m_groups.Records() == book::GroupTable(book::Edition::Standard).Records());
-    EXPECT_EQ(m_file.CountEntries(TempPath("read.dat"), book::SideMail), 2);
+    EXPECT_EQ(m_file.CountEntries(TempPath("read.dat"), book::Side::Mail), 2);
 }
 
 // Entries stop at the array's size, but the member lines of the last groups still count.
@@ -365,7 +364,7 @@ TEST_F(DataFileReadTest, CapacityStopsEntriesButNotMemberLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.capacity);
         m_groups.ResetGroups();
-        EXPECT_EQ(RegNos(ReadText(text, book::SideMail, c.capacity)), c.regNos);
+        EXPECT_EQ(RegNos(ReadText(text, book::Side::Mail, c.capacity)), c.regNos);
         ASSERT_TRUE(RecordOf(m_groups, 12) && RecordOf(m_groups, 13));
         EXPECT_EQ(MemberNames(m_groups, 12), (std::vector<std::string>{"Front Desk", "Back Desk"}));
         EXPECT_EQ(MemberNames(m_groups, 13), std::vector<std::string>{"Back Desk"});
@@ -383,7 +382,7 @@ TEST_F(DataFileReadTest, PathThatIsNoReadableFileReadsNothing) {
     for (const std::string& path : {TempPath("missing.dat"), folder, fifo}) {
         SCOPED_TRACE(path);
         std::vector<AddressEntry> entries(4);
-        EXPECT_EQ(m_file.ReadBook(path, book::SideAll, entries), 0);
+        EXPECT_EQ(m_file.ReadBook(path, entries), 0);
         EXPECT_FALSE(booktest::Exists(TempPath("missing.dat")));
     }
     EXPECT_TRUE(m_groups.Records() == book::GroupTable(book::Edition::Standard).Records());

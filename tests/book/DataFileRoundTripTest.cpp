@@ -113,7 +113,7 @@ protected:
     void ReadInto(const std::string& path, Reading& reading) {
         DataFile file(reading.groups);
         reading.entries.assign(200, AddressEntry{});
-        const int stored = file.ReadBook(path, book::SideAll, reading.entries);
+        const int stored = file.ReadBook(path, reading.entries);
         ASSERT_EQ(stored, 200);
     }
     std::string EmptyFile(const char* name) {
@@ -145,8 +145,8 @@ TEST_P(DataFileRoundTripTest, FullBookSurvivesWriteReadWrite) {
     EXPECT_EQ(two.entries, one.entries);
     booktest::ExpectSameTable(two.groups, one.groups);
 
-    EXPECT_EQ(m_file.CountEntries(second, book::SideMail), 100);
-    EXPECT_EQ(m_file.CountEntries(second, book::SidePc), 100);
+    EXPECT_EQ(m_file.CountEntries(second, book::Side::Mail), 100);
+    EXPECT_EQ(m_file.CountEntries(second, book::Side::Pc), 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DataFileRoundTripTest,

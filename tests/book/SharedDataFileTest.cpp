@@ -179,7 +179,7 @@ TEST_F(SharedDataFileTest, CountAndWriteMakeSureTheSharedFileExists) {
             if (write) {
                 EXPECT_TRUE(m_file.WriteBook(target, booktest::SampleEntries()));
             } else {
-                EXPECT_EQ(m_file.CountEntries(target, book::SideAll), 0);
+                EXPECT_EQ(m_file.CountEntries(target), 0);
             }
             EXPECT_EQ(Exists(SharedFile(AppDataRoot())), c.inAppData);
             EXPECT_EQ(Exists(SharedFile(DocumentsRoot())), c.inDocuments);
@@ -189,7 +189,7 @@ TEST_F(SharedDataFileTest, CountAndWriteMakeSureTheSharedFileExists) {
     UseOsVersion(6);
     WriteBytes(SharedFile(AppDataRoot()), "kept\r\n");
     WriteBytes(target, "// header\r\n");
-    EXPECT_EQ(m_file.CountEntries(target, book::SideAll), 0);
+    EXPECT_EQ(m_file.CountEntries(target), 0);
     EXPECT_TRUE(m_file.WriteBook(target, booktest::SampleEntries()));
     EXPECT_EQ(ReadBytes(SharedFile(AppDataRoot())), "kept\r\n");
 }
@@ -200,7 +200,7 @@ TEST_F(SharedDataFileTest, FirstCountMakesTheSharedBookGroupWritable) {
     const std::optional<std::string> path = book::GetDataFilePath();
     ASSERT_TRUE(path.has_value());
 
-    EXPECT_EQ(m_file.CountEntries(*path, book::SideMail), 0);
+    EXPECT_EQ(m_file.CountEntries(*path, book::Side::Mail), 0);
     EXPECT_EQ(ReadBytes(*path), "");
     EXPECT_EQ(ModeOf(*path) & (S_IWGRP | S_IWOTH), S_IWGRP);
 }
@@ -217,7 +217,7 @@ TEST_F(SharedDataFileTest, LinkAtTheSharedFileIsNeitherFollowedNorOpened) {
         EXPECT_FALSE(book::EnsureSharedDataFile("address.dat", mode));
     }
     WriteBytes(TempPath("book.dat"), "// header\r\n");
-    EXPECT_EQ(m_file.CountEntries(TempPath("book.dat"), book::SideAll), 0);
+    EXPECT_EQ(m_file.CountEntries(TempPath("book.dat")), 0);
     EXPECT_EQ(ReadBytes(secret), "only the editor's user may read this\r\n");
     EXPECT_TRUE(std::filesystem::is_symlink(SharedFile(AppDataRoot())));
 }

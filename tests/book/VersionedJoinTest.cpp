@@ -70,9 +70,9 @@ TEST_F(VersionedJoinTest, OldLinesTakeTheirNameAsSecondNameAndReadTheSame) {
         std::vector<book::AddressEntry> oldEntries(4);
         std::vector<book::AddressEntry> newEntries(4);
         oldEntries.resize(static_cast<std::size_t>(
-            book::DataFile(oldGroups).ReadBook(TempPath("old.dat"), book::SideAll, oldEntries)));
+            book::DataFile(oldGroups).ReadBook(TempPath("old.dat"), oldEntries)));
         newEntries.resize(static_cast<std::size_t>(
-            book::DataFile(newGroups).ReadBook(TempPath("new.dat"), book::SideAll, newEntries)));
+            book::DataFile(newGroups).ReadBook(TempPath("new.dat"), newEntries)));
         EXPECT_EQ(newEntries, oldEntries);
         ExpectSameTable(newGroups, oldGroups);
     }
@@ -132,9 +132,9 @@ TEST_F(VersionedJoinTest, JoinKeepsTheMailCopysBytesAndReadsBackWithEachCopysSec
     EXPECT_EQ(*joined, std::string(kJa) +
                            "\n[VERSION]=103\n[MAIL_ADDR]=1,1,Ann,a@x,,Anna\n"
                            "[PC_ADDR]=2,2,Pc,host,3,,Pc\r\n");
-    const std::vector<book::AddressEntry> pcBefore = Read(pc, book::SidePc);
+    const std::vector<book::AddressEntry> pcBefore = Read(pc, book::Side::Pc);
     WriteBytes(TempPath("joined.dat"), *joined);
-    const std::vector<book::AddressEntry> pcAfter = Read(TempPath("joined.dat"), book::SidePc);
+    const std::vector<book::AddressEntry> pcAfter = Read(TempPath("joined.dat"), book::Side::Pc);
     ASSERT_EQ(pcAfter.size(), 1u);
     EXPECT_EQ(pcAfter, pcBefore);
     EXPECT_EQ(pcAfter[0].name2, "Pc");

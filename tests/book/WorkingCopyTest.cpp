@@ -66,7 +66,7 @@ protected:
     }
 
     // The copy's path; fails the test when none was made.
-    std::string Copy(const std::string& source, int side) const {
+    std::string Copy(const std::string& source, book::Side side) const {
         const book::WorkingCopyResult result =
             book::PrepareWorkingCopy(source, side, CurrentEdition());
         EXPECT_TRUE(result.Ok()) << result.error;
@@ -87,7 +87,7 @@ protected:
         const std::string name = copy.filename().string();
         EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
         // The editor's process and computer follow, so that a later start can tell a dead one's.
-        const int side = prefix == "~UAM" ? book::SideMail : book::SidePc;
+        const book::Side side = prefix == "~UAM" ? book::Side::Mail : book::Side::Pc;
         EXPECT_EQ(name.rfind(book::WorkingCopyPrefix(side, ::getpid()), 0), 0u) << name;
         EXPECT_GT(name.size(), prefix.size() + 4) << name;
         EXPECT_EQ(copy.extension(), ".tmp") << name;
@@ -103,8 +103,8 @@ TEST_F(WorkingCopyTest, EachSideKeepsAllButTheOtherSidesLines) {
     WriteBytes(source, kMixedBook);
 
     CAddrConfigDoc doc(CurrentEdition());
-    const book::WorkingCopyResult mail = doc.PrepareWorkingCopy(source, book::SideMail);
-    const book::WorkingCopyResult pc = doc.PrepareWorkingCopy(source, book::SidePc);
+    const book::WorkingCopyResult mail = doc.PrepareWorkingCopy(source, book::Side::Mail);
+    const book::WorkingCopyResult pc = doc.PrepareWorkingCopy(source, book::Side::Pc);
     ASSERT_TRUE(mail.Ok()) << mail.error;
     ASSERT_TRUE(pc.Ok()) << pc.error;
     ExpectCopyName(*mail.path, shared, "~UAM");
@@ -141,25 +141,12 @@ TEST_F(WorkingCopyTest, EachSideKeepsAllButTheOtherSidesLines) {
     EXPECT_EQ(numbers, (std::vector<std::int32_t>{7, 12}));
 }
 
-TEST_F(WorkingCopyTest, AnySideButMailMakesAPcCopy) {
-    const std::string folder = UseTmpFolder();
-    const std::string source = TempPath("book.dat");
-    WriteBytes(source, kMixedBook);
-    const std::string pc = ReadBytes(Copy(source, book::SidePc));
-    for (int side : {static_cast<int>(book::SideAll), 3, -1}) {
-        SCOPED_TRACE(side);
-        const std::string path = Copy(source, side);
-        ExpectCopyName(path, folder, "~UAP");
-        EXPECT_EQ(ReadBytes(path), pc);
-    }
-}
-
 TEST_F(WorkingCopyTest, EveryCallMakesANewFile) {
     UseTmpFolder();
     const std::string source = TempPath("book.dat");
     WriteBytes(source, kMixedBook);
-    const std::string first = Copy(source, book::SideMail);
-    const std::string second = Copy(source, book::SideMail);
+    const std::string first = Copy(source, book::Side::Mail);
+    const std::string second = Copy(source, book::Side::Mail);
     EXPECT_NE(first, second);
     EXPECT_TRUE(Exists(first));
     EXPECT_EQ(ReadBytes(first), ReadBytes(second));
@@ -195,8 +182,8 @@ TEST_F(WorkingCopyTest, AMissingBookIsCreatedWithOnlyItsHeader) {
             source = TempPath("address.dat");
             std::filesystem::remove(source);
         }
-        const std::string mail = Copy(source, book::SideMail);
-        const std::string pc = Copy(source, book::SidePc);
+        const std::string mail = Copy(source, book::Side::Mail);
+        const std::string pc = Copy(source, book::Side::Pc);
         ClearTmp();
         EXPECT_EQ(ReadBytes(source), c.header);
         EXPECT_EQ(ReadBytes(mail), c.header);
@@ -215,8 +202,8 @@ TEST_F(WorkingCopyTest, CopiesElsewhereLeaveNothingInTheSharedFolder) {
     const std::string shared = MakeProductFolder(AppDataRoot());
     const std::string tmp = UseTmpFolder();
     const std::string source = shared + "/address.dat";
-    const std::string mail = Copy(source, book::SideMail);
-    const std::string pc = Copy(source, book::SidePc);
+    const std::string mail = Copy(source, book::Side::Mail);
+    const std::string pc = Copy(source, book::Side::Pc);
     ExpectCopyName(mail, tmp, "~UAM");
     ExpectCopyName(pc, tmp, "~UAP");
     EXPECT_EQ(Names(shared), std::vector<std::string>{"address.dat"});
@@ -258,7 +245,7 @@ TEST_F(WorkingCopyTest, FileErrorsComeBackAsAResult) {
         }
         book::WorkingCopyResult result;
         ASSERT_NO_THROW(result =
-                            book::PrepareWorkingCopy(c.source, book::SideMail, CurrentEdition()));
+                            book::PrepareWorkingCopy(c.source, book::Side::Mail, CurrentEdition()));
         EXPECT_FALSE(result.Ok());
         EXPECT_FALSE(result.error.empty());
         EXPECT_EQ(result.error.find('\n'), std::string::npos) << result.error;
@@ -281,7 +268,7 @@ TEST_F(WorkingCopyTest, ACopyThatCannotBeCompletedIsRemoved) {
     const int code = testsupport::RunInChild([&] {
         testsupport::LimitFileSize(100000);
         const book::WorkingCopyResult result =
-            book::PrepareWorkingCopy(source, book::SideMail, CurrentEdition());
+            book::PrepareWorkingCopy(source, book::Side::Mail, CurrentEdition());
         if (result.Ok() || result.error.empty()) {
             return 1;
         }
@@ -306,17 +293,17 @@ TEST_F(WorkingCopyTest, BookIsReadThroughALinkOnlyWithinItsFolderAndOwner) {
     strict.followAnyLink = false;
 
     EXPECT_TRUE(
-        book::PrepareWorkingCopy(folder + "/inside.dat", book::SideMail, CurrentEdition(), strict)
+        book::PrepareWorkingCopy(folder + "/inside.dat", book::Side::Mail, CurrentEdition(), strict)
             .Ok());
-    EXPECT_FALSE(
-        book::PrepareWorkingCopy(folder + "/outside.dat", book::SideMail, CurrentEdition(), strict)
-            .Ok());
+    EXPECT_FALSE(book::PrepareWorkingCopy(folder + "/outside.dat", book::Side::Mail,
+                                          CurrentEdition(), strict)
+                     .Ok());
     EXPECT_TRUE(
-        book::PrepareWorkingCopy(folder + "/outside.dat", book::SideMail, CurrentEdition()).Ok())
+        book::PrepareWorkingCopy(folder + "/outside.dat", book::Side::Mail, CurrentEdition()).Ok())
         << "a file the operator chose is read wherever it lies";
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown((folder + "/real.dat").c_str(), 65534, 65534), 0);
-        EXPECT_FALSE(book::PrepareWorkingCopy(folder + "/inside.dat", book::SideMail,
+        EXPECT_FALSE(book::PrepareWorkingCopy(folder + "/inside.dat", book::Side::Mail,
                                               CurrentEdition(), strict)
                          .Ok());
     }
@@ -328,8 +315,8 @@ TEST_F(WorkingCopyTest, EmptyBookGivesCopiesWithTheHeader) {
     UseTmpFolder();
     const std::string source = TempPath("empty.dat");
     WriteBytes(source, "");
-    EXPECT_EQ(ReadBytes(Copy(source, book::SideMail)), book::HeaderText(CurrentEdition()));
-    EXPECT_EQ(ReadBytes(Copy(source, book::SidePc)), book::HeaderText(CurrentEdition()));
+    EXPECT_EQ(ReadBytes(Copy(source, book::Side::Mail)), book::HeaderText(CurrentEdition()));
+    EXPECT_EQ(ReadBytes(Copy(source, book::Side::Pc)), book::HeaderText(CurrentEdition()));
     EXPECT_EQ(ReadBytes(source), "");
 }
 
@@ -343,8 +330,8 @@ TEST_F(WorkingCopyTest, CopiesOfDeadProcessesOfThisUserAreRemoved) {
     }
     ASSERT_GT(child, 0);
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-    const auto mail = [](pid_t pid) { return book::WorkingCopyPrefix(book::SideMail, pid); };
-    const auto pc = [](pid_t pid) { return book::WorkingCopyPrefix(book::SidePc, pid); };
+    const auto mail = [](pid_t pid) { return book::WorkingCopyPrefix(book::Side::Mail, pid); };
+    const auto pc = [](pid_t pid) { return book::WorkingCopyPrefix(book::Side::Pc, pid); };
     const std::string dead = std::to_string(child);
     struct Case {
         std::string name;
@@ -399,7 +386,7 @@ TEST_F(WorkingCopyTest, CopyIntoAReplacementIsWholeOrNothing) {
         options.into = &*pending;
         options.createMissing = false;
         const book::WorkingCopyResult result =
-            book::PrepareWorkingCopy(source, book::SideMail, CurrentEdition(), options);
+            book::PrepareWorkingCopy(source, book::Side::Mail, CurrentEdition(), options);
         ASSERT_TRUE(result.Ok()) << result.error;
         EXPECT_EQ(result.path, out);
         if (commit) {
@@ -409,6 +396,6 @@ TEST_F(WorkingCopyTest, CopyIntoAReplacementIsWholeOrNothing) {
         EXPECT_EQ(Names(tmp), std::vector<std::string>{"mail.dat"});
         EXPECT_EQ(std::filesystem::is_symlink(out), !commit);
     }
-    EXPECT_EQ(ReadBytes(out), ReadBytes(Copy(source, book::SideMail)));
+    EXPECT_EQ(ReadBytes(out), ReadBytes(Copy(source, book::Side::Mail)));
     EXPECT_EQ(ReadBytes(TempPath("elsewhere.dat")), "kept");
 }

@@ -67,8 +67,8 @@ TEST(LoadLossesTest, CountsWhatTheListAndTheTableCannotKeep) {
         CAddrConfigDoc doc(book::Edition::Standard);
         doc.SetTouchesSharedFile(false);
         std::vector<book::AddressEntry> entries(
-            static_cast<std::size_t>(doc.CountEntries(path, book::SideMail)));
-        entries.resize(static_cast<std::size_t>(doc.ReadBook(path, book::SideMail, entries)));
+            static_cast<std::size_t>(doc.CountEntries(path, book::Side::Mail)));
+        entries.resize(static_cast<std::size_t>(doc.ReadBook(path, book::Side::Mail, entries)));
         const LoadLosses losses = FindLoadLosses(entries, doc, doc.CountMemberLines(path));
         EXPECT_EQ(losses.entriesBeyondCap, c.expected.entriesBeyondCap);
         EXPECT_EQ(losses.sharedGroupNumbers, c.expected.sharedGroupNumbers);

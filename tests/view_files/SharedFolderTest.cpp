@@ -229,13 +229,13 @@ TEST_F(SharedFolderTest, WorkingCopiesOfAKilledEditorAreRemovedAtTheNextStart) {
     }
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
     const QString folder = ProductFolder(6) + QStringLiteral("/");
-    const auto copyName = [](int side, pid_t pid, const char* rest) {
+    const auto copyName = [](book::Side side, pid_t pid, const char* rest) {
         return QString::fromStdString(book::WorkingCopyPrefix(side, pid) + rest);
     };
-    const QStringList gone = {copyName(book::SideMail, child, "a1b2.tmp"),
-                              copyName(book::SidePc, child, "c3d4.tmp")};
-    const QString live = copyName(book::SideMail, ::getppid(), "e5f6.tmp");
-    const QString theirs = copyName(book::SidePc, child, "g7h8.tmp");
+    const QStringList gone = {copyName(book::Side::Mail, child, "a1b2.tmp"),
+                              copyName(book::Side::Pc, child, "c3d4.tmp")};
+    const QString live = copyName(book::Side::Mail, ::getppid(), "e5f6.tmp");
+    const QString theirs = copyName(book::Side::Pc, child, "g7h8.tmp");
     for (const QString& name : gone + QStringList{live, theirs}) {
         WriteBytes(folder + name, kBook);
     }
