@@ -90,12 +90,13 @@ bool CCsvMapDlg::OnInitDialog() {
         SetDlgItemText(kNameBox, ui::NamePartTitle(m_context, ui::NamePart::Roman, box));
         SetDlgItemText(kName2Box, ui::NamePartTitle(m_context, ui::NamePart::Japanese, box));
     } else {
-        SetDlgItemText(kNameBox, ui::ColumnTitle(m_context, ui::Side::Mail, ui::Field::Name, box));
+        SetDlgItemText(kNameBox,
+                       ui::ColumnTitle(m_context, book::Side::Mail, ui::Field::Name, box));
     }
     SetDlgItemText(kAddressBox,
-                   ui::ColumnTitle(m_context, ui::Side::Mail, ui::Field::Address, box));
+                   ui::ColumnTitle(m_context, book::Side::Mail, ui::Field::Address, box));
     SetDlgItemText(kCommentBox,
-                   ui::ColumnTitle(m_context, ui::Side::Mail, ui::Field::Comment, box));
+                   ui::ColumnTitle(m_context, book::Side::Mail, ui::Field::Comment, box));
 
     m_nameColumn = -1;
     m_addressColumn = -1;

@@ -126,15 +126,15 @@ bool CImportConfirmDlg::OnInitDialog() {
 void CImportConfirmDlg::InsertColumns() {
     const bool japanese = m_context.IsJapaneseEdition();
     constexpr ui::TitlePlace header = ui::TitlePlace::ListHeader;
-    const QString address = ui::ColumnTitle(m_context, ui::Side::Mail, ui::Field::Address);
-    const QString comment = ui::ColumnTitle(m_context, ui::Side::Mail, ui::Field::Comment);
+    const QString address = ui::ColumnTitle(m_context, book::Side::Mail, ui::Field::Address);
+    const QString comment = ui::ColumnTitle(m_context, book::Side::Mail, ui::Field::Comment);
     m_list->InsertColumn(0, QString(), 20);
     if (japanese) {
         m_list->InsertColumn(1, ui::NamePartTitle(m_context, ui::NamePart::Roman, header), 120);
         m_list->InsertColumn(2, ui::NamePartTitle(m_context, ui::NamePart::Japanese, header), 120);
         m_list->InsertColumn(3, address, 200);
     } else {
-        m_list->InsertColumn(1, ui::ColumnTitle(m_context, ui::Side::Mail, ui::Field::Name), 120);
+        m_list->InsertColumn(1, ui::ColumnTitle(m_context, book::Side::Mail, ui::Field::Name), 120);
         m_list->InsertColumn(2, address, 200);
     }
     const int used = japanese ? 20 + 120 + 120 + 200 : 20 + 120 + 200;

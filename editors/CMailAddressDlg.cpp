@@ -20,7 +20,7 @@ using namespace editors;
 namespace {
 
 AddressEditor::Template MailTemplate() {
-    const ui::RowKind& kind = ui::Describe(ui::Side::Mail).address;
+    const ui::RowKind& kind = ui::Describe(book::Side::Mail).address;
     return {.dialogId = CMailAddressDlg::kDialogId,
             .commentField = CMailAddressDlg::kCommentField,
             .titleNew = kind.titleNew,

@@ -23,7 +23,7 @@ constexpr std::int32_t kLowestFolder = 1;
 constexpr std::int32_t kHighestFolder = 100;
 
 AddressEditor::Template PcTemplate() {
-    const ui::RowKind& kind = ui::Describe(ui::Side::Pc).address;
+    const ui::RowKind& kind = ui::Describe(book::Side::Pc).address;
     return {.dialogId = CPcAddressDlg::kDialogId,
             .commentField = CPcAddressDlg::kCommentField,
             .titleNew = kind.titleNew,

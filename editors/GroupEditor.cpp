@@ -240,7 +240,7 @@ using editors::GroupEditor;
 namespace {
 
 GroupEditor::GroupTemplate MailGroupTemplate() {
-    return {.side = ui::Side::Mail,
+    return {.side = book::Side::Mail,
             .dialogId = CMailGroupDlg::kDialogId,
             .memberList = CMailGroupDlg::kMemberList,
             .membersLabel = CMailGroupDlg::kMembersLabel,
@@ -250,7 +250,7 @@ GroupEditor::GroupTemplate MailGroupTemplate() {
 }
 
 GroupEditor::GroupTemplate PcGroupTemplate() {
-    return {.side = ui::Side::Pc,
+    return {.side = book::Side::Pc,
             .dialogId = CPcGroupDlg::kDialogId,
             .memberList = CPcGroupDlg::kMemberList,
             .membersLabel = CPcGroupDlg::kMembersLabel,

@@ -15,10 +15,6 @@ namespace framework {
 class ListControl;
 }
 
-namespace ui {
-enum class Side;
-}
-
 namespace editors {
 
 class MemberList;
@@ -38,7 +34,7 @@ public:
 
     // How one group editor differs.
     struct GroupTemplate {
-        ui::Side side;
+        book::Side side;
         int dialogId;
         int memberList;
         int membersLabel;

@@ -26,8 +26,8 @@ constexpr int kTitlePadding = 16;
 
 }  // namespace
 
-int MemberList::ListWidth(ui::Side side) {
-    return side == ui::Side::Pc ? 400 : 330;
+int MemberList::ListWidth(book::Side side) {
+    return side == book::Side::Pc ? 400 : 330;
 }
 
 std::string ShownMemberName(const book::GroupMember& member, bool japanese) {
@@ -38,25 +38,26 @@ std::string FolderText(std::string_view folderNo) {
     return ui::ThreeDigits(platform::Atol(folderNo));
 }
 
-MemberList::MemberList(const ui::UiContext& context, ui::Side side, framework::ListControl& list)
-    : m_context(context), m_list(list), m_showsFolder(side == ui::Side::Pc) {}
+MemberList::MemberList(const ui::UiContext& context, book::Side side, framework::ListControl& list)
+    : m_context(context), m_list(list), m_showsFolder(side == book::Side::Pc) {}
 
 void MemberList::SetUp(int windowWidth) {
     m_list.SetSingleSelection(false);
     m_list.SetFullRowSelect(true);
-    m_list.InsertColumn(0, ui::ColumnTitle(m_context, ui::Side::Mail, ui::Field::Name), kNameWidth);
+    m_list.InsertColumn(0, ui::ColumnTitle(m_context, book::Side::Mail, ui::Field::Name),
+                        kNameWidth);
     if (m_showsFolder) {
         // The folder column widens for a title that 75 pixels would cut (the Japanese one), and
         // the address column gives the width up.
-        const QString folderTitle = ui::ColumnTitle(m_context, ui::Side::Pc, ui::Field::Folder);
+        const QString folderTitle = ui::ColumnTitle(m_context, book::Side::Pc, ui::Field::Folder);
         const int titleWidth =
             m_list.header()->fontMetrics().horizontalAdvance(folderTitle) + kTitlePadding;
         const int folderWidth = std::max(kFolderWidth, titleWidth);
-        m_list.InsertColumn(1, ui::ColumnTitle(m_context, ui::Side::Pc, ui::Field::Address),
+        m_list.InsertColumn(1, ui::ColumnTitle(m_context, book::Side::Pc, ui::Field::Address),
                             windowWidth - kPcAddressMargin - (folderWidth - kFolderWidth));
         m_list.InsertColumn(2, folderTitle, folderWidth);
     } else {
-        m_list.InsertColumn(1, ui::ColumnTitle(m_context, ui::Side::Mail, ui::Field::Address),
+        m_list.InsertColumn(1, ui::ColumnTitle(m_context, book::Side::Mail, ui::Field::Address),
                             windowWidth - kMailAddressMargin);
     }
 }

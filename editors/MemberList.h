@@ -15,7 +15,6 @@ class ListControl;
 
 namespace ui {
 struct UiContext;
-enum class Side;
 }  // namespace ui
 
 namespace editors {
@@ -30,9 +29,9 @@ public:
     static constexpr int kNameWidth = 120;
     static constexpr int kFolderWidth = 75;
     // The width of a side's member and candidate lists in the group dialogs.
-    static int ListWidth(ui::Side side);
+    static int ListWidth(book::Side side);
 
-    MemberList(const ui::UiContext& context, ui::Side side, framework::ListControl& list);
+    MemberList(const ui::UiContext& context, book::Side side, framework::ListControl& list);
 
     // Several rows selectable, whole rows selected, the columns laid out for `windowWidth`.
     void SetUp(int windowWidth);

@@ -28,7 +28,8 @@ constexpr int kListHeight = 220;
 }  // namespace
 
 MemberPicker::MemberPicker(const ui::UiContext& context, const AddressListQueries* list,
-                           ui::Side side, int dialogId, std::uint32_t titleMessage, QWidget* parent)
+                           book::Side side, int dialogId, std::uint32_t titleMessage,
+                           QWidget* parent)
     : ModalDialog(parent),
       m_context(context),
       m_list(list),
@@ -206,10 +207,10 @@ void MemberPicker::OnOK() {
 
 CAddMembersDlg::CAddMembersDlg(const ui::UiContext& context, const AddressListQueries* list,
                                QWidget* parent)
-    : MemberPicker(context, list, ui::Side::Mail, kDialogId, ui::message::kAddMailAddressesTitle,
+    : MemberPicker(context, list, book::Side::Mail, kDialogId, ui::message::kAddMailAddressesTitle,
                    parent) {}
 
 CAddFoldersDlg::CAddFoldersDlg(const ui::UiContext& context, const AddressListQueries* list,
                                QWidget* parent)
-    : MemberPicker(context, list, ui::Side::Pc, kDialogId, ui::message::kAddPcAddressesTitle,
+    : MemberPicker(context, list, book::Side::Pc, kDialogId, ui::message::kAddPcAddressesTitle,
                    parent) {}

@@ -15,7 +15,6 @@ class ListControl;
 
 namespace ui {
 struct UiContext;
-enum class Side;
 }  // namespace ui
 
 namespace editors {
@@ -42,7 +41,7 @@ public:
     std::array<book::GroupMember, book::kMaxMembers> m_members;
 
 protected:
-    MemberPicker(const ui::UiContext& context, const AddressListQueries* list, ui::Side side,
+    MemberPicker(const ui::UiContext& context, const AddressListQueries* list, book::Side side,
                  int dialogId, std::uint32_t titleMessage, QWidget* parent);
 
     bool OnInitDialog() override;

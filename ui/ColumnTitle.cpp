@@ -27,7 +27,7 @@ QString ColumnTitle(const UiContext& context, const Column& column, TitlePlace p
     return title;
 }
 
-QString ColumnTitle(const UiContext& context, Side side, Field field, TitlePlace place) {
+QString ColumnTitle(const UiContext& context, book::Side side, Field field, TitlePlace place) {
     const SideDescription& description = Describe(side);
     const int column = description.ColumnOf(field);
     if (column < 0) {
@@ -37,7 +37,7 @@ QString ColumnTitle(const UiContext& context, Side side, Field field, TitlePlace
 }
 
 QString NamePartTitle(const UiContext& context, NamePart part, TitlePlace place) {
-    const QString name = ColumnTitle(context, Side::Mail, Field::Name, place);
+    const QString name = ColumnTitle(context, book::Side::Mail, Field::Name, place);
     if (part == NamePart::Roman) {
         return name + QString::fromUtf8(kRomanNamePart);
     }

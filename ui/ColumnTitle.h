@@ -2,11 +2,14 @@
 
 #include <QString>
 
+namespace book {
+enum class Side;
+}
+
 namespace ui {
 
 struct UiContext;
 struct Column;
-enum class Side;
 enum class Field;
 
 // Where a title stands. The CSV mapping dialog's field boxes keep the texts of their dialog
@@ -28,7 +31,7 @@ enum class NamePart {
 QString ColumnTitle(const UiContext& context, const Column& column,
                     TitlePlace place = TitlePlace::ListHeader);
 // The title of a side's column of `field`; empty when the side has none.
-QString ColumnTitle(const UiContext& context, Side side, Field field,
+QString ColumnTitle(const UiContext& context, book::Side side, Field field,
                     TitlePlace place = TitlePlace::ListHeader);
 // The name's title followed by the part it names, for the Japanese edition's two names.
 QString NamePartTitle(const UiContext& context, NamePart part, TitlePlace place);

@@ -13,7 +13,7 @@ const QIcon& RowIcon(int index) {
     // In the order of the icon indexes: mail, mail group, PC, PC group.
     static const std::array<QIcon, 4> icons = [] {
         std::array<QIcon, 4> made;
-        for (Side side : {Side::Mail, Side::Pc}) {
+        for (const book::Side side : {book::Side::Mail, book::Side::Pc}) {
             for (const RowKind* kind : {&Describe(side).address, &Describe(side).group}) {
                 made[static_cast<std::size_t>(kind->image)] = QIcon(IconPath(kind->iconId));
             }

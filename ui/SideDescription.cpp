@@ -19,8 +19,7 @@ constexpr Column kPcColumns[] = {
 };
 
 const SideDescription kMail = {
-    .side = Side::Mail,
-    .bookSide = book::Side::Mail,
+    .side = book::Side::Mail,
     .mode = ModeMail,
     .columns = kMailColumns,
     .address = {book::MailAddress, ImgMailAddress, 143, EditorKind::MailAddress,
@@ -31,8 +30,7 @@ const SideDescription kMail = {
 };
 
 const SideDescription kPc = {
-    .side = Side::Pc,
-    .bookSide = book::Side::Pc,
+    .side = book::Side::Pc,
     .mode = ModePc,
     .columns = kPcColumns,
     .address = {book::PcAddress, ImgPcAddress, 144, EditorKind::PcAddress,
@@ -67,8 +65,8 @@ bool IsGroupImage(int image) {
     return image == kMail.group.image || image == kPc.group.image;
 }
 
-const SideDescription& Describe(Side side) {
-    return side == Side::Mail ? kMail : kPc;
+const SideDescription& Describe(book::Side side) {
+    return side == book::Side::Mail ? kMail : kPc;
 }
 
 const SideDescription* DescribeMode(int mode) {

@@ -13,11 +13,6 @@
 // EditorKind, filled in here and made by the editors' factory.
 namespace ui {
 
-enum class Side {
-    Mail,
-    Pc,
-};
-
 // The editors a row kind opens with.
 enum class EditorKind {
     MailAddress,  // dialog 130
@@ -53,8 +48,7 @@ struct RowKind {
 };
 
 struct SideDescription {
-    Side side;
-    book::Side bookSide;
+    book::Side side;
     DisplayMode mode;
     std::span<const Column> columns;
     RowKind address;
@@ -70,7 +64,7 @@ struct SideDescription {
     const RowKind* KindOfImage(int image) const;
 };
 
-const SideDescription& Describe(Side side);
+const SideDescription& Describe(book::Side side);
 // The side a display mode shows; null for the modes that show no one side.
 const SideDescription* DescribeMode(int mode);
 

@@ -66,7 +66,7 @@ void CAddrConfigView::OnInitialUpdate() {
 
 void CAddrConfigView::BuildColumnTitles() {
     m_columnTitles.clear();
-    for (const ui::Side side : {ui::Side::Mail, ui::Side::Pc}) {
+    for (const book::Side side : {book::Side::Mail, book::Side::Pc}) {
         for (const ui::Column& column : ui::Describe(side).columns) {
             m_columnTitles[column.title] = ui::ColumnTitle(m_context, column);
         }
@@ -75,7 +75,7 @@ void CAddrConfigView::BuildColumnTitles() {
 
 const ui::SideDescription& CAddrConfigView::SideShown() const {
     const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
-    return side != nullptr ? *side : ui::Describe(ui::Side::Pc);
+    return side != nullptr ? *side : ui::Describe(book::Side::Pc);
 }
 
 int CAddrConfigView::LastColumn() const {
@@ -110,7 +110,7 @@ void CAddrConfigView::InsertColumns(const ui::SideDescription& side) {
 
 bool CAddrConfigView::SetDisplayMode(int mode) {
     if (m_displayMode == ModeNone) {
-        InsertColumns(ui::Describe(ui::Side::Mail));
+        InsertColumns(ui::Describe(book::Side::Mail));
         m_displayMode = ModeMail;
         return true;
     }
@@ -145,8 +145,8 @@ bool CAddrConfigView::LoadSide(const std::string& path, std::optional<book::Side
     m_nextRowKey = 0;
     ShowBookReadable();
     const int count = path.empty() ? 0
-                      : side      ? m_document.CountEntries(path, *side)
-                                  : m_document.CountEntries(path);
+                      : side       ? m_document.CountEntries(path, *side)
+                                   : m_document.CountEntries(path);
     if (count <= 0) {
         ShowRowCount();  // the pane must not keep the count of the side shown before
         return true;
@@ -159,10 +159,8 @@ bool CAddrConfigView::LoadSide(const std::string& path, std::optional<book::Side
     const bool japanese = m_context.IsJapaneseEdition();
     // A whole book, read into a list of no side, takes its kinds from the PC side and its columns
     // from the mail side.
-    const ui::SideDescription& kinds =
-        ui::Describe(side == book::Side::Mail ? ui::Side::Mail : ui::Side::Pc);
-    const ui::SideDescription& layout =
-        ui::Describe(side == book::Side::Pc ? ui::Side::Pc : ui::Side::Mail);
+    const ui::SideDescription& kinds = ui::Describe(side.value_or(book::Side::Pc));
+    const ui::SideDescription& layout = ui::Describe(side.value_or(book::Side::Mail));
     // Every record goes on top of the rows before it, so the block holds them last record first;
     // keys and name pairs still follow the file's order. One insertion for all: at the top one
     // by one, each row would move every row below it.

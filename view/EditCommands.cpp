@@ -337,7 +337,7 @@ void CAddrConfigView::EditSelected() {
     }
     const int row = m_list->GetNextItem(-1, framework::LVNI_SELECTED);
     const int image = m_list->GetIconIndex(row);
-    for (const ui::Side side : {ui::Side::Mail, ui::Side::Pc}) {
+    for (const book::Side side : {book::Side::Mail, book::Side::Pc}) {
         const ui::SideDescription& description = ui::Describe(side);
         if (const ui::RowKind* kind = description.KindOfImage(image)) {
             EditEntry(*this, row, description, *kind);

@@ -47,9 +47,7 @@ bool CAddrConfigView::StoreList() {
                     static_cast<std::uint16_t>(platform::Atol(text(row, ui::Field::Folder)));
             }
         }
-        const book::Side bookSide =
-            side->side == ui::Side::Mail ? book::Side::Mail : book::Side::Pc;
-        stored = m_session.StoreSide(bookSide, records) == book::SessionResult::Done;
+        stored = m_session.StoreSide(side->side, records) == book::SessionResult::Done;
     }
 
     m_sortDescending = sortDescending;

@@ -13,8 +13,8 @@
 
 namespace {
 
+using book::Side;
 using ui::Field;
-using ui::Side;
 using ui::TitlePlace;
 
 constexpr std::uint32_t kEnglish = 1033;

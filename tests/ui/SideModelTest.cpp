@@ -58,7 +58,7 @@ QStringList DisplayRow(const SideModel& model, int row) {
 TEST(SideModelTest, ShowsEachKindAsTheListShowsIt) {
     struct Case {
         const char* label;
-        ui::Side side;
+        book::Side side;
         bool japanese;
         SideRecord record;
         QStringList cells;
@@ -66,37 +66,37 @@ TEST(SideModelTest, ShowsEachKindAsTheListShowsIt) {
     };
     const Case cases[] = {
         {"mail destination",
-         ui::Side::Mail,
+         book::Side::Mail,
          false,
          Record(book::MailAddress, 7, "Office", "office@example.com", 0, "desk"),
          {"Office", "007", "office@example.com", "desk"},
          ImgMailAddress},
         {"mail group keeps its address column",
-         ui::Side::Mail,
+         book::Side::Mail,
          false,
          Record(book::MailGroup, 12, "Team", "team@example.com"),
          {"Team", "012", "team@example.com", ""},
          ImgMailGroup},
         {"PC destination",
-         ui::Side::Pc,
+         book::Side::Pc,
          false,
          Record(book::PcAddress, 21, "Scans", "10.0.0.5", 3, "2nd floor"),
          {"Scans", "021", "10.0.0.5", "003", "2nd floor"},
          ImgPcAddress},
         {"PC group shows no address or folder",
-         ui::Side::Pc,
+         book::Side::Pc,
          false,
          Record(book::PcGroup, 30, "Floor", "10.0.0.9", 4),
          {"Floor", "030", "", "", ""},
          ImgPcGroup},
         {"both names in the Japanese edition",
-         ui::Side::Mail,
+         book::Side::Mail,
          true,
          Record(book::MailAddress, 1, "Desk", "d@example.com", 0, "", "\xC3\xDE\xBD\xB8"),
          {QString::fromUtf8("ﾃﾞｽｸ <Desk>"), "001", "d@example.com", ""},
          ImgMailAddress},
         {"a record of no kind of the side takes the destination's icon",
-         ui::Side::Pc,
+         book::Side::Pc,
          false,
          Record(book::MailAddress, 2, "Stray", "s@example.com"),
          {"Stray", "002", "s@example.com", "000", ""},
@@ -118,21 +118,21 @@ TEST(SideModelTest, GivesTheCellsBytesAndDecodesThemInItsCodePage) {
     const std::string name =
         "M\xFC"
         "ller";  // Müller in 1252
-    SideModel model(ui::Describe(ui::Side::Mail), false, 1252);
+    SideModel model(ui::Describe(book::Side::Mail), false, 1252);
     model.ResetRecords({Record(book::MailAddress, 5, name, "m@example.com")});
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString::fromUtf8("Müller"));
     const QByteArray bytes = model.data(model.index(0, 0), SideModel::BytesRole).toByteArray();
     EXPECT_EQ(bytes.toStdString(), name);
     EXPECT_EQ(model.FieldText(0, Field::Number), "005");
     // A byte the code page has no character for shows as a replacement, never as nothing.
-    SideModel japanese(ui::Describe(ui::Side::Mail), false, 932);
+    SideModel japanese(ui::Describe(book::Side::Mail), false, 932);
     japanese.ResetRecords({Record(book::MailAddress, 5, "Bad\x81", "m@example.com")});
     EXPECT_EQ(japanese.data(japanese.index(0, 0)).toString(), QString::fromUtf8("Bad\uFFFD"));
 }
 
 TEST(SideModelTest, StaysConsistentThroughEveryChange) {
     ModelWarnings warnings;
-    SideModel model(ui::Describe(ui::Side::Pc), false, 1252);
+    SideModel model(ui::Describe(book::Side::Pc), false, 1252);
     QAbstractItemModelTester tester(&model,
                                     QAbstractItemModelTester::FailureReportingMode::Warning);
     model.SetColumnTitles({"Name", "No.", "PC", "Folder", "Comment"});
