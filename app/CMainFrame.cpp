@@ -17,6 +17,7 @@
 #include "app/HelpRouting.h"
 #include "app/LanguageSetting.h"
 #include "app/WindowResources.h"
+#include "book/AddressEntry.h"
 #include "framework/CommandIds.h"
 #include "framework/MessageBox.h"
 #include "platform/HelpFile.h"
@@ -222,11 +223,6 @@ void CMainFrame::WireFrameworkCommands() {
     m_commands.SetHandler(ID_APP_EXIT, [this] { close(); });
     m_commands.SetHandler(ID_VIEW_MAIL_SIDE, [this] { ShowMailSide(); });
     m_commands.SetHandler(ID_VIEW_PC_SIDE, [this] { ShowPcSide(); });
-    m_commands.SetHandler(ID_VIEW_ALL, [this] {
-        if (m_view != nullptr) {
-            m_view->SetDisplayMode(ModeAll);
-        }
-    });
     m_commands.SetHandler(ID_HELP_FINDER, [this] { OnHelpFinder(); });
     m_commands.SetHandler(ID_DEFAULT_HELP, [this] { OnHelpFinder(); });
     m_commands.SetHandler(ID_HELP, [this] { OnHelp(); });
@@ -293,16 +289,7 @@ void CMainFrame::ShowSide(int commandId) {
     if (m_view == nullptr) {
         return;
     }
-    const bool mail = commandId == ID_VIEW_MAIL_SIDE;
-    const int mode = mail ? ModeMail : ModePc;
-    if (m_view->SetDisplayMode(mode)) {
-        m_commands.EnableMenuItem(ID_VIEW_MAIL_SIDE, !mail);
-        m_commands.EnableMenuItem(ID_VIEW_PC_SIDE, mail);
-        // CSV import exists on the mail side only.
-        m_commands.EnableMenuItem(ID_FILE_CSV_IMPORT, mail);
-        m_view->ReloadSide(mode);
-        m_view->SetDisplayModeShown(mode);
-    }
+    m_view->ShowSide(commandId == ID_VIEW_MAIL_SIDE ? book::Side::Mail : book::Side::Pc);
 }
 
 void CMainFrame::EnableApply(bool enable) {

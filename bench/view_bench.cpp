@@ -237,14 +237,14 @@ struct EditorList {
     EditorList() {
         view.resize(720, 480);
         view.show();
-        view.SetDisplayMode(ModeMail);  // the first call makes the mail columns
+        view.SetDisplayMode(book::Side::Mail);  // the first call makes the mail columns
         QCoreApplication::processEvents();
     }
 
     // Rows, pairs and columns go, as a switch of sides takes them.
     void Clear() {
-        view.SetDisplayMode(ModePc);
-        view.SetDisplayMode(ModeMail);
+        view.SetDisplayMode(book::Side::Pc);
+        view.SetDisplayMode(book::Side::Mail);
         QCoreApplication::processEvents();
     }
 

@@ -5,16 +5,11 @@
 namespace framework {
 class CommandSet;
 }
+namespace book {
+enum class Side;
+}
 
 class QString;
-
-// The view's display modes.
-enum DisplayMode : int {
-    ModeAll = 0,
-    ModeMail = 1,
-    ModePc = 2,
-    ModeNone = 10,
-};
 
 // What the main window asks of its view.
 class MainView {
@@ -23,10 +18,9 @@ public:
 
     // The rows shown back into their side's working copy; false when the copy was not written.
     virtual bool StoreList() = 0;
-    // True when the columns were rebuilt for the mode, false when it was shown already.
-    virtual bool SetDisplayMode(int mode) = 0;
-    virtual void ReloadSide(int mode) = 0;
-    virtual void SetDisplayModeShown(int mode) = 0;
+    // Shows the side's columns and rows from its working copy; false, with nothing changed, when
+    // the side is shown already.
+    virtual bool ShowSide(book::Side side) = 0;
     // Asked before the window closes; false keeps it open.
     virtual bool ConfirmSaveOnClose() = 0;
     // False while no book could be read: nothing shown can be stored, and nothing was changed.

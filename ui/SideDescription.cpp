@@ -20,7 +20,6 @@ constexpr Column kPcColumns[] = {
 
 const SideDescription kMail = {
     .side = book::Side::Mail,
-    .mode = ModeMail,
     .columns = kMailColumns,
     .address = {book::MailAddress, ImgMailAddress, 143, EditorKind::MailAddress,
                 message::kNewMailAddressTitle, message::kEditMailAddressTitle, false},
@@ -31,7 +30,6 @@ const SideDescription kMail = {
 
 const SideDescription kPc = {
     .side = book::Side::Pc,
-    .mode = ModePc,
     .columns = kPcColumns,
     .address = {book::PcAddress, ImgPcAddress, 144, EditorKind::PcAddress,
                 message::kNewPcAddressTitle, message::kEditPcAddressTitle, false},
@@ -69,14 +67,8 @@ const SideDescription& Describe(book::Side side) {
     return side == book::Side::Mail ? kMail : kPc;
 }
 
-const SideDescription* DescribeMode(int mode) {
-    if (mode == ModeMail) {
-        return &kMail;
-    }
-    if (mode == ModePc) {
-        return &kPc;
-    }
-    return nullptr;
+const SideDescription* DescribeShown(std::optional<book::Side> side) {
+    return side ? &Describe(*side) : nullptr;
 }
 
 }  // namespace ui

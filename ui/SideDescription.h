@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "book/AddressEntry.h"
-#include "ui/MainView.h"
 #include "ui/RowIcons.h"
 
 // One description of each side of the book (mail, PC) as data: what its list shows, which kinds of
@@ -49,7 +49,6 @@ struct RowKind {
 
 struct SideDescription {
     book::Side side;
-    DisplayMode mode;
     std::span<const Column> columns;
     RowKind address;
     RowKind group;
@@ -65,8 +64,8 @@ struct SideDescription {
 };
 
 const SideDescription& Describe(book::Side side);
-// The side a display mode shows; null for the modes that show no one side.
-const SideDescription* DescribeMode(int mode);
+// The side shown; null for a list of no side.
+const SideDescription* DescribeShown(std::optional<book::Side> side);
 
 // Whether a row's icon is that of a group, on either side.
 bool IsGroupImage(int image);

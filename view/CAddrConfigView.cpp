@@ -12,6 +12,8 @@
 #include "book/CAddrConfigDoc.h"
 #include "book/SharedDataFile.h"
 #include "framework/ColumnWidth.h"
+#include "framework/CommandIds.h"
+#include "framework/CommandSet.h"
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
 #include "platform/CRuntime.h"
@@ -45,14 +47,14 @@ void CAddrConfigView::OnInitialUpdate() {
         frame->layout()->activate();
     }
     OnSize();
-    m_displayMode = ModeNone;
+    m_displayMode = std::nullopt;
     m_sortColumn = 0;
     m_nextRowKey = 0;
     m_list->SetImageList({ui::RowIcon(ImgMailAddress), ui::RowIcon(ImgMailGroup),
                           ui::RowIcon(ImgPcAddress), ui::RowIcon(ImgPcGroup)});
 
     BuildColumnTitles();
-    SetDisplayMode(ModeMail);
+    SetDisplayMode(book::Side::Mail);
     if (m_session.Open(book::GetBookPath().value_or(std::string())) != book::SessionResult::Done) {
         // Without its working copies the program can show and keep nothing: say so.
         ui::ShowCatalogueMessage(m_context, ui::message::kWorkingCopiesFailed,
@@ -74,7 +76,7 @@ void CAddrConfigView::BuildColumnTitles() {
 }
 
 const ui::SideDescription& CAddrConfigView::SideShown() const {
-    const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
+    const ui::SideDescription* side = ui::DescribeShown(m_displayMode);
     return side != nullptr ? *side : ui::Describe(book::Side::Pc);
 }
 
@@ -103,41 +105,48 @@ void CAddrConfigView::InsertColumns(const ui::SideDescription& side) {
         m_list->InsertColumn(static_cast<int>(i), title, width);
         used += width;
     }
-    // Columns come at full width. Resetting here rather than on a change of mode also covers a
-    // return through the list without columns, where no row ran the fitting.
+    // Columns come at full width, whatever the rows of the side before made of them.
     m_lastColumnFull = true;
 }
 
-bool CAddrConfigView::SetDisplayMode(int mode) {
-    if (m_displayMode == ModeNone) {
+bool CAddrConfigView::SetDisplayMode(book::Side side) {
+    if (!m_displayMode) {
         InsertColumns(ui::Describe(book::Side::Mail));
-        m_displayMode = ModeMail;
+        m_displayMode = book::Side::Mail;
         return true;
     }
-    if (mode == m_displayMode) {
+    if (side == m_displayMode) {
         return false;
     }
-    m_displayMode = mode;
+    m_displayMode = side;
     m_list->DeleteAllItems();
     m_namePairs.ClearNamePairs();
     while (m_list->GetColumnCount() > 0) {
         m_list->DeleteColumn(0);
     }
-    if (const ui::SideDescription* side = ui::DescribeMode(mode)) {
-        InsertColumns(*side);
-    } else {
-        framework::ShowMessageBox(this, QStringLiteral("Sorry! not supported Yet!"),
-                                  QApplication::applicationDisplayName(), framework::MB_OK);
-    }
+    InsertColumns(ui::Describe(side));
     return true;
 }
 
-void CAddrConfigView::ReloadSide(int mode) {
-    if (mode == ModeMail) {
-        LoadSide(m_session.MailWorkPath(), book::Side::Mail);
-    } else if (mode == ModePc) {
-        LoadSide(m_session.PcWorkPath(), book::Side::Pc);
+bool CAddrConfigView::ShowSide(book::Side side) {
+    if (!SetDisplayMode(side)) {
+        return false;
     }
+    // The side's commands are set before the rows load: a book that cannot be read grays them
+    // again while loading.
+    const bool mail = side == book::Side::Mail;
+    framework::CommandSet& commands = m_host.Commands();
+    commands.EnableMenuItem(framework::ID_VIEW_MAIL_SIDE, !mail);
+    commands.EnableMenuItem(framework::ID_VIEW_PC_SIDE, mail);
+    // CSV import exists on the mail side only.
+    commands.EnableMenuItem(framework::ID_FILE_CSV_IMPORT, mail);
+    ReloadSide(side);
+    m_displayMode = side;
+    return true;
+}
+
+void CAddrConfigView::ReloadSide(book::Side side) {
+    LoadSide(side == book::Side::Mail ? m_session.MailWorkPath() : m_session.PcWorkPath(), side);
 }
 
 bool CAddrConfigView::LoadSide(const std::string& path, std::optional<book::Side> side) {

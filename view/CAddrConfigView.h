@@ -48,8 +48,11 @@ public:
 
     void BuildColumnTitles();
     void InsertColumns(const ui::SideDescription& side);
-    bool SetDisplayMode(int mode) override;
-    void ReloadSide(int mode) override;
+    bool ShowSide(book::Side side) override;
+    // The side's columns, the rows gone; false when the side is shown already. The first call
+    // makes the mail side's columns, whatever side it names.
+    bool SetDisplayMode(book::Side side);
+    void ReloadSide(book::Side side);
     // True; a copy that is missing or empty leaves the list empty.
     bool LoadSide(const std::string& path, std::optional<book::Side> side);
     // Insert one row and return its index; `texts` are the column texts in order.
@@ -114,11 +117,10 @@ public:
     const NamePairs& Pairs() const { return m_namePairs; }
     framework::ListControl& List() const { return *m_list; }
     MainWindowHost& Host() const { return m_host; }
-    int DisplayModeShown() const { return m_displayMode; }
+    std::optional<book::Side> DisplayModeShown() const { return m_displayMode; }
     // The side whose columns the rows are read and written by. A list of no side, which has no
     // columns, goes by the PC side's, the wider one.
     const ui::SideDescription& SideShown() const;
-    void SetDisplayModeShown(int mode) override { m_displayMode = mode; }
     int SortColumn() const { return m_sortColumn; }
     bool SortDescending() const { return m_sortDescending; }
     const std::string& DataPath() const { return m_session.DataPath(); }
@@ -154,7 +156,7 @@ private:
     bool m_bookReadable = true;
     std::set<std::string> m_lossesReported;
     book::BookSession m_session{m_document};
-    int m_displayMode = ModeNone;
+    std::optional<book::Side> m_displayMode;  // none before the first side is shown
     // The column titles by message number, as the language gave them at start-up.
     std::map<std::uint32_t, QString> m_columnTitles;
     std::uint32_t m_nextRowKey = 0;

@@ -37,7 +37,7 @@ void CAddrConfigView::OnEditCopy() {
 }
 
 void CAddrConfigView::OnEditPaste() {
-    const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
+    const ui::SideDescription* side = ui::DescribeShown(m_displayMode);
     if (side == nullptr || m_clipKind == 0) {
         return;
     }

@@ -23,7 +23,7 @@ bool HasCsvExtension(const QString& path) {
 
 void ImportCsvFile(CAddrConfigView& view) {
     // Imported rows are mail destinations: the command is grayed on the other sides.
-    if (view.DisplayModeShown() != ModeMail) {
+    if (view.DisplayModeShown() != book::Side::Mail) {
         return;
     }
     const ui::UiContext& context = view.Context();

@@ -287,8 +287,8 @@ void EditEntry(CAddrConfigView& view, int row, const ui::SideDescription& side,
 }
 
 // New Address and New Group: the lowest free number offered to the side's editor of the kind.
-void NewEntry(CAddrConfigView& view, int displayMode, bool group) {
-    const ui::SideDescription* side = ui::DescribeMode(displayMode);
+void NewEntry(CAddrConfigView& view, std::optional<book::Side> displayMode, bool group) {
+    const ui::SideDescription* side = ui::DescribeShown(displayMode);
     if (side == nullptr) {
         return;
     }

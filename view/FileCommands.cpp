@@ -99,20 +99,10 @@ void CAddrConfigView::OnFileImport() {
     m_list->DeleteAllItems();
     // The keys start again at 0: pairs of the old rows would answer for the new ones.
     m_namePairs.ClearNamePairs();
-    switch (m_displayMode) {
-        case ModeMail:
-            LoadSide(m_session.MailWorkPath(), book::Side::Mail);
-            break;
-        case ModePc:
-            LoadSide(m_session.PcWorkPath(), book::Side::Pc);
-            break;
-        case ModeAll:
-        case ModeNone:
-            LoadSide(m_session.MailWorkPath(), std::nullopt);
-            break;
-        default:
-            LoadSide(m_session.MailWorkPath(), book::Side::Mail);
-            break;
+    if (m_displayMode) {
+        ReloadSide(*m_displayMode);
+    } else {
+        LoadSide(m_session.MailWorkPath(), std::nullopt);
     }
     SetDirty(true);
 }

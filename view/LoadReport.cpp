@@ -88,7 +88,7 @@ void CAddrConfigView::EnableBookCommands() {
         if (id == framework::ID_FILE_APPLY) {
             enable = enable && m_dirty;
         } else if (id == framework::ID_FILE_CSV_IMPORT) {
-            enable = enable && m_displayMode == ModeMail;
+            enable = enable && m_displayMode == book::Side::Mail;
         }
         commands.EnableMenuItem(id, enable);
         if (QAction* button = commands.ButtonAction(id)) {

@@ -103,9 +103,9 @@ bool PrintList(const framework::ListControl& list, const QString& heading, QWidg
 
 QString ShownSideName(const CAddrConfigView& view) {
     int commandId = 0;
-    if (view.DisplayModeShown() == ModeMail) {
+    if (view.DisplayModeShown() == book::Side::Mail) {
         commandId = framework::ID_VIEW_MAIL_SIDE;
-    } else if (view.DisplayModeShown() == ModePc) {
+    } else if (view.DisplayModeShown() == book::Side::Pc) {
         commandId = framework::ID_VIEW_PC_SIDE;
     } else {
         return view.Host().WindowTitle();

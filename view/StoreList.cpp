@@ -17,7 +17,7 @@ bool CAddrConfigView::StoreList() {
     m_sortColumn = 0;
     Resort();
 
-    const ui::SideDescription* side = ui::DescribeMode(m_displayMode);
+    const ui::SideDescription* side = ui::DescribeShown(m_displayMode);
     bool stored = true;
     if (side != nullptr) {
         const bool japanese = m_context.IsJapaneseEdition();

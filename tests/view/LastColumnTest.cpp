@@ -90,18 +90,12 @@ TEST_F(LastColumnTest, TheRuleStartsAfreshWithTheColumnsOfASide) {
     WriteDataFile(BookOf(60));
     Start();
     ASSERT_EQ(LastWidth(List()), FullLastWidth() - 16);
-    ShowSide(ModePc);
+    ShowSide(book::Side::Pc);
     EXPECT_EQ(LastWidth(List()), FullLastWidth()) << "no PC rows: the new columns keep full width";
     View().AddRow(0, "", {"pc", "001", "10.0.0.1", "001", ""});
     EXPECT_EQ(LastWidth(List()), FullLastWidth());
-    ShowSide(ModeMail);
+    ShowSide(book::Side::Mail);
     EXPECT_EQ(LastWidth(List()), FullLastWidth() - 16) << "the rebuilt columns narrow again";
-
-    // Columns rebuilt by way of the list without columns are at full width as well.
-    m_boxes.QueueAnswer(framework::IDOK);
-    ShowSide(ModeAll);
-    ShowSide(ModeMail);
-    EXPECT_EQ(LastWidth(List()), FullLastWidth() - 16);
 }
 
 }  // namespace

@@ -93,8 +93,8 @@ TEST_F(LoadReportTest, BookBeyondTheCapsIsToldOnceAtLoadBeforeAnythingIsApplied)
     EXPECT_FALSE(View().IsDirty());
 
     // Once per working copy: the sides come and go without another word.
-    ShowSide(ModePc);
-    ShowSide(ModeMail);
+    ShowSide(book::Side::Pc);
+    ShowSide(book::Side::Mail);
     EXPECT_EQ(m_boxes.Shown().size(), 1u);
 }
 

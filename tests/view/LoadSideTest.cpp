@@ -96,7 +96,7 @@ TEST_F(LoadSideTest, LoadsTheMailSideSortedWithItsIcons) {
 TEST_F(LoadSideTest, LoadsThePcSideWithItsIconsAndEmptyGroupTexts) {
     WriteDataFile(MixedBook());
     Start();
-    ShowSide(ModePc);
+    ShowSide(book::Side::Pc);
     const std::vector<Row> rows = Rows();
     ASSERT_EQ(rows.size(), 3u) << "the line under the lower-case key is no PC line";
     const Texts expected[] = {
@@ -116,7 +116,7 @@ TEST_F(LoadSideTest, LoadsThePcSideWithItsIconsAndEmptyGroupTexts) {
     EXPECT_EQ(password, "1234");
     EXPECT_EQ(m_doc->GetGroupMemberCount(11), 1);
 
-    ShowSide(ModeMail);
+    ShowSide(book::Side::Mail);
     EXPECT_EQ(KeysOf(Rows()), KeysUpTo(4));
     EXPECT_EQ(m_frame->RowCountText(), QStringLiteral("4"));
 }
@@ -145,7 +145,7 @@ TEST_F(LoadSideTest, TheJapaneseEditionShowsBothNamesAndSortsByTheFirst) {
     ClickHeader(List(), 0);
     EXPECT_EQ(Column(1), (Texts{"003", "002", "001"}));
 
-    ShowSide(ModePc);
+    ShowSide(book::Side::Pc);
     EXPECT_EQ(View().Pairs().size(), 0u) << "the pairs go with the rows";
 }
 
@@ -196,7 +196,7 @@ TEST_F(LoadSideTest, EveryInsertedRowGetsTheNextKeyAndIsCounted) {
     EXPECT_EQ(List().GetIconIndex(View().AddRow(4, "--", texts)), ImgMailAddress);
     EXPECT_EQ(m_frame->RowCountText(), QStringLiteral("5"));
 
-    ShowSide(ModePc);
+    ShowSide(book::Side::Pc);
     const Texts pcTexts{"p", "001", "", "", ""};
     EXPECT_EQ(List().GetIconIndex(View().AddRow(0, "G", pcTexts)), ImgPcGroup);
     EXPECT_EQ(List().GetIconIndex(View().AddRow(0, "x", pcTexts)), ImgPcAddress);

@@ -108,7 +108,7 @@ TEST_F(StoreListTest, AnEmptySideWritesTheHeaderOnly) {
     WriteDataFile(BookText(
         {kHeader, "[PC_ADDR]=2,7,share,10.0.0.7,7,c", "[MAIL_ADDR]=1,1,m,m@example.com,"}));
     Start();
-    ShowSide(ModePc);
+    ShowSide(book::Side::Pc);
     View().List().DeleteAllItems();
     const std::string mailCopy = ReadBytes(View().MailWorkPath());
 
@@ -125,7 +125,7 @@ TEST_F(StoreListTest, WritesThePcSideWithFolderNumbersAndGroupPasswords) {
         "[PC_ADDR]=2,3,share,10.0.0.7,7,c",
     }));
     Start();
-    ShowSide(ModePc);
+    ShowSide(book::Side::Pc);
     View().AddRow(0, "", {"new", "005", "10.0.0.5", "007", "added"});
     View().Resort();
 
@@ -178,19 +178,6 @@ TEST_F(StoreListTest, FailsWhenTheWorkingCopyCannotBeWritten) {
     EXPECT_FALSE(View().StoreList());
     EXPECT_EQ(Rows().size(), rows.size());
     EXPECT_EQ(Column(1), (Texts{"001", "002", "003", "004"})) << "the order is put back";
-}
-
-TEST_F(StoreListTest, TheListWithoutColumnsWritesNothing) {
-    WriteDataFile(MailBook());
-    Start();
-    const std::string mailCopy = ReadBytes(View().MailWorkPath());
-    const std::string pcCopy = ReadBytes(View().PcWorkPath());
-    m_boxes.QueueAnswer(framework::IDOK);
-    ShowSide(ModeAll);
-
-    EXPECT_TRUE(View().StoreList());
-    EXPECT_EQ(ReadBytes(View().MailWorkPath()), mailCopy);
-    EXPECT_EQ(ReadBytes(View().PcWorkPath()), pcCopy);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(ViewQueriesTest, AnswersTheEditorsQuestions) {
     EXPECT_EQ(members[0], (book::GroupMember{"Alice", "alice@example.com", "", "kept"}));
     EXPECT_EQ(members[1], (book::GroupMember{"bob", "bob@example.com", "", ""}));
 
-    ShowSide(ModePc);
+    ShowSide(book::Side::Pc);
     EXPECT_TRUE(View().IsTextInListColumn("012", ui::Field::Folder));
     EXPECT_TRUE(View().IsTextInListColumn("004", ui::Field::Number));
     EXPECT_EQ(View().CountAddressRows(), 1);

@@ -26,7 +26,7 @@ std::vector<QString> Titles(const framework::ListControl& list) {
 
 TEST_F(ViewStartUpTest, OpensOnTheMailSideWithTheMailColumns) {
     Start();
-    EXPECT_EQ(View().DisplayModeShown(), ModeMail);
+    EXPECT_EQ(View().DisplayModeShown(), book::Side::Mail);
     EXPECT_EQ(ColumnWidths(), LaidOutWidths({120, 60, 200}));
     EXPECT_GT(FullLastWidth(), 75) << "the window leaves the comment a width of its own";
     EXPECT_EQ(Titles(List()),
@@ -53,7 +53,7 @@ TEST_F(ViewStartUpTest, TheJapaneseEditionWidensTheNameColumn) {
     Start(QStringLiteral("Japanese"));
     EXPECT_EQ(ColumnWidths(), LaidOutWidths({230, 60, 200}));
     EXPECT_EQ(List().GetColumnTitle(0), QStringLiteral("表示名称"));
-    ShowSide(ModePc);
+    ShowSide(book::Side::Pc);
     EXPECT_EQ(ColumnWidths(), LaidOutWidths({230, 60, 150, 75}));
 }
 
@@ -68,7 +68,7 @@ TEST_F(ViewStartUpTest, EveryColumnTitleShowsWholeInEveryLanguage) {
          {"English", "Japanese", "TChinese", "German", "French", "Spanish", "Italian"}) {
         SCOPED_TRACE(language);
         Start(QString::fromLatin1(language));
-        for (const int mode : {ModePc, ModeMail}) {
+        for (const book::Side mode : {book::Side::Pc, book::Side::Mail}) {
             ShowSide(mode);
             const QHeaderView& header = *List().header();
             const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin);
@@ -90,15 +90,15 @@ TEST_F(ViewStartUpTest, EveryColumnTitleShowsWholeInEveryLanguage) {
 
 TEST_F(ViewStartUpTest, ThePcSideHasFiveColumns) {
     Start();
-    ShowSide(ModePc);
-    EXPECT_EQ(View().DisplayModeShown(), ModePc);
+    ShowSide(book::Side::Pc);
+    EXPECT_EQ(View().DisplayModeShown(), book::Side::Pc);
     EXPECT_EQ(ColumnWidths(), LaidOutWidths({120, 60, 150, 75}));
     EXPECT_EQ(Titles(List()),
               (std::vector<QString>{QStringLiteral("Display Name"), QStringLiteral("Reg. No."),
                                     QStringLiteral("PC Address"), QStringLiteral("Folder No."),
                                     QStringLiteral("Comment")}));
-    EXPECT_EQ(View().SetDisplayMode(ModePc), 0) << "a mode shown already is left alone";
-    ShowSide(ModeMail);
+    EXPECT_FALSE(View().ShowSide(book::Side::Pc)) << "a side shown already is left alone";
+    ShowSide(book::Side::Mail);
     EXPECT_EQ(ColumnWidths(), LaidOutWidths({120, 60, 200}));
 }
 
@@ -107,30 +107,11 @@ TEST_F(ViewStartUpTest, TraditionalChineseTakesItsTitlesFromTheProgram) {
     EXPECT_EQ(Titles(List()),
               (std::vector<QString>{QStringLiteral("名稱"), QStringLiteral("登記號碼﹝ID﹞"),
                                     QStringLiteral("電子郵件地址"), QStringLiteral("備註")}));
-    ShowSide(ModePc);
+    ShowSide(book::Side::Pc);
     EXPECT_EQ(Titles(List()),
               (std::vector<QString>{QStringLiteral("名稱"), QStringLiteral("登記號碼﹝ID﹞"),
                                     QStringLiteral("PC地址"), QStringLiteral("儲存號碼"),
                                     QStringLiteral("備註")}));
-}
-
-TEST_F(ViewStartUpTest, TheWholeBookIsNotSupported) {
-    WriteDataFile(BookText({"// header", "[MAIL_ADDR]=1,1,Alice,alice@example.com,"}));
-    Start();
-    ASSERT_EQ(List().GetItemCount(), 1);
-    m_boxes.QueueAnswer(framework::IDOK);
-    EXPECT_EQ(View().SetDisplayMode(ModeAll), 1);
-    ASSERT_EQ(m_boxes.Shown().size(), 1u);
-    EXPECT_EQ(m_boxes.Shown()[0].text, QStringLiteral("Sorry! not supported Yet!"));
-    EXPECT_EQ(m_boxes.Shown()[0].flags, framework::MB_OK);
-    EXPECT_EQ(List().GetColumnCount(), 0);
-    EXPECT_EQ(List().GetItemCount(), 0);
-    View().ReloadSide(ModeAll);
-    EXPECT_EQ(List().GetItemCount(), 0) << "nothing loads without columns";
-
-    ShowSide(ModeMail);
-    EXPECT_EQ(ColumnWidths(), LaidOutWidths({120, 60, 200}));
-    EXPECT_EQ(Column(0), (std::vector<std::string>{"Alice"}));
 }
 
 }  // namespace

@@ -72,10 +72,8 @@ void ViewTest::ShowWindow() {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
 }
 
-void ViewTest::ShowSide(int mode) {
-    ASSERT_EQ(View().SetDisplayMode(mode), 1);
-    View().ReloadSide(mode);
-    View().SetDisplayModeShown(mode);
+void ViewTest::ShowSide(book::Side side) {
+    ASSERT_TRUE(View().ShowSide(side));
 }
 
 std::vector<Row> ViewTest::Rows() const {

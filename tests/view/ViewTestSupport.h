@@ -51,7 +51,7 @@ protected:
     void Start(const QString& language = QStringLiteral("English"), bool show = true);
     void ShowWindow();
     // The side switch as the main window's commands do it once the rows are stored.
-    void ShowSide(int mode);
+    void ShowSide(book::Side side);
 
     CAddrConfigView& View() const { return *m_view; }
     framework::ListControl& List() const { return m_view->List(); }

@@ -123,7 +123,7 @@ TEST_F(NewAddressTest, NewPcDestinationKeepsNumbersAsThreeDigits) {
         ASSERT_NO_FATAL_FAILURE(Start(
             Book({"[PC_ADDR]=2,1,Archive,fileserver,3,", "[PC_ADDR]=2,2,Scans,fileserver,4,"})));
         RunCommand(ID_VIEW_PC_SIDE);
-        ASSERT_EQ(View().DisplayModeShown(), ModePc);
+        ASSERT_EQ(View().DisplayModeShown(), book::Side::Pc);
 
         EditorRun run;
         QueueEditor({{CPcAddressDlg::kNumberField, c.number},

@@ -32,7 +32,7 @@ TEST_F(SideSwitchTest, EachSideGraysItsOwnItemAndCsvImportLivesOnTheMailSide) {
     EXPECT_EQ(Column(0), (std::vector<std::string>{"Anna", "Bert", "Team"}));
 
     Run(ID_VIEW_PC_SIDE);
-    EXPECT_EQ(m_view->DisplayModeShown(), ModePc);
+    EXPECT_EQ(m_view->DisplayModeShown(), book::Side::Pc);
     EXPECT_EQ(Column(0), (std::vector<std::string>{"Backup", "Scans"}));
     EXPECT_EQ(m_view->List().GetColumnCount(), 5);
     EXPECT_TRUE(Grayed(ID_VIEW_PC_SIDE));
@@ -42,7 +42,7 @@ TEST_F(SideSwitchTest, EachSideGraysItsOwnItemAndCsvImportLivesOnTheMailSide) {
     EXPECT_FALSE(Pressed(ID_VIEW_MAIL_SIDE));
 
     Run(ID_VIEW_MAIL_SIDE);
-    EXPECT_EQ(m_view->DisplayModeShown(), ModeMail);
+    EXPECT_EQ(m_view->DisplayModeShown(), book::Side::Mail);
     EXPECT_EQ(Column(0), (std::vector<std::string>{"Anna", "Bert", "Team"}));
     EXPECT_EQ(m_view->List().GetColumnCount(), 4);
     EXPECT_TRUE(Grayed(ID_VIEW_MAIL_SIDE));
@@ -83,7 +83,7 @@ TEST_F(SideSwitchTest, RowsThatCannotBeStoredKeepTheSideShown) {
     m_boxes.QueueAnswer(framework::IDOK);
     Run(ID_VIEW_PC_SIDE);
     ExpectBoxes({1102});
-    EXPECT_EQ(m_view->DisplayModeShown(), ModeMail);
+    EXPECT_EQ(m_view->DisplayModeShown(), book::Side::Mail);
     EXPECT_EQ(Column(0), (std::vector<std::string>{"Anna", "Bert", "Carl", "Team"}));
     EXPECT_TRUE(Pressed(ID_VIEW_MAIL_SIDE));
     EXPECT_FALSE(Pressed(ID_VIEW_PC_SIDE));
