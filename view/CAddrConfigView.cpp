@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QLayout>
 #include <QResizeEvent>
