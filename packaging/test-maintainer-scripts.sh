@@ -133,6 +133,9 @@ purge_case "book with only a group member" "${header}[PC_ADDR_GM]=6,1,a,b,1" "" 
     "holds entries"
 purge_case "book with a line the reader would skip" "${header}garbage" "" kept "holds entries"
 purge_case "empty book and a working copy" "$header" '~UAM1234.tmp' kept "is not empty and was kept"
+# The lock the editor leaves in the folder is its own and goes with the program.
+purge_case "empty book and the editing lock" "$header" '.brevia-edit.lock' removed ""
+purge_case "no book and the editing lock" - '.brevia-edit.lock' removed ""
 
 # A link in the book's place is kept, whatever it points at.
 root=$(new_root purge-link)
@@ -143,6 +146,15 @@ output=$(run "$root" sh "$scripts/postrm" purge) || fail "link book: postrm purg
 [[ -L "$root/var/lib/Halvorn/Brevia/address.dat" && -f "$work/target.dat" ]] ||
     fail "link book: purge removed the link or its target"
 [[ "$output" == *"not a plain file"* ]] || fail "link book: purge said \"$output\""
+
+# A link in the lock's place is not the editor's: it stays, and so does the folder.
+root=$(new_root purge-lock-link)
+run "$root" sh "$scripts/postinst" configure || fail "lock link: postinst failed"
+printf 'keep\n' >"$work/lock-target"
+ln -s "$work/lock-target" "$root/var/lib/Halvorn/Brevia/.brevia-edit.lock"
+output=$(run "$root" sh "$scripts/postrm" purge) || fail "lock link: postrm purge failed"
+[[ -L "$root/var/lib/Halvorn/Brevia/.brevia-edit.lock" && -f "$work/lock-target" ]] ||
+    fail "lock link: purge removed the link or its target"
 
 # A pipe in the book's place is neither read (which would hang) nor removed.
 root=$(new_root purge-fifo)
