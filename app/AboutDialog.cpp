@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QtGlobal>
 
 #include "app/WindowResources.h"
 #include "platform/LanguageResources.h"
@@ -21,9 +22,19 @@ CAboutDlg::CAboutDlg(const platform::LanguageResources& resources, QWidget* pare
     auto* version = new QLabel(QString::fromLatin1(kVersionText), this);
     version->setObjectName(QStringLiteral("version"));
 
+    auto* qt = new QLabel(QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion())), this);
+    qt->setObjectName(QStringLiteral("qtVersion"));
+    auto* copyright = new QLabel(QString::fromUtf8(kCopyrightText), this);
+    copyright->setObjectName(QStringLiteral("copyright"));
+    auto* licence = new QLabel(QString::fromLatin1(kLicenceText), this);
+    licence->setObjectName(QStringLiteral("licence"));
+
     auto* texts = new QVBoxLayout;
     texts->addWidget(product);
     texts->addWidget(version);
+    texts->addWidget(qt);
+    texts->addWidget(copyright);
+    texts->addWidget(licence);
     auto* row = new QHBoxLayout;
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addLayout(texts, 1);

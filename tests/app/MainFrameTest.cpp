@@ -234,12 +234,21 @@ TEST_F(MainFrameTest, AboutIsInTheHelpMenuAndOpensTheAboutBox) {
     ASSERT_FALSE(bar.isEmpty());
     EXPECT_TRUE(bar.back()->menu()->actions().contains(about)) << "in the Help menu";
     QString title;
-    m_dialogs.QueueStep([&title](framework::ModalDialog& dialog) {
+    QStringList texts;
+    m_dialogs.QueueStep([&](framework::ModalDialog& dialog) {
         title = dialog.windowTitle();
+        for (const char* name : {"version", "qtVersion", "copyright", "licence"}) {
+            const auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+            texts << (label != nullptr ? label->text() : QString());
+        }
         framework::PressOk(dialog);
     });
     about->trigger();
     EXPECT_EQ(title, "About Brevia");
+    EXPECT_EQ(texts,
+              (QStringList{"Version 1.30", QStringLiteral("Qt ") + qVersion(),
+                           QString::fromUtf8("Copyright \u00A9 2026-2027 the Brevia developers"),
+                           "MIT License"}));
     app.ExitInstance();
 }
 
