@@ -278,7 +278,7 @@ void CAddrConfigView::OnColumnClick(int column) {
 }
 
 // CompareRows's order for any other column, over the rows' places: no look-up of a row by its
-// key per comparison. The text order is a strict weak order, so the standard sort serves.
+// key per comparison.
 void CAddrConfigView::SortByColumnTexts() {
     const int rows = m_list->GetItemCount();
     std::vector<std::string_view> texts;
@@ -286,15 +286,11 @@ void CAddrConfigView::SortByColumnTexts() {
     for (int row = 0; row < rows; ++row) {
         texts.push_back(m_list->GetItemText(row, m_sortColumn));
     }
-    const int sign = m_sortDescending ? -1 : 1;
     const std::uint32_t sortLocale = m_context.sortLocale;
     const std::uint32_t codePage = platform::CodePage();
-    std::vector<std::uint32_t> order(static_cast<std::size_t>(rows));
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return sign * CompareTexts(texts[a], texts[b], sortLocale, codePage) < 0;
+    SortRowPlaces([&](std::uint32_t a, std::uint32_t b) {
+        return CompareTexts(texts[a], texts[b], sortLocale, codePage);
     });
-    m_list->ReorderItems(order);
 }
 
 // CompareRows's order for column 0 of the Japanese edition, with each row's first name decoded
@@ -307,14 +303,20 @@ void CAddrConfigView::SortByFirstNames() {
         const NamePair* pair = m_namePairs.Find(m_list->GetItemData(row));
         names.Add(pair != nullptr ? std::string_view(pair->name) : std::string_view());
     }
+    // The keys were made in row order, so a row's place is its name's key.
+    SortRowPlaces([&names](std::uint32_t a, std::uint32_t b) { return names.Compare(a, b); });
+}
+
+void CAddrConfigView::SortRowPlaces(
+    const std::function<int(std::uint32_t, std::uint32_t)>& compare) {
     const int sign = m_sortDescending ? -1 : 1;
-    // The keys were made in row order, so a row's place is its name's key. Collation keys are a
-    // strict weak order, so the standard sort serves, at no call through the list per comparison.
-    std::vector<std::uint32_t> order(static_cast<std::size_t>(rows));
+    // Both orders are strict weak orders, so the standard sort serves, at no call through the
+    // list per comparison.
+    std::vector<std::uint32_t> order(static_cast<std::size_t>(m_list->GetItemCount()));
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&names, sign](std::uint32_t a, std::uint32_t b) {
-        return sign * names.Compare(a, b) < 0;
-    });
+    std::stable_sort(
+        order.begin(), order.end(),
+        [&compare, sign](std::uint32_t a, std::uint32_t b) { return sign * compare(a, b) < 0; });
     m_list->ReorderItems(order);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -145,6 +146,8 @@ private:
     int RowImageFor(std::string_view marker) const;
     void SortByFirstNames();
     void SortByColumnTexts();
+    // Reorders the rows by `compare` of two row places (-1, 0, 1), in the sort's direction.
+    void SortRowPlaces(const std::function<int(std::uint32_t, std::uint32_t)>& compare);
 
     CAddrConfigDoc& m_document;
     const ui::UiContext& m_context;

@@ -65,7 +65,31 @@ std::vector<std::uint32_t> KeyOrder(const framework::ListControl& list) {
     return keys;
 }
 
-class LoadSideTest : public ViewTest {};
+class LoadSideTest : public ViewTest {
+protected:
+    // A header click sorts the column from the number order as the comparison of two rows by
+    // their keys sorts it, ascending and descending.
+    void ExpectTheComparisonsOrder(int column) {
+        for (const bool descending : {false, true}) {
+            SCOPED_TRACE(std::to_string(column) + (descending ? " descending" : ""));
+            View().OnColumnClick(1);
+            View().OnColumnClick(column);
+            if (descending) {
+                View().OnColumnClick(column);
+            }
+            ASSERT_EQ(View().SortDescending(), descending);
+            const std::vector<std::uint32_t> sorted = KeyOrder(List());
+            List().SortItems([this](std::uint32_t a, std::uint32_t b) {
+                return List()
+                    .GetItemText(List().FindItemByKey(a), 1)
+                    .compare(List().GetItemText(List().FindItemByKey(b), 1));
+            });
+            List().SortItems(
+                [this](std::uint32_t a, std::uint32_t b) { return View().CompareRows(a, b); });
+            EXPECT_EQ(KeyOrder(List()), sorted);
+        }
+    }
+};
 
 TEST_F(LoadSideTest, LoadsTheMailSideSortedWithItsIcons) {
     WriteDataFile(MixedBook());
@@ -253,30 +277,7 @@ TEST_F(LoadSideTest, TheJapaneseNameSortKeepsTheComparisonsOrder) {
     }
     WriteDataFile(BookText(lines));
     Start(QStringLiteral("Japanese"));
-    const auto byNumber = [this] {
-        List().SortItems([this](std::uint32_t a, std::uint32_t b) {
-            return List()
-                .GetItemText(List().FindItemByKey(a), 1)
-                .compare(List().GetItemText(List().FindItemByKey(b), 1));
-        });
-    };
-    const auto byComparison = [this] {
-        List().SortItems(
-            [this](std::uint32_t a, std::uint32_t b) { return View().CompareRows(a, b); });
-    };
-    for (const bool descending : {false, true}) {
-        SCOPED_TRACE(descending);
-        View().OnColumnClick(1);
-        View().OnColumnClick(0);
-        if (descending) {
-            View().OnColumnClick(0);
-        }
-        ASSERT_EQ(View().SortDescending(), descending);
-        const std::vector<std::uint32_t> sorted = KeyOrder(List());
-        byNumber();
-        byComparison();
-        EXPECT_EQ(KeyOrder(List()), sorted);
-    }
+    ExpectTheComparisonsOrder(0);
 }
 
 // Every other column sorts its rows' places by the list's text order: the same order, ties and
@@ -292,31 +293,8 @@ TEST_F(LoadSideTest, AColumnSortKeepsTheComparisonsOrder) {
     }
     WriteDataFile(BookText(lines));
     Start();
-    const auto byNumber = [this] {
-        List().SortItems([this](std::uint32_t a, std::uint32_t b) {
-            return List()
-                .GetItemText(List().FindItemByKey(a), 1)
-                .compare(List().GetItemText(List().FindItemByKey(b), 1));
-        });
-    };
-    const auto byComparison = [this] {
-        List().SortItems(
-            [this](std::uint32_t a, std::uint32_t b) { return View().CompareRows(a, b); });
-    };
     for (const int column : {0, 2, 3}) {
-        for (const bool descending : {false, true}) {
-            SCOPED_TRACE(std::to_string(column) + (descending ? " descending" : ""));
-            View().OnColumnClick(1);
-            View().OnColumnClick(column);
-            if (descending) {
-                View().OnColumnClick(column);
-            }
-            ASSERT_EQ(View().SortDescending(), descending);
-            const std::vector<std::uint32_t> sorted = KeyOrder(List());
-            byNumber();
-            byComparison();
-            EXPECT_EQ(KeyOrder(List()), sorted);
-        }
+        ExpectTheComparisonsOrder(column);
     }
 }
 
