@@ -191,7 +191,7 @@ void CMainFrame::BuildStatusBar() {
             m_wndStatusBar->showMessage(IdleText());
         }
     });
-    m_wndStatusBar->showMessage(m_idleText);
+    m_wndStatusBar->showMessage(IdleText());
     // A button's tip shown when a dialog opened stays, as the mouse left the button inside the
     // dialog: the idle text returns once a dialog closes.
     QCoreApplication::instance()->installEventFilter(this);

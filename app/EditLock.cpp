@@ -67,7 +67,10 @@ bool AcquireEditLock(platform::SingleInstanceLock& lock, EditLockRefusal* refusa
             return true;
         }
         const std::string runtime = platform::RuntimeFolder().value_or(std::string());
-        Refuse(lock, runtime, 0, runtime + "/" + kRuntimeLockName, refusal);
+        struct stat runtimeInfo {};
+        const gid_t group = ::stat(runtime.c_str(), &runtimeInfo) == 0 ? runtimeInfo.st_gid : 0;
+        Refuse(lock, runtime, group, platform::RuntimeLockPath(kRuntimeLockName).value_or(runtime),
+               refusal);
         if (refusal != nullptr && !lock.AlreadyHeld() && lock.OpenError() == 0) {
             refusal->reason = EditLockRefusal::Reason::Unsafe;
             refusal->line = "cannot take the lock: no safe runtime folder";

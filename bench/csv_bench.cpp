@@ -230,11 +230,10 @@ bool ReportMemory(const std::string& folder) {
     text.shrink_to_fit();
     const book::CsvColumns columns{.commentColumn = 2, .addressColumn = 1, .nameColumn = 0};
     const double idle = ChildPeakMb([] {});
-    std::size_t kept = 0;
     const double many = ChildPeakMb(
-        [&] { kept = book::ReadCsvRows(empty, columns, book::Edition::Standard).size(); });
+        [&] { static_cast<void>(book::ReadCsvRows(empty, columns, book::Edition::Standard)); });
     const double one = ChildPeakMb(
-        [&] { kept = book::ReadCsvRows(longLine, columns, book::Edition::Standard).size(); });
+        [&] { static_cast<void>(book::ReadCsvRows(longLine, columns, book::Edition::Standard)); });
     std::printf(
         "memory: idle child %.1f MB; %d lines keeping no row %.1f MB; one line of %zu MB "
         "%.1f MB\n",

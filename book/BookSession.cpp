@@ -22,16 +22,13 @@ BookSession::~BookSession() {
 SessionResult BookSession::Open(std::string dataPath) {
     m_dataPath = std::move(dataPath);
     m_bookPlace.reset();
-    if (!m_dataPath.empty()) {
-        m_bookPlace = platform::FilePlace::Resolve(m_dataPath);
-    }
     // Copies that killed editors of this user left are whole books nobody will read again.
     RemoveLeftoverWorkingCopies();
     // Others may write the book's folder: the book is read at its place, through no link put
     // there by anyone else.
     WorkingCopyOptions options;
     options.followAnyLink = false;
-    options.sourcePlace = m_bookPlace ? &*m_bookPlace : nullptr;
+    options.sourcePlace = BookPlace();
     const WorkingCopyResult mail = m_document.PrepareWorkingCopy(m_dataPath, Side::Mail, options);
     const WorkingCopyResult pc = m_document.PrepareWorkingCopy(m_dataPath, Side::Pc, options);
     m_mailWorkPath = mail.path.value_or(std::string());
@@ -97,6 +94,7 @@ SessionResult BookSession::ImportBook(const std::string& sourcePath) {
         for (const auto& made : {mail.path, pc.path}) {
             if (made) {
                 std::remove(made->c_str());
+                m_document.ForgetWorkingCopy(*made);
             }
         }
         return SessionResult::NoWorkingCopies;

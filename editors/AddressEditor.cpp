@@ -66,9 +66,7 @@ QGridLayout* AddressEditor::LayOutFieldRows(int nameLabel, std::initializer_list
 }
 
 void AddressEditor::ArrangeFields(std::initializer_list<int> screenOrder) {
-    if (!m_context.IsJapaneseEdition()) {
-        ShowSecondNameInJapaneseOnly();
-    }
+    ShowSecondNameInJapaneseOnly();
     ChainTabOrder(*this, screenOrder);
 }
 

@@ -136,6 +136,8 @@ purge_case "empty book and a working copy" "$header" '~UAM1234.tmp' kept "is not
 # The lock the editor leaves in the folder is its own and goes with the program.
 purge_case "empty book and the editing lock" "$header" '.brevia-edit.lock' removed ""
 purge_case "no book and the editing lock" - '.brevia-edit.lock' removed ""
+purge_case "book with a mail entry and the editing lock" \
+    "${header}[MAIL_ADDR]=1,1,Desk,desk@example.com,\r\n" '.brevia-edit.lock' kept "holds entries"
 
 # A link in the book's place is kept, whatever it points at.
 root=$(new_root purge-link)

@@ -234,11 +234,16 @@ SingleInstanceLock::~SingleInstanceLock() {
 bool SingleInstanceLock::Acquire(const std::string& name) {
     Release();
     m_alreadyHeld = false;
+    const std::optional<std::string> path = RuntimeLockPath(name);
+    return path && AcquireFile(*path);
+}
+
+std::optional<std::string> RuntimeLockPath(const std::string& name) {
     std::optional<std::string> folder = RuntimeFolder();
     if (!folder || name.empty()) {
-        return false;
+        return std::nullopt;
     }
-    return AcquireFile(*folder + "/brevia-" + EncodeObjectName(name) + ".lock");
+    return *folder + "/brevia-" + EncodeObjectName(name) + ".lock";
 }
 
 bool SingleInstanceLock::AcquireFile(const std::string& path, mode_t mode) {

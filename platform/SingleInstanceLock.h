@@ -33,6 +33,9 @@ std::optional<std::string> UserRuntimeSubfolder(const std::string& name);
 // A name made fit for one file name: ASCII letters, digits, '-' and '_' stay, every other byte
 // (spaces, slashes, dots, UTF-8) becomes %XX, so no name can reach outside its folder.
 std::string EncodeObjectName(std::string_view name);
+// The file in the runtime folder that SingleInstanceLock::Acquire(name) locks; none without a
+// runtime folder or a name.
+std::optional<std::string> RuntimeLockPath(const std::string& name);
 
 // The single-instance lock: an advisory lock (flock) on the file "brevia-<name>.lock" of the
 // runtime folder, held through an open descriptor. The kernel drops it when the process ends,

@@ -12,4 +12,9 @@ inline std::string ThreeDigits(long value) {
     return text;
 }
 
+// The name column of the Japanese edition, which shows both names: "second <first>".
+inline std::string PairedNameText(const std::string& name, const std::string& name2) {
+    return name2 + " <" + name + ">";
+}
+
 }  // namespace ui

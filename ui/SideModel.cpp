@@ -49,7 +49,7 @@ std::string SideModel::FieldText(const SideRecord& record, Field field) const {
     const bool blank = entry.kind == m_side->group.record && !m_side->groupsShowAddress;
     switch (field) {
         case Field::Name:
-            return m_japanese ? entry.name2 + " <" + entry.name + ">" : entry.name;
+            return m_japanese ? PairedNameText(entry.name, entry.name2) : entry.name;
         case Field::Number:
             return ThreeDigits(entry.regNo);
         case Field::Address:

@@ -140,7 +140,6 @@ bool CAddrConfigView::ShowSide(book::Side side) {
     // CSV import exists on the mail side only.
     commands.EnableMenuItem(framework::ID_FILE_CSV_IMPORT, mail);
     ReloadSide(side);
-    m_displayMode = side;
     return true;
 }
 
@@ -184,7 +183,7 @@ bool CAddrConfigView::LoadSide(const std::string& path, std::optional<book::Side
         for (const ui::Column& column : layout.columns) {
             switch (column.field) {
                 case ui::Field::Name:
-                    row.texts.push_back(japanese ? entry.name2 + " <" + entry.name + ">"
+                    row.texts.push_back(japanese ? ui::PairedNameText(entry.name, entry.name2)
                                                  : entry.name);
                     break;
                 case ui::Field::Number:
@@ -247,7 +246,8 @@ int CAddrConfigView::AddRowJa(int index, std::string_view marker,
     std::uint32_t key = 0;
     GetRowKey(row, key);
     m_namePairs.AddNamePair(key, name, name2);
-    m_list->SetItemText(row, SideShown().ColumnOf(ui::Field::Name), name2 + " <" + name + ">");
+    m_list->SetItemText(row, SideShown().ColumnOf(ui::Field::Name),
+                        ui::PairedNameText(name, name2));
     return row;
 }
 

@@ -83,7 +83,7 @@ void WriteRowNames(CAddrConfigView& view, int row, const ui::SideDescription& si
                    std::uint32_t key, const std::string& name, const std::string& nameJa) {
     const int column = side.ColumnOf(ui::Field::Name);
     if (view.Context().IsJapaneseEdition()) {
-        view.List().SetItemText(row, column, nameJa + " <" + name + ">");
+        view.List().SetItemText(row, column, ui::PairedNameText(name, nameJa));
         view.Pairs().UpdateNamePair(key, name, nameJa);
     } else {
         view.List().SetItemText(row, column, name);

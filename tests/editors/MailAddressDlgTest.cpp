@@ -493,8 +493,10 @@ TEST_F(MailAddressDlgTest, ImportedOverlongAddressMustBeShortenedBeforeOk) {
         framework::PressOk(shown);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(shownText, dialog.FieldTooLongText(64));
-    EXPECT_TRUE(shownText.contains(QStringLiteral("64"))) << shownText.toStdString();
+    // The dialog's language gives the text, with the limit put in.
+    EXPECT_EQ(shownText, Context()
+                             .resources->StringText(framework::kFieldTooLongStringId)
+                             .arg(QStringLiteral("64")));
     EXPECT_EQ(focus, kMail);
     EXPECT_EQ(dialog.m_mailAddress, "m@example.x");
     EXPECT_EQ(dialog.m_modified, 1);
