@@ -316,11 +316,6 @@ private:
     const char* m_end = nullptr;
 };
 
-bool HasNonAscii(std::string_view text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 // UTF-8 text in the code page. A character the code page cannot hold becomes '?', and
 // `unconvertible` is set.
 std::string Utf8ToCodePage(std::string_view utf8, std::uint32_t codePage, bool& unconvertible) {
@@ -350,7 +345,7 @@ public:
     // field cut at `full` may end inside a UTF-8 character, which is then left out.
     std::string_view Field(std::string_view raw, bool full, bool& unconvertible) {
         unconvertible = false;
-        if (!m_utf8 || !HasNonAscii(raw)) {
+        if (!m_utf8 || !platform::HasNonAscii(raw)) {
             return raw;
         }
         m_converted =

@@ -38,16 +38,16 @@ bool LinkUnnamed(int fd, int folder, const std::string& name) {
     return ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-// The permissions and group the new file takes over from what lies at the name now.
-void GiveModeOf(int fd, int folder, const std::string& name, ReplaceMode mode) {
+// The permissions and group the new file takes over from what lies at the name now. False when
+// the permissions could not be set: the group that shares the book would lose its access.
+bool GiveModeOf(int fd, int folder, const std::string& name, ReplaceMode mode) {
     struct stat old {};
     const bool existed =
         ::fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
     mode_t bits = kNewFileMode;
     switch (mode) {
         case ReplaceMode::OwnerOnly:
-            ::fchmod(fd, kOwnerOnly);
-            return;
+            return ::fchmod(fd, kOwnerOnly) == 0;
         case ReplaceMode::Shared:
             bits = existed ? ((old.st_mode & 0777 & ~S_IWOTH) | kGroupShared) : kNewFileMode;
             break;
@@ -64,7 +64,7 @@ void GiveModeOf(int fd, int folder, const std::string& name, ReplaceMode mode) {
     if (existed && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
         errno = 0;
     }
-    ::fchmod(fd, bits);
+    return ::fchmod(fd, bits) == 0;
 }
 
 }  // namespace
@@ -170,8 +170,7 @@ bool PendingReplacement::Commit(std::string* error, FileIdentity* written) {
         Abandon();
         return false;
     };
-    GiveModeOf(m_fd, m_folder, m_name, m_mode);
-    if (::fsync(m_fd) != 0) {
+    if (!GiveModeOf(m_fd, m_folder, m_name, m_mode) || ::fsync(m_fd) != 0) {
         return fail("cannot write");
     }
     const std::optional<FileIdentity> identity = IdentityOf(m_fd);
@@ -196,7 +195,6 @@ bool PendingReplacement::Commit(std::string* error, FileIdentity* written) {
         }
     }
     if (::close(std::exchange(m_fd, -1)) != 0 && errno != EINTR) {
-        m_fd = -1;
         ::unlinkat(m_folder, m_tempName.c_str(), 0);
         return fail("cannot write");
     }

@@ -55,8 +55,6 @@ public:
     bool Commit(std::string* error = nullptr, FileIdentity* written = nullptr);
     // The file it replaces, for messages.
     const std::string& Path() const { return m_path; }
-    // Whether the new file has no name until it is committed.
-    bool IsUnnamed() const { return m_tempName.empty(); }
 
 private:
     PendingReplacement() = default;

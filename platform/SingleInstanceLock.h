@@ -37,12 +37,6 @@ std::string EncodeObjectName(std::string_view name);
 // runtime folder or a name.
 std::optional<std::string> RuntimeLockPath(const std::string& name);
 
-// The single-instance lock: an advisory lock (flock) on the file "brevia-<name>.lock" of the
-// runtime folder, held through an open descriptor. The kernel drops it when the process ends,
-// however it ends, so a crash never blocks the next start. The file is made readable by all and
-// is never removed (removing it would let two copies lock two different files). Holding it needs
-// only read access: a file that another user made is locked through a read-only descriptor. A
-// symbolic link, a special file or an unsafe folder is refused.
 // Who holds a lock, as the kernel's list of locks tells it.
 struct LockHolder {
     pid_t pid = 0;
@@ -51,6 +45,12 @@ struct LockHolder {
     std::optional<std::time_t> since;
 };
 
+// The single-instance lock: an advisory lock (flock) on the file "brevia-<name>.lock" of the
+// runtime folder, held through an open descriptor. The kernel drops it when the process ends,
+// however it ends, so a crash never blocks the next start. The file is made readable by all and
+// is never removed (removing it would let two copies lock two different files). Holding it needs
+// only read access: a file that another user made is locked through a read-only descriptor. A
+// symbolic link, a special file or an unsafe folder is refused.
 class SingleInstanceLock {
 public:
     SingleInstanceLock() = default;

@@ -18,6 +18,8 @@ constexpr std::size_t kSampleLineBytes = 1024;
 // Below this the detector is guessing.
 constexpr int kSureConfidence = 50;
 
+}  // namespace
+
 bool HasNonAscii(std::string_view bytes) {
     // Eight bytes at a time: most files are ASCII almost throughout.
     std::size_t i = 0;
@@ -31,8 +33,6 @@ bool HasNonAscii(std::string_view bytes) {
     return std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end(),
                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
-
-}  // namespace
 
 std::string_view WholeUtf8(std::string_view text) {
     std::size_t at = text.size();

@@ -23,6 +23,9 @@ enum class TextEncoding {
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// Whether any byte is 0x80 or above.
+bool HasNonAscii(std::string_view bytes);
+
 // The text without a UTF-8 sequence that a cut left incomplete at its end.
 std::string_view WholeUtf8(std::string_view text);
 
