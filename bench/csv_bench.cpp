@@ -152,11 +152,7 @@ public:
     bool GetMemberCandidates(std::span<book::GroupMember>) const override { return false; }
     int GetRowCount() const override { return 0; }
     int FindFreeNumber() const override { return 1; }
-    int AddRow(int, std::string_view, const std::vector<std::string>&) override { return 0; }
-    int AddRowJa(int, std::string_view, const std::vector<std::string>&,
-                 const std::string&) override {
-        return 0;
-    }
+    int AddRecord(book::AddressEntry) override { return 0; }
     std::string MakeUniquePairName(std::string_view base, int) override {
         return std::string(base);
     }

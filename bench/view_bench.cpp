@@ -44,6 +44,7 @@
 #include "platform/SortCollation.h"
 #include "ui/MainView.h"
 #include "ui/RowTexts.h"
+#include "ui/SideModel.h"
 #include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
 #include "view/TextOrder.h"
@@ -241,7 +242,7 @@ struct EditorList {
         QCoreApplication::processEvents();
     }
 
-    // Rows, pairs and columns go, as a switch of sides takes them.
+    // Records and columns go, as a switch of sides takes them.
     void Clear() {
         view.SetDisplayMode(book::Side::Pc);
         view.SetDisplayMode(book::Side::Mail);
@@ -267,7 +268,7 @@ struct EditorList {
         std::vector<std::string> names;
         const framework::ListControl& list = view.List();
         for (int row = 0; row < list.GetItemCount(); ++row) {
-            names.push_back(firstNames ? view.Pairs().FindNamePair(list.GetItemData(row), 1)
+            names.push_back(firstNames ? view.RecordShown(row)->entry.name
                                        : list.GetItemText(row, 0));
         }
         return names;

@@ -26,7 +26,6 @@
 #include "ui/ColumnTitle.h"
 #include "ui/MessageBoxConvention.h"
 #include "ui/MessageIds.h"
-#include "ui/RowTexts.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
 
@@ -39,6 +38,19 @@ constexpr int kListHeight = 260;
 // Reading shows its progress once it has taken this long.
 constexpr int kProgressDelayMs = 400;
 constexpr int kProgressSteps = 1000;
+
+// A confirmed line as the mail destination it adds.
+book::AddressEntry ImportedEntry(std::string name, int number, std::string address,
+                                 std::string comment, std::string name2) {
+    book::AddressEntry entry;
+    entry.kind = book::MailAddress;
+    entry.regNo = number;
+    entry.name = std::move(name);
+    entry.address = std::move(address);
+    entry.comment = std::move(comment);
+    entry.name2 = std::move(name2);
+    return entry;
+}
 
 }  // namespace
 
@@ -309,7 +321,7 @@ void CImportConfirmDlg::OnAdd() {
             book::CutToBytes(m_list->GetItemText(row, 1), book::kMaxNameBytes, codePage);
         const std::string address = m_list->GetItemText(row, AddressColumn());
         const std::string comment = m_list->GetItemText(row, CommentColumn());
-        const std::string number = ui::ThreeDigits(m_target.FindFreeNumber());
+        const int number = m_target.FindFreeNumber();
         if (japanese) {
             std::string name2 =
                 book::CutToBytes(m_list->GetItemText(row, 2), book::kMaxNameBytes, codePage);
@@ -319,7 +331,7 @@ void CImportConfirmDlg::OnAdd() {
             if (m_target.IsNameInNamePairs(name2, 0)) {
                 name2 = m_target.MakeUniquePairName(name2, 0);
             }
-            m_target.AddRowJa(0, "", {name2, number, address, comment}, name);
+            m_target.AddRecord(ImportedEntry(name, number, address, comment, name2));
         } else {
             if (m_target.IsNameInList(name)) {
                 int suffix = 0;
@@ -328,7 +340,7 @@ void CImportConfirmDlg::OnAdd() {
                     [this](std::string_view candidate) { return m_target.IsNameInList(candidate); },
                     codePage, suffix, 2);
             }
-            m_target.AddRow(0, "", {name, number, address, comment});
+            m_target.AddRecord(ImportedEntry(name, number, address, comment, {}));
         }
         added = true;
     }

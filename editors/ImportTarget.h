@@ -2,8 +2,8 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "book/AddressEntry.h"
 #include "editors/AddressListQueries.h"
 
 // What the CSV import's confirmation asks of the main list and may do to it: the list's queries,
@@ -14,12 +14,9 @@ public:
     virtual int GetRowCount() const = 0;
     // The lowest registration number no row holds, or 0 when the side is full.
     virtual int FindFreeNumber() const = 0;
-    // A new mail destination at `index`: texts name, number, address, comment. The Japanese
-    // edition's form takes the second name first and the name apart.
-    virtual int AddRow(int index, std::string_view marker,
-                       const std::vector<std::string>& texts) = 0;
-    virtual int AddRowJa(int index, std::string_view marker, const std::vector<std::string>& texts,
-                         const std::string& name) = 0;
+    // A new mail destination (name, number, address, comment; in the Japanese edition the second
+    // name too); the row it is shown in.
+    virtual int AddRecord(book::AddressEntry entry) = 0;
     // Japanese edition: a name not yet among the pairs' first names (selector 1) or second names
     // (selector 0).
     virtual std::string MakeUniquePairName(std::string_view base, int selector) = 0;

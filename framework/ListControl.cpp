@@ -13,6 +13,9 @@
 #include <QStyledItemDelegate>
 
 #include "framework/ListModel.h"
+#include "framework/ListRoles.h"
+#include "platform/NameFolding.h"
+#include "platform/ProcessLocale.h"
 
 namespace framework {
 namespace {
@@ -34,6 +37,15 @@ protected:
         if (!m_list.IsFullRowSelect() && index.column() != 0) {
             option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         }
+    }
+
+    // Another owner's table knows nothing of the list's font: every row is the list's height.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (m_list.GetRowHeight() > 0) {
+            size.setHeight(m_list.GetRowHeight());
+        }
+        return size;
     }
 
 private:
@@ -72,6 +84,12 @@ ListControl::ListControl(QWidget* parent)
             m_onHeaderClick(column);
         }
     });
+    WatchShownModel();
+
+    UpdateRowHeight();
+}
+
+void ListControl::WatchShownModel() {
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         m_selectedStale = true;
         if (m_onSelectionChanged) {
@@ -80,25 +98,52 @@ ListControl::ListControl(QWidget* parent)
     });
     // Rows that move carry their selection with them.
     const auto rowsMoved = [this] { m_selectedStale = true; };
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, rowsMoved);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, rowsMoved);
-    connect(m_model, &QAbstractItemModel::columnsInserted, this, rowsMoved);
-    connect(m_model, &QAbstractItemModel::columnsRemoved, this, rowsMoved);
-    connect(m_model, &QAbstractItemModel::layoutChanged, this, rowsMoved);
-    connect(m_model, &QAbstractItemModel::modelReset, this, rowsMoved);
+    QAbstractItemModel* shown = model();
+    connect(shown, &QAbstractItemModel::rowsInserted, this, rowsMoved);
+    connect(shown, &QAbstractItemModel::rowsRemoved, this, rowsMoved);
+    connect(shown, &QAbstractItemModel::columnsInserted, this, rowsMoved);
+    connect(shown, &QAbstractItemModel::columnsRemoved, this, rowsMoved);
+    connect(shown, &QAbstractItemModel::layoutChanged, this, rowsMoved);
+    connect(shown, &QAbstractItemModel::modelReset, this, rowsMoved);
+}
 
-    UpdateRowHeight();
+void ListControl::ShowModel(QAbstractItemModel* table) {
+    QAbstractItemModel* next = table != nullptr ? table : m_model;
+    if (next == model()) {
+        return;
+    }
+    QObject::disconnect(model(), nullptr, this, nullptr);
+    QObject::disconnect(selectionModel(), nullptr, this, nullptr);
+    QItemSelectionModel* old = selectionModel();
+    setModel(next);
+    // setModel leaves the selection model it replaced to its caller.
+    if (old != nullptr && old != selectionModel()) {
+        old->deleteLater();
+    }
+    m_selectedStale = true;
+    WatchShownModel();
+}
+
+bool ListControl::ShowsOwnRows() const {
+    return model() == m_model;
+}
+
+QModelIndex ListControl::RowIndex(int row) const {
+    return model()->index(row, 0);
 }
 
 ListControl::~ListControl() {
     // The model and the selection model outlive this part of the object; nothing they signal
     // while they are taken down may reach the handlers.
-    QObject::disconnect(m_model, nullptr, this, nullptr);
+    QObject::disconnect(model(), nullptr, this, nullptr);
     QObject::disconnect(selectionModel(), nullptr, this, nullptr);
     QObject::disconnect(header(), nullptr, this, nullptr);
 }
 
 int ListControl::InsertColumn(int index, const QString& title, int width) {
+    if (!ShowsOwnRows()) {
+        return -1;
+    }
     const int column = m_model->InsertColumn(index, title);
     if (column >= 0) {
         header()->resizeSection(column, std::max(width, 0));
@@ -107,15 +152,18 @@ int ListControl::InsertColumn(int index, const QString& title, int width) {
 }
 
 bool ListControl::DeleteColumn(int index) {
-    return m_model->DeleteColumn(index);
+    return ShowsOwnRows() && m_model->DeleteColumn(index);
 }
 
 int ListControl::GetColumnCount() const {
-    return m_model->ColumnCount();
+    return ShowsOwnRows() ? m_model->ColumnCount() : model()->columnCount();
 }
 
 QString ListControl::GetColumnTitle(int column) const {
-    return m_model->ColumnTitle(column);
+    if (ShowsOwnRows()) {
+        return m_model->ColumnTitle(column);
+    }
+    return model()->headerData(column, Qt::Horizontal).toString();
 }
 
 bool ListControl::SetColumnWidth(int column, int width) {
@@ -134,39 +182,49 @@ int ListControl::GetColumnWidth(int column) const {
 }
 
 int ListControl::InsertItem(int index, std::string_view text, int iconIndex, std::uint32_t key) {
-    return m_model->InsertRow(index, text, iconIndex, key);
+    return ShowsOwnRows() ? m_model->InsertRow(index, text, iconIndex, key) : -1;
 }
 
 int ListControl::InsertItems(int index, std::vector<ListRow> rows) {
-    return m_model->InsertRows(index, std::move(rows));
+    return ShowsOwnRows() ? m_model->InsertRows(index, std::move(rows)) : -1;
 }
 
 bool ListControl::SetItemText(int row, int column, std::string_view bytes) {
-    return m_model->SetText(row, column, bytes);
+    return ShowsOwnRows() && m_model->SetText(row, column, bytes);
 }
 
-const std::string& ListControl::GetItemText(int row, int column) const {
-    return m_model->Text(row, column);
+std::string ListControl::GetItemText(int row, int column) const {
+    if (ShowsOwnRows()) {
+        return m_model->Text(row, column);
+    }
+    const QByteArray bytes = model()->index(row, column).data(ListBytesRole).toByteArray();
+    return bytes.toStdString();
 }
 
 int ListControl::GetItemCount() const {
-    return m_model->RowCount();
+    return ShowsOwnRows() ? m_model->RowCount() : model()->rowCount();
 }
 
 bool ListControl::DeleteItem(int row) {
-    return m_model->DeleteRow(row);
+    return ShowsOwnRows() && m_model->DeleteRow(row);
 }
 
 void ListControl::DeleteAllItems() {
-    m_model->DeleteAllRows();
+    if (ShowsOwnRows()) {
+        m_model->DeleteAllRows();
+    }
 }
 
 int ListControl::GetIconIndex(int row) const {
-    return m_model->IconIndex(row);
+    if (ShowsOwnRows()) {
+        return m_model->IconIndex(row);
+    }
+    const QVariant icon = RowIndex(row).data(ListIconRole);
+    return icon.isValid() ? icon.toInt() : -1;
 }
 
 std::uint32_t ListControl::GetItemData(int row) const {
-    return m_model->Key(row);
+    return ShowsOwnRows() ? m_model->Key(row) : RowIndex(row).data(ListKeyRole).toUInt();
 }
 
 void ListControl::SetImageList(const QList<QIcon>& icons) {
@@ -179,13 +237,12 @@ bool ListControl::SelectRow(int row, bool select) {
         if (!select) {
             selection->clearSelection();
         } else if (!IsSingleSelection() && GetItemCount() > 0 && GetColumnCount() > 0) {
-            selection->select(
-                QItemSelection(m_model->index(0, 0), m_model->index(GetItemCount() - 1, 0)),
-                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selection->select(QItemSelection(RowIndex(0), RowIndex(GetItemCount() - 1)),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
         return true;
     }
-    const QModelIndex index = m_model->index(row, 0);
+    const QModelIndex index = RowIndex(row);
     if (!index.isValid()) {
         return false;
     }
@@ -207,7 +264,7 @@ bool ListControl::FocusRow(int row, bool focus) {
         }
         return true;
     }
-    const QModelIndex index = m_model->index(row, 0);
+    const QModelIndex index = RowIndex(row);
     if (!index.isValid()) {
         return false;
     }
@@ -238,7 +295,7 @@ bool ListControl::SetItemState(int row, unsigned state, unsigned mask) {
 }
 
 unsigned ListControl::GetItemState(int row, unsigned mask) const {
-    const QModelIndex index = m_model->index(row, 0);
+    const QModelIndex index = RowIndex(row);
     if (!index.isValid()) {
         return 0;
     }
@@ -315,7 +372,7 @@ void ListControl::SetFullRowSelect(bool fullRow) {
 }
 
 bool ListControl::EnsureVisible(int row) {
-    const QModelIndex index = m_model->index(row, 0);
+    const QModelIndex index = RowIndex(row);
     if (!index.isValid()) {
         return false;
     }
@@ -324,19 +381,38 @@ bool ListControl::EnsureVisible(int row) {
 }
 
 void ListControl::SortItems(const std::function<int(std::uint32_t, std::uint32_t)>& compare) {
-    m_model->SortRows(compare);
+    if (ShowsOwnRows()) {
+        m_model->SortRows(compare);
+    }
 }
 
 bool ListControl::ReorderItems(const std::vector<std::uint32_t>& order) {
-    return m_model->ReorderRows(order);
+    return ShowsOwnRows() && m_model->ReorderRows(order);
 }
 
 int ListControl::FindItemByKey(std::uint32_t key) const {
-    return m_model->FindRowByKey(key);
+    if (ShowsOwnRows()) {
+        return m_model->FindRowByKey(key);
+    }
+    for (int row = 0; row < GetItemCount(); ++row) {
+        if (GetItemData(row) == key) {
+            return row;
+        }
+    }
+    return -1;
 }
 
 int ListControl::FindItemString(std::string_view text, int start) const {
-    return m_model->FindRowByText(text, start);
+    if (ShowsOwnRows()) {
+        return m_model->FindRowByText(text, start);
+    }
+    const int from = start < 0 ? 0 : std::min(start, GetItemCount() - 1) + 1;
+    for (int row = from; row < GetItemCount(); ++row) {
+        if (platform::SameNameIgnoringCase(GetItemText(row, 0), text, platform::CodePage())) {
+            return row;
+        }
+    }
+    return -1;
 }
 
 int ListControl::GetRowHeight() const {

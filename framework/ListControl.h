@@ -14,12 +14,15 @@
 
 #include "framework/ListRow.h"
 
+class QAbstractItemModel;
 class QKeyEvent;
 
 // The report-view list control: titled columns of fixed pixel widths, rows of code-page texts
 // with an icon and a 32-bit key, selection and focus states, sorting by a callback on row keys.
 // Row texts are bytes of the process code page (the book's data), decoded only for display;
-// column titles are interface texts.
+// column titles are interface texts. The rows are the list's own, or another owner's table shown
+// through ShowModel: then the list reads, selects and scrolls that table's rows as shown, and the
+// owner alone changes them.
 namespace framework {
 
 class ListModel;
@@ -36,6 +39,12 @@ public:
     explicit ListControl(QWidget* parent = nullptr);
     ~ListControl() override;
 
+    // Shows `table` (the roles of framework/ListRoles.h) instead of the own rows; nullptr shows
+    // the own rows again. The table outlives its showing. While it is shown, the functions that
+    // change rows or columns fail and change nothing; titles and rows are the table's.
+    void ShowModel(QAbstractItemModel* table);
+    bool ShowsOwnRows() const;
+
     // Columns, left-aligned. An index past the end appends; the index used is returned, -1 on
     // failure.
     int InsertColumn(int index, const QString& title, int width);
@@ -51,9 +60,8 @@ public:
     // SetItemText one by one, in time linear in the rows. The index of the first, -1 on failure.
     int InsertItems(int index, std::vector<ListRow> rows);
     bool SetItemText(int row, int column, std::string_view bytes);
-    // The stored bytes, empty for a cell that does not exist; the reference holds until the rows
-    // change, so copy it to keep it.
-    const std::string& GetItemText(int row, int column) const;
+    // The stored bytes, empty for a cell that does not exist.
+    std::string GetItemText(int row, int column) const;
     int GetItemCount() const;
     bool DeleteItem(int row);
     void DeleteAllItems();
@@ -125,6 +133,8 @@ private:
     class ItemDelegate;
 
     void UpdateRowHeight();
+    void WatchShownModel();
+    QModelIndex RowIndex(int row) const;
     const std::vector<int>& SelectedRows() const;
     bool SelectRow(int row, bool select);
     bool FocusRow(int row, bool focus);

@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include <QIcon>
+
 #include "platform/CodePageText.h"
+#include "ui/RowIcons.h"
 #include "ui/RowTexts.h"
 
 namespace ui {
@@ -10,6 +13,14 @@ namespace ui {
 SideModel::SideModel(const SideDescription& side, bool japanese, std::uint32_t codePage,
                      QObject* parent)
     : QAbstractTableModel(parent), m_side(&side), m_japanese(japanese), m_codePage(codePage) {}
+
+void SideModel::SetSide(const SideDescription& side) {
+    beginResetModel();
+    m_side = &side;
+    m_records.clear();
+    m_titles.clear();
+    endResetModel();
+}
 
 void SideModel::ResetRecords(std::vector<SideRecord> records) {
     beginResetModel();
@@ -94,8 +105,12 @@ QVariant SideModel::data(const QModelIndex& index, int role) const {
             const std::string bytes = FieldText(record, field);
             return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
         }
+        case Qt::DecorationRole:
+            return index.column() == 0 ? QVariant(RowIcon(ImageOf(record))) : QVariant();
         case ImageRole:
             return ImageOf(record);
+        case KeyRole:
+            return static_cast<uint>(index.row());
         case KindRole:
             return static_cast<int>(record.entry.kind);
         default:

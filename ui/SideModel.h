@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 
 #include "book/AddressEntry.h"
+#include "framework/ListRoles.h"
 #include "ui/SideDescription.h"
 
 // The records of one side of the book, owned here and offered to Qt as a table whose columns are
@@ -14,21 +15,23 @@
 // a record; a row of this model is a record's place in `Records()`.
 namespace ui {
 
-// A destination or a group of the side; a group carries its members (password in the entry).
+// A destination or a group of the side, its second name (Japanese edition) in the entry. A
+// group's members and password stay in the document's group table, which the reader fills, the
+// writer reads and the renaming of a destination keeps in step.
 struct SideRecord {
     book::AddressEntry entry;
-    std::vector<book::GroupMember> members;
 
     bool operator==(const SideRecord&) const = default;
 };
 
 class SideModel : public QAbstractTableModel {
 public:
+    // The list's roles (framework/ListRoles.h): the cell's bytes, the row's icon (RowImage) and,
+    // as the row's key, its place in Records().
     enum Role {
-        // The cell's bytes in the process code page, as a QByteArray.
-        BytesRole = Qt::UserRole + 1,
-        // The row's icon (RowImage).
-        ImageRole,
+        BytesRole = framework::ListBytesRole,
+        ImageRole = framework::ListIconRole,
+        KeyRole = framework::ListKeyRole,
         // The record's kind (book::AddrKind).
         KindRole,
     };
@@ -38,6 +41,8 @@ public:
               QObject* parent = nullptr);
 
     const SideDescription& Side() const { return *m_side; }
+    // Another side's columns, with no records.
+    void SetSide(const SideDescription& side);
 
     // Replaces every record at once: one reset for a whole load.
     void ResetRecords(std::vector<SideRecord> records);

@@ -17,6 +17,7 @@
 #include "framework/MessageBox.h"
 #include "platform/CRuntime.h"
 #include "platform/MultiByte.h"
+#include "platform/NameFolding.h"
 #include "platform/ProcessLocale.h"
 #include "platform/SortCollation.h"
 #include "ui/ColumnTitle.h"
@@ -24,6 +25,8 @@
 #include "ui/MessageIds.h"
 #include "ui/RowTexts.h"
 #include "ui/SideDescription.h"
+#include "ui/SideModel.h"
+#include "ui/SideProxy.h"
 #include "ui/UiContext.h"
 #include "view/EditFlows.h"
 #include "view/TextOrder.h"
@@ -36,6 +39,11 @@ CAddrConfigView::CAddrConfigView(CAddrConfigDoc& document, const ui::UiContext& 
     m_list->setObjectName(QStringLiteral("id%1").arg(kListId));
     m_list->setProperty("controlId", kListId);
     m_list->SetOnHeaderClick([this](int column) { OnColumnClick(column); });
+    m_records = new ui::SideModel(ui::Describe(book::Side::Mail), m_context.IsJapaneseEdition(),
+                                  m_context.codePage, this);
+    m_order = new ui::SideProxy(this);
+    m_order->setSourceModel(m_records);
+    m_list->ShowModel(m_order);
 }
 
 CAddrConfigView::~CAddrConfigView() = default;
@@ -48,9 +56,6 @@ void CAddrConfigView::OnInitialUpdate() {
     OnSize();
     m_displayMode = std::nullopt;
     m_sortColumn = 0;
-    m_nextRowKey = 0;
-    m_list->SetImageList({ui::RowIcon(ImgMailAddress), ui::RowIcon(ImgMailGroup),
-                          ui::RowIcon(ImgPcAddress), ui::RowIcon(ImgPcGroup)});
 
     BuildColumnTitles();
     SetDisplayMode(book::Side::Mail);
@@ -85,6 +90,12 @@ int CAddrConfigView::LastColumn() const {
 }
 
 void CAddrConfigView::InsertColumns(const ui::SideDescription& side) {
+    m_records->SetSide(side);
+    QStringList titles;
+    for (const ui::Column& column : side.columns) {
+        titles << m_columnTitles[column.title];
+    }
+    m_records->SetColumnTitles(titles);
     int used = 0;
     for (std::size_t i = 0; i < side.columns.size(); ++i) {
         const ui::Column& column = side.columns[i];
@@ -101,7 +112,7 @@ void CAddrConfigView::InsertColumns(const ui::SideDescription& side) {
                                      : column.width;
             width = framework::ColumnWidth(designed, title, m_list->font(), *m_list->header());
         }
-        m_list->InsertColumn(static_cast<int>(i), title, width);
+        m_list->SetColumnWidth(static_cast<int>(i), width);
         used += width;
     }
     // Columns come at full width, whatever the rows of the side before made of them.
@@ -118,11 +129,6 @@ bool CAddrConfigView::SetDisplayMode(book::Side side) {
         return false;
     }
     m_displayMode = side;
-    m_list->DeleteAllItems();
-    m_namePairs.ClearNamePairs();
-    while (m_list->GetColumnCount() > 0) {
-        m_list->DeleteColumn(0);
-    }
     InsertColumns(ui::Describe(side));
     return true;
 }
@@ -147,66 +153,40 @@ void CAddrConfigView::ReloadSide(book::Side side) {
     LoadSide(side == book::Side::Mail ? m_session.MailWorkPath() : m_session.PcWorkPath(), side);
 }
 
-bool CAddrConfigView::LoadSide(const std::string& path, std::optional<book::Side> side) {
+bool CAddrConfigView::LoadSide(const std::string& path, book::Side side) {
     m_document.ResetGroups();
-    m_nextRowKey = 0;
+    m_records->ResetRecords({});
     ShowBookReadable();
-    const int count = path.empty() ? 0
-                      : side       ? m_document.CountEntries(path, *side)
-                                   : m_document.CountEntries(path);
+    const int count = path.empty() ? 0 : m_document.CountEntries(path, side);
     if (count <= 0) {
         ShowRowCount();  // the pane must not keep the count of the side shown before
         return true;
     }
-    std::vector<book::AddressEntry> records(static_cast<std::size_t>(count));
-    const int filled =
-        side ? m_document.ReadBook(path, *side, records) : m_document.ReadBook(path, records);
-    const auto read = static_cast<std::size_t>(std::max(filled, 0));
-    ReportLoadLosses(path, std::span(records).first(read));
+    std::vector<book::AddressEntry> entries(static_cast<std::size_t>(count));
+    const auto read =
+        static_cast<std::size_t>(std::max(m_document.ReadBook(path, side, entries), 0));
+    entries.resize(read);
+    ReportLoadLosses(path, entries);
+    const ui::SideDescription& kinds = ui::Describe(side);
     const bool japanese = m_context.IsJapaneseEdition();
-    // A whole book, read into a list of no side, takes its kinds from the PC side and its columns
-    // from the mail side.
-    const ui::SideDescription& kinds = ui::Describe(side.value_or(book::Side::Pc));
-    const ui::SideDescription& layout = ui::Describe(side.value_or(book::Side::Mail));
-    // Every record goes on top of the rows before it, so the block holds them last record first;
-    // keys and name pairs still follow the file's order. One insertion for all: at the top one
-    // by one, each row would move every row below it.
-    std::vector<framework::ListRow> rows(static_cast<std::size_t>(std::max(filled, 0)));
-    for (int i = 0; i < filled; ++i) {
-        const book::AddressEntry& entry = records[static_cast<std::size_t>(i)];
-        const bool group = entry.kind == kinds.group.record;
-        const bool ownKind = entry.kind == kinds.address.record;
-        const bool blankAddress = group && !layout.groupsShowAddress;
-        framework::ListRow& row = rows[static_cast<std::size_t>(filled - 1 - i)];
-        row.iconIndex = RowImageFor(group ? "G" : (ownKind ? "" : "--"));
-        row.key = NextRowKey();
-        for (const ui::Column& column : layout.columns) {
-            switch (column.field) {
-                case ui::Field::Name:
-                    row.texts.push_back(japanese ? ui::PairedNameText(entry.name, entry.name2)
-                                                 : entry.name);
-                    break;
-                case ui::Field::Number:
-                    row.texts.push_back(ui::ThreeDigits(entry.regNo));
-                    break;
-                case ui::Field::Address:
-                    row.texts.push_back(blankAddress ? std::string() : entry.address);
-                    break;
-                case ui::Field::Folder:
-                    row.texts.push_back(blankAddress ? std::string()
-                                                     : ui::ThreeDigits(entry.folderNo));
-                    break;
-                case ui::Field::Comment:
-                    row.texts.push_back(entry.comment);
-                    break;
-            }
+    std::vector<ui::SideRecord> records(read);
+    for (std::size_t i = 0; i < read; ++i) {
+        book::AddressEntry& entry = records[i].entry;
+        entry = std::move(entries[i]);
+        // A row is a destination or a group of the side; the password stays in the group table.
+        if (entry.kind != kinds.group.record) {
+            entry.kind = kinds.address.record;
         }
-        if (japanese) {
-            m_namePairs.AddNamePair(row.key, entry.name, entry.name2);
+        entry.password.clear();
+        entry.checkLevel = 0;
+        if (!japanese) {
+            entry.name2.clear();
         }
     }
-    m_list->InsertItems(0, std::move(rows));
-    if (filled > 0) {
+    // The records stay in file order; the list shows them last record first before it sorts
+    // them, as rows put at the top one by one would stand.
+    m_records->ResetRecords(std::move(records));
+    if (read > 0) {
         // Row by row the column would narrow once, when the scroll bar came: the same at the end.
         FitLastColumn();
     }
@@ -214,41 +194,31 @@ bool CAddrConfigView::LoadSide(const std::string& path, std::optional<book::Side
     return true;
 }
 
-std::uint32_t CAddrConfigView::NextRowKey() {
-    const std::uint32_t key = m_nextRowKey;
-    m_nextRowKey = m_nextRowKey + 1 == 0xFFFFFFFFu ? 0 : m_nextRowKey + 1;
-    return key;
-}
-
-int CAddrConfigView::RowImageFor(std::string_view marker) const {
-    // Rows of no side take the PC side's icons.
+int CAddrConfigView::AddRecord(book::AddressEntry entry) {
     const ui::SideDescription& side = SideShown();
-    return marker == "G" ? side.group.image : side.address.image;
-}
-
-int CAddrConfigView::AddRow(int index, std::string_view marker,
-                            const std::vector<std::string>& texts) {
-    const std::uint32_t key = NextRowKey();
-    const int row = m_list->InsertItem(index, texts.empty() ? std::string() : texts.front(),
-                                       RowImageFor(marker), key);
-    for (std::size_t column = 1; column < texts.size(); ++column) {
-        m_list->SetItemText(row, static_cast<int>(column), texts[column]);
+    if (entry.kind != side.group.record) {
+        entry.kind = side.address.record;
     }
+    if (!m_context.IsJapaneseEdition()) {
+        entry.name2.clear();
+    }
+    const int source = m_records->AddRecord(ui::SideRecord{std::move(entry)});
     FitLastColumn();
     ShowRowCount();
-    return row;
+    return m_order->ShownRow(source);
 }
 
-int CAddrConfigView::AddRowJa(int index, std::string_view marker,
-                              const std::vector<std::string>& texts, const std::string& name) {
-    const int row = AddRow(index, marker, texts);
-    const std::string name2 = texts.empty() ? std::string() : texts.front();
-    std::uint32_t key = 0;
-    GetRowKey(row, key);
-    m_namePairs.AddNamePair(key, name, name2);
-    m_list->SetItemText(row, SideShown().ColumnOf(ui::Field::Name),
-                        ui::PairedNameText(name, name2));
-    return row;
+int CAddrConfigView::SourceRowOf(int shownRow) const {
+    return m_order->SourceRow(shownRow);
+}
+
+int CAddrConfigView::ShownRowOf(int sourceRow) const {
+    return m_order->ShownRow(sourceRow);
+}
+
+const ui::SideRecord* CAddrConfigView::RecordShown(int shownRow) const {
+    const int source = SourceRowOf(shownRow);
+    return source >= 0 ? &m_records->Record(source) : nullptr;
 }
 
 void CAddrConfigView::FitLastColumn() {
@@ -269,55 +239,45 @@ void CAddrConfigView::OnColumnClick(int column) {
         m_sortDescending = false;
         m_sortColumn = column;
     }
-    if (m_context.IsJapaneseEdition() && m_sortColumn == 0) {
-        SortByFirstNames();
-    } else {
-        SortByColumnTexts();
-    }
+    SortRecords();
     ShowFirstSelected();
 }
 
-// CompareRows's order for any other column, over the rows' places: no look-up of a row by its
-// key per comparison.
-void CAddrConfigView::SortByColumnTexts() {
-    const int rows = m_list->GetItemCount();
-    std::vector<std::string_view> texts;
-    texts.reserve(static_cast<std::size_t>(rows));
-    for (int row = 0; row < rows; ++row) {
-        texts.push_back(m_list->GetItemText(row, m_sortColumn));
-    }
+// Column 0 of the Japanese edition sorts by the first names; every other column by the texts it
+// shows. Each record's collation key or text is made once per sort, not per comparison.
+void CAddrConfigView::SortRecords() {
+    const std::size_t count = m_records->Records().size();
     const std::uint32_t sortLocale = m_context.sortLocale;
     const std::uint32_t codePage = platform::CodePage();
-    SortRowPlaces([&](std::uint32_t a, std::uint32_t b) {
-        return CompareTexts(texts[a], texts[b], sortLocale, codePage);
-    });
-}
-
-// CompareRows's order for column 0 of the Japanese edition, with each row's first name decoded
-// and made into a collation key once per sort instead of twice per comparison.
-void CAddrConfigView::SortByFirstNames() {
-    const int rows = m_list->GetItemCount();
-    platform::CollationKeys names(m_context.sortLocale, platform::CodePage());
-    names.Reserve(static_cast<std::size_t>(rows));
-    for (int row = 0; row < rows; ++row) {
-        const NamePair* pair = m_namePairs.Find(m_list->GetItemData(row));
-        names.Add(pair != nullptr ? std::string_view(pair->name) : std::string_view());
+    if (m_context.IsJapaneseEdition() && m_sortColumn == 0) {
+        platform::CollationKeys names(sortLocale, codePage);
+        names.Reserve(count);
+        for (const ui::SideRecord& record : m_records->Records()) {
+            names.Add(record.entry.name);
+        }
+        m_order->SortRows(
+            [&names](int a, int b) {
+                return names.Compare(static_cast<std::size_t>(a), static_cast<std::size_t>(b));
+            },
+            m_sortDescending);
+        return;
     }
-    // The keys were made in row order, so a row's place is its name's key.
-    SortRowPlaces([&names](std::uint32_t a, std::uint32_t b) { return names.Compare(a, b); });
-}
-
-void CAddrConfigView::SortRowPlaces(
-    const std::function<int(std::uint32_t, std::uint32_t)>& compare) {
-    const int sign = m_sortDescending ? -1 : 1;
-    // Both orders are strict weak orders, so the standard sort serves, at no call through the
-    // list per comparison.
-    std::vector<std::uint32_t> order(static_cast<std::size_t>(m_list->GetItemCount()));
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(
-        order.begin(), order.end(),
-        [&compare, sign](std::uint32_t a, std::uint32_t b) { return sign * compare(a, b) < 0; });
-    m_list->ReorderItems(order);
+    const auto columns = m_records->Side().columns;
+    if (m_sortColumn < 0 || static_cast<std::size_t>(m_sortColumn) >= columns.size()) {
+        return;
+    }
+    const ui::Field field = columns[static_cast<std::size_t>(m_sortColumn)].field;
+    std::vector<std::string> texts;
+    texts.reserve(count);
+    for (const ui::SideRecord& record : m_records->Records()) {
+        texts.push_back(m_records->FieldText(record, field));
+    }
+    m_order->SortRows(
+        [&](int a, int b) {
+            return CompareTexts(texts[static_cast<std::size_t>(a)],
+                                texts[static_cast<std::size_t>(b)], sortLocale, codePage);
+        },
+        m_sortDescending);
 }
 
 void CAddrConfigView::Resort() {
@@ -326,42 +286,10 @@ void CAddrConfigView::Resort() {
     ShowRowCount();
 }
 
-int CAddrConfigView::CompareRows(std::uint32_t key1, std::uint32_t key2) const {
-    const int row1 = m_list->FindItemByKey(key1);
-    const int row2 = m_list->FindItemByKey(key2);
-    if (row2 < 0) {
-        return 0;
-    }
-    const std::uint32_t codePage = platform::CodePage();
-    int result = 0;
-    if (m_context.IsJapaneseEdition() && m_sortColumn == 0) {
-        const NamePair* pair1 = m_namePairs.Find(key1);
-        const NamePair* pair2 = m_namePairs.Find(key2);
-        result = platform::MbsICollate(pair1 != nullptr ? pair1->name : std::string(),
-                                       pair2 != nullptr ? pair2->name : std::string(),
-                                       m_context.sortLocale, codePage);
-    } else {
-        static const std::string empty;
-        const std::string& a = row1 >= 0 ? m_list->GetItemText(row1, m_sortColumn) : empty;
-        result = CompareTexts(a, m_list->GetItemText(row2, m_sortColumn), m_context.sortLocale,
-                              codePage);
-    }
-    result = result < 0 ? -1 : (result > 0 ? 1 : 0);
-    return m_sortDescending ? -result : result;
-}
-
 void CAddrConfigView::SelectRow(int index) {
     m_list->SetItemState(index, framework::LVIS_SELECTED | framework::LVIS_FOCUSED,
                          framework::LVIS_SELECTED | framework::LVIS_FOCUSED);
     m_list->SetFocus();
-}
-
-bool CAddrConfigView::GetRowKey(int index, std::uint32_t& key) const {
-    if (index < 0 || index >= m_list->GetItemCount()) {
-        return false;
-    }
-    key = m_list->GetItemData(index);
-    return true;
 }
 
 void CAddrConfigView::ShowFirstSelected() {
@@ -372,7 +300,7 @@ void CAddrConfigView::ShowFirstSelected() {
 }
 
 void CAddrConfigView::ShowRowCount() {
-    m_host.SetRowCountText(QString::number(m_list->GetItemCount()));
+    m_host.SetRowCountText(QString::number(m_records->rowCount()));
 }
 
 void CAddrConfigView::SetFullRowSelect(bool on) {
@@ -385,82 +313,101 @@ void CAddrConfigView::SetDirty(bool dirty) {
 }
 
 int CAddrConfigView::GetRowCount() const {
-    return m_list->GetItemCount();
+    return m_records->rowCount();
 }
 
 int CAddrConfigView::CountAddressRows() const {
-    int count = 0;
-    for (int row = 0; row < m_list->GetItemCount(); ++row) {
-        if (!ui::IsGroupImage(m_list->GetIconIndex(row))) {
-            ++count;
-        }
-    }
-    return count;
+    const auto& records = m_records->Records();
+    return static_cast<int>(
+        std::count_if(records.begin(), records.end(),
+                      [this](const ui::SideRecord& record) { return !IsGroupRecord(record); }));
+}
+
+bool CAddrConfigView::IsGroupRecord(const ui::SideRecord& record) const {
+    return record.entry.kind == SideShown().group.record;
+}
+
+std::string CAddrConfigView::RecordText(const ui::SideRecord& record, ui::Field field) const {
+    // A field the side shown has no column of holds no text.
+    return SideShown().ColumnOf(field) >= 0 ? m_records->FieldText(record, field) : std::string();
 }
 
 bool CAddrConfigView::IsTextInListColumn(std::string_view text, ui::Field field) const {
-    // A field the side shown has no column of holds no text.
-    const int column = SideShown().ColumnOf(field);
-    if (column < 0) {
+    if (SideShown().ColumnOf(field) < 0) {
         return false;
     }
-    for (int row = 0; row < m_list->GetItemCount(); ++row) {
-        if (platform::MbsCmp(m_list->GetItemText(row, column), text) == 0) {
-            return true;
-        }
-    }
-    return false;
+    const auto& records = m_records->Records();
+    return std::any_of(records.begin(), records.end(), [&](const ui::SideRecord& record) {
+        return platform::MbsCmp(m_records->FieldText(record, field), text) == 0;
+    });
 }
 
 bool CAddrConfigView::IsNameInList(std::string_view text) const {
-    return m_list->FindItemString(text) >= 0;
+    const auto& records = m_records->Records();
+    const std::uint32_t codePage = platform::CodePage();
+    return std::any_of(records.begin(), records.end(), [&](const ui::SideRecord& record) {
+        return platform::SameNameIgnoringCase(m_records->FieldText(record, ui::Field::Name), text,
+                                              codePage);
+    });
 }
 
 bool CAddrConfigView::IsNameInNamePairs(std::string_view text, int selector) const {
-    return m_namePairs.IsNameInNamePairs(text, selector);
+    if (!m_context.IsJapaneseEdition()) {
+        return false;
+    }
+    const auto& records = m_records->Records();
+    return std::any_of(records.begin(), records.end(), [&](const ui::SideRecord& record) {
+        return platform::MbsIEqual(selector == 1 ? record.entry.name : record.entry.name2, text);
+    });
 }
 
 std::string CAddrConfigView::FindNameByName2(std::string_view name2) const {
-    return m_namePairs.FindNameByName2(name2);
+    if (!m_context.IsJapaneseEdition()) {
+        return {};
+    }
+    for (const ui::SideRecord& record : m_records->Records()) {
+        if (platform::MbsCmp(record.entry.name2, name2) == 0) {
+            return record.entry.name;
+        }
+    }
+    return {};
 }
 
 bool CAddrConfigView::GetMemberCandidates(std::span<book::GroupMember> members) const {
-    if (m_list->GetItemCount() == 0) {
+    if (m_records->rowCount() == 0) {
         return false;
     }
-    const ui::SideDescription& side = SideShown();
     const bool japanese = m_context.IsJapaneseEdition();
     std::size_t next = 0;
-    for (int row = 0; row < m_list->GetItemCount() && next < members.size(); ++row) {
-        if (ui::IsGroupImage(m_list->GetIconIndex(row))) {
+    // In the list's order, the rows a filter hides too.
+    for (const int source : m_order->SortedSourceRows()) {
+        if (next == members.size()) {
+            break;
+        }
+        const ui::SideRecord& record = m_records->Record(source);
+        if (IsGroupRecord(record)) {
             continue;
         }
         book::GroupMember& member = members[next++];
+        // The first name is the member's key; the second is what the group dialogs show.
+        member.name = record.entry.name;
         if (japanese) {
-            // The first name is the member's key; the second is what the group dialogs show.
-            const std::uint32_t key = m_list->GetItemData(row);
-            member.name = m_namePairs.FindNamePair(key, 1);
-            member.name2 = m_namePairs.FindNamePair(key, 0);
-        } else {
-            member.name = RowText(*this, row, side, ui::Field::Name);
+            member.name2 = record.entry.name2;
         }
-        member.address = RowText(*this, row, side, ui::Field::Address);
+        member.address = RecordText(record, ui::Field::Address);
         // Empty on the mail side, which has no folder column.
-        member.folderNo = RowText(*this, row, side, ui::Field::Folder);
+        member.folderNo = RecordText(record, ui::Field::Folder);
     }
     return true;
 }
 
 bool CAddrConfigView::DeleteRowByNumber(std::int32_t regNo) {
-    const ui::SideDescription& side = SideShown();
-    for (int row = 0; row < m_list->GetItemCount(); ++row) {
+    const auto& records = m_records->Records();
+    for (std::size_t row = 0; row < records.size(); ++row) {
         // Only a group is freed with its last member: a destination under the same number (a
         // book with repeated numbers) stays.
-        if (ui::IsGroupImage(m_list->GetIconIndex(row)) &&
-            platform::Atol(RowText(*this, row, side, ui::Field::Number)) == regNo) {
-            // The pair goes with its row, or its names would stay taken until the next load.
-            m_namePairs.RemoveNamePair(m_list->GetItemData(row));
-            m_list->DeleteItem(row);
+        if (IsGroupRecord(records[row]) && records[row].entry.regNo == regNo) {
+            m_records->RemoveRecord(static_cast<int>(row));
             return true;
         }
     }

@@ -19,21 +19,25 @@
 #include "editors/ImportTarget.h"
 #include "ui/MainView.h"
 #include "ui/RowIcons.h"
-#include "view/NamePairs.h"
 
 class CAddrConfigDoc;
 
 namespace ui {
 struct UiContext;
 struct SideDescription;
+struct SideRecord;
+class SideModel;
+class SideProxy;
 }  // namespace ui
 
 namespace framework {
 class ListControl;
 }
 
-// The main window's view: the list of one side of the book, whose rows are that side's working
-// data until they are stored back into its working copy.
+// The main window's view: the list of one side of the book. The side's records are a model of
+// their own (ui::SideModel), shown through a proxy that keeps the list's order (ui::SideProxy);
+// they are the side's working data until they are stored back into its working copy. A row
+// number the list or a command names is a row as shown; SourceRowOf finds its record.
 class CAddrConfigView : public QWidget, public ImportTarget, public MainView {
 public:
     static constexpr int kListId = 1000;
@@ -55,18 +59,15 @@ public:
     bool SetDisplayMode(book::Side side);
     void ReloadSide(book::Side side);
     // True; a copy that is missing or empty leaves the list empty.
-    bool LoadSide(const std::string& path, std::optional<book::Side> side);
-    // Insert one row and return its index; `texts` are the column texts in order.
-    int AddRow(int index, std::string_view marker, const std::vector<std::string>& texts) override;
-    int AddRowJa(int index, std::string_view marker, const std::vector<std::string>& texts,
-                 const std::string& name) override;
+    bool LoadSide(const std::string& path, book::Side side);
+    // A new destination or group of the side shown (a kind of no side is its destination); the
+    // row it is shown in, until the next sort.
+    int AddRecord(book::AddressEntry entry) override;
     void Resort() override;
     void OnColumnClick(int column);
-    int CompareRows(std::uint32_t key1, std::uint32_t key2) const;
     void FitLastColumn();
+    // `index` is a row as shown.
     void SelectRow(int index);
-    // False when no row has the index.
-    bool GetRowKey(int index, std::uint32_t& key) const;
     void ShowFirstSelected();
     void ShowRowCount();
     void SetFullRowSelect(bool on);
@@ -114,8 +115,16 @@ public:
     std::string MakeUniqueName(std::string_view base);
     std::string MakeUniquePairName(std::string_view base, int selector) override;
 
-    NamePairs& Pairs() { return m_namePairs; }
-    const NamePairs& Pairs() const { return m_namePairs; }
+    // The side's records, and the record of a row as shown (none for no such row).
+    ui::SideModel& Records() { return *m_records; }
+    const ui::SideModel& Records() const { return *m_records; }
+    int SourceRowOf(int shownRow) const;
+    int ShownRowOf(int sourceRow) const;
+    const ui::SideRecord* RecordShown(int shownRow) const;
+    // Whether the record is a group of the side shown.
+    bool IsGroupRecord(const ui::SideRecord& record) const;
+    // The text a field shows for the record; empty for a field the side shows no column of.
+    std::string RecordText(const ui::SideRecord& record, ui::Field field) const;
     framework::ListControl& List() const { return *m_list; }
     MainWindowHost& Host() const { return m_host; }
     std::optional<book::Side> DisplayModeShown() const { return m_displayMode; }
@@ -142,19 +151,15 @@ private:
     void ShowBookReadable();
     void EnableBookCommands();
     int LastColumn() const;
-    std::uint32_t NextRowKey();
-    int RowImageFor(std::string_view marker) const;
-    void SortByFirstNames();
-    void SortByColumnTexts();
-    // Reorders the rows by `compare` of two row places (-1, 0, 1), in the sort's direction.
-    void SortRowPlaces(const std::function<int(std::uint32_t, std::uint32_t)>& compare);
+    void SortRecords();
 
     CAddrConfigDoc& m_document;
     const ui::UiContext& m_context;
     MainWindowHost& m_host;
     framework::ListControl* m_list = nullptr;
+    ui::SideModel* m_records = nullptr;
+    ui::SideProxy* m_order = nullptr;
 
-    NamePairs m_namePairs;
     bool m_dirty = false;
     bool m_bookReadable = true;
     std::set<std::string> m_lossesReported;
@@ -162,7 +167,6 @@ private:
     std::optional<book::Side> m_displayMode;  // none before the first side is shown
     // The column titles by message number, as the language gave them at start-up.
     std::map<std::uint32_t, QString> m_columnTitles;
-    std::uint32_t m_nextRowKey = 0;
     int m_sortColumn = 0;
     bool m_sortDescending = false;
     // Whether the last column has the full width it was inserted with.

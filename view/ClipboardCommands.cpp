@@ -11,20 +11,21 @@
 #include "ui/MessageIds.h"
 #include "ui/RowTexts.h"
 #include "ui/SideDescription.h"
+#include "ui/SideModel.h"
 #include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
 #include "view/EditFlows.h"
 
 void CAddrConfigView::OnEditCopy() {
-    const int row = m_list->GetNextItem(-1, framework::LVNI_SELECTED);
-    if (row < 0) {
+    const ui::SideRecord* record = RecordShown(m_list->GetNextItem(-1, framework::LVNI_SELECTED));
+    if (record == nullptr) {
         return;  // nothing to copy: the last copy stays
     }
     const ui::SideDescription& side = SideShown();
-    const bool group = ui::IsGroupImage(m_list->GetIconIndex(row));
+    const bool group = IsGroupRecord(*record);
     const ui::RowKind& kind = group ? side.group : side.address;
 
-    const editors::AddressFields fields = ReadRowFields(*this, row, side, group);
+    const editors::AddressFields fields = FieldsOf(*this, *record, group);
     m_clipName = fields.name;
     if (m_context.IsJapaneseEdition()) {
         m_clipName2 = fields.nameJa;

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <QPersistentModelIndex>
 #include "book/CAddrConfigDoc.h"
 #include "editors/AddressEditor.h"
 #include "editors/GroupEditor.h"
+
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
 #include "platform/CRuntime.h"
@@ -22,6 +24,7 @@
 #include "ui/MessageIds.h"
 #include "ui/RowTexts.h"
 #include "ui/SideDescription.h"
+#include "ui/SideModel.h"
 #include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
 #include "view/EditFlows.h"
@@ -42,33 +45,15 @@ void ShowNotice(CAddrConfigView& view, std::uint32_t number) {
     ui::ShowAppMessage(view.Context(), number, ui::MessageKind::Notice, framework::MB_OK, &view);
 }
 
-RowNames ReadRowNames(const CAddrConfigView& view, int row, const ui::SideDescription& side) {
-    RowNames names;
-    view.GetRowKey(row, names.key);
-    if (view.Context().IsJapaneseEdition()) {
-        names.name = view.Pairs().FindNamePair(names.key, 1);
-        names.nameJa = view.Pairs().FindNamePair(names.key, 0);
-    } else {
-        names.name = RowText(view, row, side, ui::Field::Name);
-    }
-    return names;
-}
-
-std::string RowText(const CAddrConfigView& view, int row, const ui::SideDescription& side,
-                    ui::Field field) {
-    const int column = side.ColumnOf(field);
-    return column >= 0 ? view.List().GetItemText(row, column) : std::string();
-}
-
-editors::AddressFields ReadRowFields(const CAddrConfigView& view, int row,
-                                     const ui::SideDescription& side, bool group) {
-    const RowNames names = ReadRowNames(view, row, side);
-    return {.name = names.name,
-            .nameJa = names.nameJa,
-            .number = RowText(view, row, side, ui::Field::Number),
-            .address = group ? std::string() : RowText(view, row, side, ui::Field::Address),
-            .folder = group ? std::string() : RowText(view, row, side, ui::Field::Folder),
-            .comment = RowText(view, row, side, ui::Field::Comment)};
+editors::AddressFields FieldsOf(const CAddrConfigView& view, const ui::SideRecord& record,
+                                bool group) {
+    const book::AddressEntry& entry = record.entry;
+    return {.name = entry.name,
+            .nameJa = view.Context().IsJapaneseEdition() ? entry.name2 : std::string(),
+            .number = ui::ThreeDigits(entry.regNo),
+            .address = group ? std::string() : view.RecordText(record, ui::Field::Address),
+            .folder = group ? std::string() : view.RecordText(record, ui::Field::Folder),
+            .comment = entry.comment};
 }
 
 std::vector<book::GroupMember> GroupMembersOf(const CAddrConfigView& view, std::int32_t number) {
@@ -79,41 +64,20 @@ std::vector<book::GroupMember> GroupMembersOf(const CAddrConfigView& view, std::
 
 namespace {
 
-void WriteRowNames(CAddrConfigView& view, int row, const ui::SideDescription& side,
-                   std::uint32_t key, const std::string& name, const std::string& nameJa) {
-    const int column = side.ColumnOf(ui::Field::Name);
-    if (view.Context().IsJapaneseEdition()) {
-        view.List().SetItemText(row, column, ui::PairedNameText(name, nameJa));
-        view.Pairs().UpdateNamePair(key, name, nameJa);
-    } else {
-        view.List().SetItemText(row, column, name);
+// The record the editor's fields make of `entry`: names, number and comment, and for a
+// destination its address and, on a side with folders, its folder.
+void WriteFields(const editors::AddressFields& typed, const ui::SideDescription& side, bool group,
+                 bool japanese, book::AddressEntry& entry) {
+    entry.name = typed.name;
+    entry.name2 = japanese ? typed.nameJa : std::string();
+    entry.regNo = platform::Atol(typed.number);
+    entry.comment = typed.comment;
+    if (!group) {
+        entry.address = typed.address;
+        if (side.ColumnOf(ui::Field::Folder) >= 0) {
+            entry.folderNo = static_cast<std::uint16_t>(platform::Atol(typed.folder));
+        }
     }
-}
-
-// The list's text of a field, as a row of the side shows it.
-std::string ColumnText(ui::Field field, const editors::AddressFields& fields, bool japanese) {
-    switch (field) {
-        case ui::Field::Name:
-            return japanese ? fields.nameJa : fields.name;
-        case ui::Field::Number:
-            return NormalizedNumber(fields.number);
-        case ui::Field::Address:
-            return fields.address;
-        case ui::Field::Folder:
-            return NormalizedNumber(fields.folder);
-        case ui::Field::Comment:
-            return fields.comment;
-    }
-    return {};
-}
-
-// The list's text of a field on a row of the kind: a group shows no address and no folder.
-std::string KindColumnText(ui::Field field, const editors::AddressFields& fields, bool japanese,
-                           bool group) {
-    if (group && (field == ui::Field::Address || field == ui::Field::Folder)) {
-        return {};
-    }
-    return ColumnText(field, fields, japanese);
 }
 
 // The kind of the member lines of a group of the kind (4 mail, 6 PC).
@@ -201,20 +165,16 @@ bool AddEntry(CAddrConfigView& view, const ui::SideDescription& side, const ui::
     const editors::AddressFields typed = editor->Fields();
     const bool japanese = view.Context().IsJapaneseEdition();
     const editors::GroupEditor* group = editor->AsGroupEditor();
-    std::vector<std::string> texts;
-    for (const ui::Column& column : side.columns) {
-        texts.push_back(KindColumnText(column.field, typed, japanese, group != nullptr));
-    }
+    book::AddressEntry entry;
+    entry.kind = static_cast<std::uint16_t>(kind.record);
+    WriteFields(typed, side, group != nullptr, japanese, entry);
     // The members first: with no room for them in the book, no row is added at all.
     const std::int32_t number = platform::Atol(typed.number);
     if (group != nullptr && !StoreGroup(view, kind, *group, number, number)) {
         ShowNotice(view, ui::message::kBookFull);
         return false;
     }
-    const std::string_view marker = group != nullptr ? "G" : "";
-    const int row =
-        japanese ? view.AddRowJa(0, marker, texts, typed.name) : view.AddRow(0, marker, texts);
-    view.SelectRow(row);
+    view.SelectRow(view.AddRecord(std::move(entry)));
     view.Resort();
     view.SetDirty(true);
     return true;
@@ -224,15 +184,19 @@ namespace {
 
 void EditEntry(CAddrConfigView& view, int row, const ui::SideDescription& side,
                const ui::RowKind& kind) {
+    const int source = view.SourceRowOf(row);
+    if (source < 0) {
+        return;
+    }
     const std::unique_ptr<editors::AddressEditor> editor =
         editors::MakeAddressEditor(kind.editor, view.Context(), &view, &view);
     if (editor == nullptr) {
         return;
     }
-    framework::ListControl& list = view.List();
     editors::GroupEditor* group = editor->AsGroupEditor();
-    const std::uint32_t key = ReadRowNames(view, row, side).key;
-    const editors::AddressFields old = ReadRowFields(view, row, side, group != nullptr);
+    // Held by place in the model: the editor's queries read the records, none moves them.
+    const editors::AddressFields old =
+        FieldsOf(view, view.Records().Record(source), group != nullptr);
     const std::string& oldNumber = old.number;
     editor->m_mode = editors::EditorMode::Edit;
     editor->m_modified = 0;
@@ -255,16 +219,10 @@ void EditEntry(CAddrConfigView& view, int row, const ui::SideDescription& side,
         }
     }
     const bool japanese = view.Context().IsJapaneseEdition();
-    WriteRowNames(view, row, side, key, typed.name, typed.nameJa);
-    for (std::size_t column = 0; column < side.columns.size(); ++column) {
-        const ui::Field field = side.columns[column].field;
-        // A group row's address and folder columns stay as they are.
-        const bool written = field == ui::Field::Number || field == ui::Field::Comment ||
-                             (group == nullptr && field != ui::Field::Name);
-        if (written) {
-            list.SetItemText(row, static_cast<int>(column), ColumnText(field, typed, japanese));
-        }
-    }
+    ui::SideRecord edited = view.Records().Record(source);
+    // A group's address and folder stay as they are.
+    WriteFields(typed, side, group != nullptr, japanese, edited.entry);
+    view.Records().ReplaceRecord(source, std::move(edited));
     if (group != nullptr) {
         // The room was checked above.
         StoreGroup(view, kind, *group, platform::Atol(oldNumber), platform::Atol(typed.number));
@@ -277,7 +235,7 @@ void EditEntry(CAddrConfigView& view, int row, const ui::SideDescription& side,
             old.name, 0, 0, std::string(),
             book::GroupMember{typed.name, typed.address, folder, typed.nameJa});
     }
-    view.SelectRow(row);
+    view.SelectRow(view.ShownRowOf(source));
     view.Resort();
     // The mail editor's change mark leaves the number out; a new number alone is a change too,
     // or it would be lost with Apply grayed and no question at closing.
@@ -336,14 +294,12 @@ void CAddrConfigView::EditSelected() {
         return;
     }
     const int row = m_list->GetNextItem(-1, framework::LVNI_SELECTED);
-    const int image = m_list->GetIconIndex(row);
-    for (const book::Side side : {book::Side::Mail, book::Side::Pc}) {
-        const ui::SideDescription& description = ui::Describe(side);
-        if (const ui::RowKind* kind = description.KindOfImage(image)) {
-            EditEntry(*this, row, description, *kind);
-            return;
-        }
+    const ui::SideRecord* record = RecordShown(row);
+    if (record == nullptr) {
+        return;
     }
+    const ui::SideDescription& side = SideShown();
+    EditEntry(*this, row, side, IsGroupRecord(*record) ? side.group : side.address);
 }
 
 void CAddrConfigView::DeleteSelected() {
@@ -357,31 +313,24 @@ void CAddrConfigView::DeleteSelected() {
         ShowRowCount();
         return;
     }
-    // By key, not by index: deleting a destination may take the rows of emptied groups with it.
-    std::vector<std::uint32_t> keys;
+    // Held by persistent index: deleting a destination may take the records of emptied groups
+    // with it, and every record behind those moves up.
+    std::vector<QPersistentModelIndex> chosen;
     for (const int row : m_list->GetSelectedRows()) {
-        keys.push_back(m_list->GetItemData(row));
+        chosen.emplace_back(m_records->index(SourceRowOf(row), 0));
     }
-    const bool japanese = m_context.IsJapaneseEdition();
-    const ui::SideDescription& side = SideShown();
-    for (const std::uint32_t key : keys) {
-        const int row = m_list->FindItemByKey(key);
-        if (row < 0) {
+    for (const QPersistentModelIndex& held : chosen) {
+        if (!held.isValid()) {
             continue;  // a group freed with its last member; its record is gone already
         }
-        const int image = m_list->GetIconIndex(row);
-        const std::string number = RowText(*this, row, side, ui::Field::Number);
-        std::string name = RowText(*this, row, side, ui::Field::Name);
-        if (japanese && m_namePairs.Find(key) != nullptr) {
-            name = m_namePairs.FindNamePair(key, 1);
-            m_namePairs.RemoveNamePair(key);
-        }
-        m_list->DeleteItem(row);
+        const book::AddressEntry entry = m_records->Record(held.row()).entry;
+        const bool group = IsGroupRecord(m_records->Record(held.row()));
+        m_records->RemoveRecord(held.row());
         FitLastColumn();
-        if (ui::IsGroupImage(image)) {
-            m_document.DeleteGroup(platform::Atol(number));
+        if (group) {
+            m_document.DeleteGroup(entry.regNo);
         } else {
-            m_document.RemoveMemberEverywhere(name);
+            m_document.RemoveMemberEverywhere(entry.name);
         }
     }
     // The list hands the selection of a deleted row to its neighbour; a Copy or Delete that

@@ -2,7 +2,6 @@
 #include <QFile>
 
 #include "framework/FileDialog.h"
-#include "framework/ListControl.h"
 #include "framework/MessageBox.h"
 #include "platform/ProcessLocale.h"
 #include "ui/MessageBoxConvention.h"
@@ -91,19 +90,9 @@ void CAddrConfigView::OnFileImport() {
                                  ui::MessageKind::Error, framework::MB_OK, this);
         return;
     }
-    // Reset only once the new copies exist: the rows kept after a failure go on numbering their
-    // keys from where they were and keep their order.
-    m_nextRowKey = 0;
+    // Reset only once the new copies exist: the rows kept after a failure keep their order.
     m_sortColumn = 0;
-
-    m_list->DeleteAllItems();
-    // The keys start again at 0: pairs of the old rows would answer for the new ones.
-    m_namePairs.ClearNamePairs();
-    if (m_displayMode) {
-        ReloadSide(*m_displayMode);
-    } else {
-        LoadSide(m_session.MailWorkPath(), std::nullopt);
-    }
+    ReloadSide(m_displayMode.value_or(book::Side::Mail));
     SetDirty(true);
 }
 

@@ -8,6 +8,8 @@
 
 #include "ViewTestSupport.h"
 #include "framework/MessageBox.h"
+#include "support/EntryFixtures.h"
+#include "ui/SideModel.h"
 
 namespace viewtest {
 namespace {
@@ -32,7 +34,7 @@ int LastWidth(const framework::ListControl& list) {
 }
 
 void AddMailRow(CAddrConfigView& view, int regNo) {
-    view.AddRow(0, "", {"added" + ThreeDigits(regNo), ThreeDigits(regNo), "a@example.com", ""});
+    view.AddRecord(testsupport::MailEntry("added" + ThreeDigits(regNo), regNo, "a@example.com"));
 }
 
 class LastColumnTest : public ViewTest {};
@@ -76,8 +78,8 @@ TEST_F(LastColumnTest, NarrowsWithTheScrollBarAndWidensAtTheNextInsertionWithout
     EXPECT_TRUE(List().verticalScrollBar()->isVisible());
     EXPECT_EQ(List().horizontalScrollBar()->maximum(), 0);
 
-    while (List().GetItemCount() > 2) {
-        List().DeleteItem(0);
+    while (View().Records().rowCount() > 2) {
+        View().Records().RemoveRecord(0);
     }
     EXPECT_EQ(LastWidth(List()), full - 16) << "deleting alone changes no width";
     AddMailRow(View(), regNo++);
@@ -92,7 +94,7 @@ TEST_F(LastColumnTest, TheRuleStartsAfreshWithTheColumnsOfASide) {
     ASSERT_EQ(LastWidth(List()), FullLastWidth() - 16);
     ShowSide(book::Side::Pc);
     EXPECT_EQ(LastWidth(List()), FullLastWidth()) << "no PC rows: the new columns keep full width";
-    View().AddRow(0, "", {"pc", "001", "10.0.0.1", "001", ""});
+    View().AddRecord(testsupport::PcEntry("pc", 1, "10.0.0.1", 1));
     EXPECT_EQ(LastWidth(List()), FullLastWidth());
     ShowSide(book::Side::Mail);
     EXPECT_EQ(LastWidth(List()), FullLastWidth() - 16) << "the rebuilt columns narrow again";

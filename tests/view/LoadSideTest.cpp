@@ -9,6 +9,11 @@
 
 #include "ViewTestSupport.h"
 #include "book/AddressEntry.h"
+#include "platform/ProcessLocale.h"
+#include "platform/SortCollation.h"
+#include "ui/SideModel.h"
+#include "ui/UiContext.h"
+#include "view/TextOrder.h"
 
 namespace viewtest {
 namespace {
@@ -67,26 +72,38 @@ std::vector<std::uint32_t> KeyOrder(const framework::ListControl& list) {
 
 class LoadSideTest : public ViewTest {
 protected:
-    // A header click sorts the column from the number order as the comparison of two rows by
-    // their keys sorts it, ascending and descending.
+    // A header click sorts the column from the number order as a stable sort by the comparison
+    // of two records sorts it, ascending and descending: in the Japanese edition's column 0 the
+    // first names collated, elsewhere the texts shown in the list's text order.
     void ExpectTheComparisonsOrder(int column) {
+        const std::uint32_t locale = View().Context().sortLocale;
+        const std::uint32_t codePage = platform::CodePage();
+        const bool names = View().Context().IsJapaneseEdition() && column == 0;
+        const auto compare = [&](std::uint32_t a, std::uint32_t b) {
+            const ui::SideModel& records = View().Records();
+            if (names) {
+                return platform::MbsICollate(records.Record(static_cast<int>(a)).entry.name,
+                                             records.Record(static_cast<int>(b)).entry.name, locale,
+                                             codePage);
+            }
+            return CompareTexts(List().GetItemText(List().FindItemByKey(a), column),
+                                List().GetItemText(List().FindItemByKey(b), column), locale,
+                                codePage);
+        };
         for (const bool descending : {false, true}) {
             SCOPED_TRACE(std::to_string(column) + (descending ? " descending" : ""));
             View().OnColumnClick(1);
+            std::vector<std::uint32_t> expected = KeyOrder(List());
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](std::uint32_t a, std::uint32_t b) {
+                                 return (descending ? -1 : 1) * compare(a, b) < 0;
+                             });
             View().OnColumnClick(column);
             if (descending) {
                 View().OnColumnClick(column);
             }
             ASSERT_EQ(View().SortDescending(), descending);
-            const std::vector<std::uint32_t> sorted = KeyOrder(List());
-            List().SortItems([this](std::uint32_t a, std::uint32_t b) {
-                return List()
-                    .GetItemText(List().FindItemByKey(a), 1)
-                    .compare(List().GetItemText(List().FindItemByKey(b), 1));
-            });
-            List().SortItems(
-                [this](std::uint32_t a, std::uint32_t b) { return View().CompareRows(a, b); });
-            EXPECT_EQ(KeyOrder(List()), sorted);
+            EXPECT_EQ(KeyOrder(List()), expected);
         }
     }
 };
@@ -157,11 +174,10 @@ TEST_F(LoadSideTest, TheJapaneseEditionShowsBothNamesAndSortsByTheFirst) {
     }));
     Start(QStringLiteral("Japanese"));
     EXPECT_EQ(Column(0), (Texts{" <adam>", "\x82\xA2 <Bob>", "\x82\xA0 <zed>"}));
-    ASSERT_EQ(View().Pairs().size(), 3u);
+    ASSERT_EQ(View().Records().rowCount(), 3);
     for (const Row& row : Rows()) {
-        const std::string name = View().Pairs().FindNamePair(row.key, 1);
-        const std::string name2 = View().Pairs().FindNamePair(row.key, 0);
-        EXPECT_EQ(row.texts[0], name2 + " <" + name + ">");
+        const book::AddressEntry& entry = View().Records().Record(static_cast<int>(row.key)).entry;
+        EXPECT_EQ(row.texts[0], entry.name2 + " <" + entry.name + ">");
     }
 
     ClickHeader(List(), 1);
@@ -170,7 +186,7 @@ TEST_F(LoadSideTest, TheJapaneseEditionShowsBothNamesAndSortsByTheFirst) {
     EXPECT_EQ(Column(1), (Texts{"003", "002", "001"}));
 
     ShowSide(book::Side::Pc);
-    EXPECT_EQ(View().Pairs().size(), 0u) << "the pairs go with the rows";
+    EXPECT_EQ(View().Records().rowCount(), 0) << "the names go with the records";
 }
 
 TEST_F(LoadSideTest, HeaderClicksToggleTheOrder) {
@@ -207,28 +223,34 @@ TEST_F(LoadSideTest, HeaderClicksToggleTheOrder) {
     EXPECT_EQ(m_frame->RowCountText(), QStringLiteral("3"));
 }
 
-TEST_F(LoadSideTest, EveryInsertedRowGetsTheNextKeyAndIsCounted) {
+TEST_F(LoadSideTest, EveryAddedRecordIsShownAndCounted) {
     Start();
-    const Texts texts{"n", "001", "n@example.com", ""};
+    const auto entry = [](std::uint16_t kind) {
+        book::AddressEntry added;
+        added.kind = kind;
+        added.regNo = 1;
+        added.name = "n";
+        return added;
+    };
     for (int i = 0; i < 3; ++i) {
-        const int row = View().AddRow(0, "", texts);
-        EXPECT_EQ(row, 0);
-        EXPECT_EQ(List().GetItemData(row), static_cast<std::uint32_t>(i));
+        const int row = View().AddRecord(entry(book::MailAddress));
+        EXPECT_EQ(List().GetItemData(row), static_cast<std::uint32_t>(i)) << "its record's place";
+        EXPECT_EQ(List().GetItemText(row, 0), "n");
         EXPECT_EQ(m_frame->RowCountText(), QString::number(i + 1));
     }
-    EXPECT_EQ(List().GetIconIndex(View().AddRow(3, "G", texts)), ImgMailGroup);
-    EXPECT_EQ(List().GetIconIndex(View().AddRow(4, "--", texts)), ImgMailAddress);
+    EXPECT_EQ(List().GetIconIndex(View().AddRecord(entry(book::MailGroup))), ImgMailGroup);
+    // A kind of no side is the side's destination.
+    EXPECT_EQ(List().GetIconIndex(View().AddRecord(entry(book::PcGroup))), ImgMailAddress);
     EXPECT_EQ(m_frame->RowCountText(), QStringLiteral("5"));
 
     ShowSide(book::Side::Pc);
-    const Texts pcTexts{"p", "001", "", "", ""};
-    EXPECT_EQ(List().GetIconIndex(View().AddRow(0, "G", pcTexts)), ImgPcGroup);
-    EXPECT_EQ(List().GetIconIndex(View().AddRow(0, "x", pcTexts)), ImgPcAddress);
+    EXPECT_EQ(List().GetIconIndex(View().AddRecord(entry(book::PcGroup))), ImgPcGroup);
+    EXPECT_EQ(List().GetIconIndex(View().AddRecord(entry(book::MailGroup))), ImgPcAddress);
 }
 
 // Rows with equal names keep the order a load always gave them: each record went on top of the
-// rows before it, and the stable sort kept that, so equal names show last record first. Keys and
-// name pairs still follow the file.
+// rows before it, and the stable sort kept that, so equal names show last record first. The
+// records still follow the file.
 class EqualNamesTest : public LoadSideTest {
 protected:
     void LoadAndCheck(const QString& language) {
@@ -245,7 +267,7 @@ protected:
         Start(language);
         EXPECT_EQ(Column(1), (Texts{"009", "004", "002", "005", "001", "003"}));
         EXPECT_EQ(KeyOrder(List()), (std::vector<std::uint32_t>{2, 5, 4, 3, 1, 0}))
-            << "keys in file order";
+            << "records in file order";
         EXPECT_EQ(List().GetIconIndex(2), ImgMailGroup);
         EXPECT_EQ(m_frame->RowCountText(), QStringLiteral("6"));
     }
@@ -257,8 +279,8 @@ TEST_F(EqualNamesTest, KeepTheirOrderAfterALoad) {
 
 TEST_F(EqualNamesTest, KeepTheirOrderAfterALoadInTheJapaneseEdition) {
     LoadAndCheck(QStringLiteral("Japanese"));
-    EXPECT_EQ(View().Pairs().FindNamePair(2, 1), "other");
-    EXPECT_EQ(View().Pairs().FindNamePair(0, 0), "\x82\xA0");
+    EXPECT_EQ(View().Records().Record(2).entry.name, "other");
+    EXPECT_EQ(View().Records().Record(0).entry.name2, "\x82\xA0");
 }
 
 // The Japanese edition sorts column 0 by collation keys made once per sort; the order must be

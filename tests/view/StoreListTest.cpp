@@ -6,6 +6,8 @@
 
 #include "ViewTestSupport.h"
 #include "framework/MessageBox.h"
+#include "support/EntryFixtures.h"
+#include "ui/SideModel.h"
 
 namespace viewtest {
 namespace {
@@ -109,7 +111,7 @@ TEST_F(StoreListTest, AnEmptySideWritesTheHeaderOnly) {
         {kHeader, "[PC_ADDR]=2,7,share,10.0.0.7,7,c", "[MAIL_ADDR]=1,1,m,m@example.com,"}));
     Start();
     ShowSide(book::Side::Pc);
-    View().List().DeleteAllItems();
+    View().Records().ResetRecords({});
     const std::string mailCopy = ReadBytes(View().MailWorkPath());
 
     EXPECT_TRUE(View().StoreList());
@@ -126,7 +128,7 @@ TEST_F(StoreListTest, WritesThePcSideWithFolderNumbersAndGroupPasswords) {
     }));
     Start();
     ShowSide(book::Side::Pc);
-    View().AddRow(0, "", {"new", "005", "10.0.0.5", "007", "added"});
+    View().AddRecord(testsupport::PcEntry("new", 5, "10.0.0.5", 7, "added"));
     View().Resort();
 
     EXPECT_TRUE(View().StoreList());
@@ -161,8 +163,7 @@ TEST_F(StoreListTest, TheJapaneseEditionSeparatesTheNamesAgain) {
                                                 }));
     EXPECT_EQ(Column(0), (Texts{"\x82\xA0 <zed>", "\x82\xA2 <Bob>", " <adam>"}));
 
-    View().List().DeleteAllItems();
-    View().Pairs().ClearNamePairs();
+    View().Records().ResetRecords({});
     EXPECT_TRUE(View().StoreList());
     EXPECT_EQ(ReadBytes(View().MailWorkPath()),
               BookText({"// This is Halvorn Brevia Utility Data.(v103)", "[VERSION]=103"}));

@@ -12,6 +12,7 @@
 #include "framework/CommandIds.h"
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
+#include "ui/SideModel.h"
 #include "view/CAddrConfigView.h"
 
 namespace viewtest {
@@ -183,8 +184,7 @@ TEST_F(EditSelectedTest, JapaneseEditionEditsBothNamesOfTheRow) {
                                   QStringLiteral("Japanese")));
     const int row = FindRow("Arisu <Alice>");
     Select(row);
-    std::uint32_t key = 0;
-    ASSERT_EQ(View().GetRowKey(row, key), 1);
+    const int source = View().SourceRowOf(row);
 
     EditorRun run;
     QueueEditor({{kMailName, "Alicia"}, {kMailNameJa, "Arisa"}}, true, &run);
@@ -195,17 +195,17 @@ TEST_F(EditSelectedTest, JapaneseEditionEditsBothNamesOfTheRow) {
 
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Arisa <Alicia>|001|alice@example.com|",
                                                 "Chiimu <Team>|002||"}));
-    EXPECT_EQ(View().Pairs().FindNamePair(key, 1), "Alicia");
-    EXPECT_EQ(View().Pairs().FindNamePair(key, 0), "Arisa");
+    EXPECT_EQ(View().Records().Record(source).entry.name, "Alicia");
+    EXPECT_EQ(View().Records().Record(source).entry.name2, "Arisa");
     const GroupMember alicia{"Alicia", "alice@example.com", "", "Arisa"};
     EXPECT_EQ(Members(2), std::vector<GroupMember>{alicia});
 
-    // Deleting it takes its pair, and the group it emptied, with it.
+    // Deleting it takes its record, and the group it emptied, with it.
     Select(FindRow("Arisa <Alicia>"));
     QueueAnswer(framework::IDOK);
     RunCommand(ID_DELETE_ENTRY);
     EXPECT_TRUE(Rows().empty());
-    EXPECT_EQ(View().Pairs().Find(key), nullptr);
+    EXPECT_EQ(View().Records().rowCount(), 0);
     EXPECT_EQ(View().IsNameInNamePairs("Alicia", 1), 0);
     EXPECT_EQ(Document().GetGroupMemberCount(2), 0);
 }

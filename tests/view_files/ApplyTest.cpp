@@ -10,6 +10,7 @@
 #include "framework/CommandIds.h"
 #include "framework/CommandSet.h"
 #include "framework/MessageBox.h"
+#include "support/EntryFixtures.h"
 
 namespace filetest {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(ApplyTest, JoinsTheMailCopyAndThePcCopyWithoutItsHeader) {
     // The rows shown are stored first, whichever side they are.
     AddMailRow("Zoe", "003");
     Run(ID_VIEW_PC_SIDE);
-    m_view->AddRow(0, "", {"Prints", "004", "printpc", "005", "added"});
+    m_view->AddRecord(testsupport::PcEntry("Prints", 4, "printpc", 5, "added"));
     m_view->SetDirty(1);
     Run(ID_FILE_APPLY);
     ExpectBoxes({});

@@ -1,5 +1,7 @@
 #include "ViewFileTest.h"
 
+#include "support/EntryFixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -122,7 +124,8 @@ unsigned ViewFileTest::ApplyState() const {
 }
 
 void ViewFileTest::AddMailRow(const std::string& name, const std::string& number) {
-    m_view->AddRow(0, "", {name, number, name + "@example.net", "added"});
+    m_view->AddRecord(
+        testsupport::MailEntry(name, std::stoi(number), name + "@example.net", "added"));
     m_view->Resort();
     m_view->SetDirty(1);
 }
