@@ -59,7 +59,14 @@ expected=$(
 -rw-r--r-- root/root ./usr/share/brevia/demo/address.dat
 -rw-r--r-- root/root ./usr/share/brevia/demo/address.ja.dat
 -rw-r--r-- root/root ./usr/share/brevia/demo/address.zh_TW.dat
+-rw-r--r-- root/root ./usr/share/brevia/help/help.css
+-rw-r--r-- root/root ./usr/share/brevia/help/index.de.html
+-rw-r--r-- root/root ./usr/share/brevia/help/index.es.html
+-rw-r--r-- root/root ./usr/share/brevia/help/index.fr.html
 -rw-r--r-- root/root ./usr/share/brevia/help/index.html
+-rw-r--r-- root/root ./usr/share/brevia/help/index.it.html
+-rw-r--r-- root/root ./usr/share/brevia/help/index.ja.html
+-rw-r--r-- root/root ./usr/share/brevia/help/index.zh_TW.html
 -rw-r--r-- root/root ./usr/share/brevia/lang/brevLC.de.txt
 -rw-r--r-- root/root ./usr/share/brevia/lang/brevLC.en.txt
 -rw-r--r-- root/root ./usr/share/brevia/lang/brevLC.es.txt
