@@ -32,7 +32,7 @@ test=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # the packaging files' own tests: desktop entry, AppStream data, the completion
     desktop-file-utils appstream bash-completion
-    # the editors and lists are measured with the glyphs of every edition
+    # the GUI tests lay out Japanese and Chinese text: in real glyphs, as the operator sees it
     "${cjk[@]}"
 )
 package=(
