@@ -20,7 +20,6 @@
 #include "book/AddressEntry.h"
 #include "framework/CommandIds.h"
 #include "framework/MessageBox.h"
-#include "platform/HelpFile.h"
 #include "platform/LanguageResources.h"
 #include "platform/ProcessLocale.h"
 #include "ui/MessageBoxConvention.h"
@@ -44,6 +43,8 @@ const Accelerator kAccelerators[] = {
     {ID_EDIT_NEW_ADDRESS, QKeySequence(Qt::Key_Insert)},
     {ID_EDIT_NEW_GROUP, QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
     {ID_CONTEXT_HELP, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
+    // F1 is the help everyone knows; Shift+F1 stays the context help.
+    {ID_HELP, QKeySequence(Qt::Key_F1)},
     {ID_FILE_NEW, QKeySequence(Qt::CTRL | Qt::Key_N)},
     {ID_EDIT_CUT, QKeySequence(Qt::CTRL | Qt::Key_X)},
     {ID_EDIT_CUT, QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
@@ -304,7 +305,7 @@ void CMainFrame::WinHelp(std::uint32_t dwData, std::uint32_t nCmd) {
         case app::HelpTarget::None:
             return;
         case app::HelpTarget::Topic:
-            ShowHelpPage(platform::HelpTopicUrl(m_helpPath, route.contextId));
+            ShowHelpPage(app::HelpPageUrl(m_helpPath, m_context.languageId, route));
             return;
         case app::HelpTarget::Popup:
             FrameworkWinHelp(route.contextId, app::HELP_CONTEXTPOPUP);
@@ -322,11 +323,11 @@ void CMainFrame::FrameworkWinHelp(std::uint32_t dwData, std::uint32_t nCmd) {
                            PopupHelpText(static_cast<int>(dwData - app::kCommandHelpBase)));
         return;
     }
-    ShowHelpPage(platform::HelpTopicUrl(DefaultHelpPath(), 0));
+    ShowHelpPage(app::HelpPageUrl(DefaultHelpPath(), m_context.languageId, {}));
 }
 
 void CMainFrame::ShowHelpPage(const QUrl& url) {
-    if (!app::OpenHelpPage(url, *this)) {
+    if (!app::OpenHelpPage(url, *this, m_resources)) {
         // Help asked for and nothing shown would look like a dead command.
         ui::ShowCatalogueMessage(m_context, ui::message::kHelpMissing, ui::MessageKind::Error,
                                  framework::MB_OK, this);

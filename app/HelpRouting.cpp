@@ -1,7 +1,7 @@
 #include "app/HelpRouting.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <utility>
 
 #include <QAction>
@@ -16,18 +16,16 @@
 #include <QWhatsThis>
 
 #include "app/HelpWindow.h"
+#include "app/InterfaceLanguage.h"
+#include "app/WindowResources.h"
 #include "framework/CommandIds.h"
+#include "platform/HelpFile.h"
 
 namespace app {
 namespace {
 
 using namespace framework;
 
-// The commands whose help is the main window's commands topic.
-constexpr std::array<int, 7> kMainWindowCommands = {
-    ID_FILE_APPLY,   ID_EDIT_NEW_ADDRESS, ID_EDIT_NEW_GROUP, ID_EDIT_ENTRY,
-    ID_DELETE_ENTRY, ID_VIEW_MAIL_SIDE,   ID_VIEW_PC_SIDE,
-};
 // Command contexts above this get the framework's popup help.
 constexpr std::uint32_t kPopupHelpFloor = 0x18000;
 
@@ -170,12 +168,24 @@ private:
 
 }  // namespace
 
+bool HasHelpEntry(int commandId) {
+    if (commandId <= 0) {
+        return false;
+    }
+    const auto inMenu =
+        std::find_if(std::begin(kMainMenu), std::end(kMainMenu),
+                     [commandId](const MenuEntry& entry) {
+                         return entry.kind == MenuEntry::Command && entry.commandId == commandId;
+                     }) != std::end(kMainMenu);
+    return inMenu || std::find(std::begin(kMainToolbar), std::end(kMainToolbar), commandId) !=
+                         std::end(kMainToolbar);
+}
+
 HelpRoute RouteHelp(std::uint32_t contextId) {
     if (contextId > kCommandHelpBase && contextId < kResourceHelpBase) {
         const auto commandId = static_cast<int>(contextId - kCommandHelpBase);
-        if (std::find(kMainWindowCommands.begin(), kMainWindowCommands.end(), commandId) !=
-            kMainWindowCommands.end()) {
-            return {HelpTarget::Topic, kMainWindowCommandsTopic};
+        if (HasHelpEntry(commandId)) {
+            return {HelpTarget::Topic, contextId, kMainWindowCommandsTopic};
         }
         if (contextId > kPopupHelpFloor) {
             return {HelpTarget::Popup, contextId};
@@ -188,14 +198,19 @@ HelpRoute RouteHelp(std::uint32_t contextId) {
     return {HelpTarget::Default, contextId};
 }
 
-bool OpenHelpPage(const QUrl& url, QWidget& owner) {
+QUrl HelpPageUrl(const std::string& helpPath, std::uint32_t languageId, const HelpRoute& route) {
+    return platform::HelpTopicUrl(helpPath, route.contextId, LanguageCode(languageId).toStdString(),
+                                  route.fallbackContextId);
+}
+
+bool OpenHelpPage(const QUrl& url, QWidget& owner, const platform::LanguageResources& texts) {
     if (!url.isValid()) {
         return false;
     }
     if (Opener()) {
         return Opener()(url);
     }
-    return HelpWindowOf(owner).ShowTopic(url);
+    return HelpWindowOf(owner, texts).ShowTopic(url);
 }
 
 HelpOpener SetHelpOpener(HelpOpener opener) {

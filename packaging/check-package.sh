@@ -32,9 +32,13 @@ step() {
 }
 
 step "lintian $(basename "$deb")"
-# Every tag is listed; only errors fail.
+# Every tag is listed; only errors fail. The tags the package answers for stay answered.
 lintian --fail-on error --display-info "$deb" >"$work/lintian" 2>&1 || fail "lintian reported errors"
 grep -v '^running with root privileges' "$work/lintian" || true
+for tag in binary-has-unneeded-section package-contains-documentation-outside-usr-share-doc \
+    hardening-no-fortify-functions; do
+    ! grep -q ": $tag " "$work/lintian" || fail "lintian: $tag"
+done
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
@@ -47,7 +51,6 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/brevia.metainfo.xml" ||
 step "files and modes"
 expected=$(
     cat <<'LIST'
--rw-r--r-- root/root ./etc/xdg/Halvorn/Brevia.conf
 -rwxr-xr-x root/root ./usr/bin/brevia
 -rwxr-xr-x root/root ./usr/bin/brevia-book
 -rw-r--r-- root/root ./usr/share/applications/brevia.desktop
@@ -56,17 +59,26 @@ expected=$(
 -rw-r--r-- root/root ./usr/share/brevia/demo/address.dat
 -rw-r--r-- root/root ./usr/share/brevia/demo/address.ja.dat
 -rw-r--r-- root/root ./usr/share/brevia/demo/address.zh_TW.dat
+-rw-r--r-- root/root ./usr/share/brevia/help/help.css
+-rw-r--r-- root/root ./usr/share/brevia/help/index.de.html
+-rw-r--r-- root/root ./usr/share/brevia/help/index.es.html
+-rw-r--r-- root/root ./usr/share/brevia/help/index.fr.html
 -rw-r--r-- root/root ./usr/share/brevia/help/index.html
+-rw-r--r-- root/root ./usr/share/brevia/help/index.it.html
+-rw-r--r-- root/root ./usr/share/brevia/help/index.ja.html
+-rw-r--r-- root/root ./usr/share/brevia/help/index.zh_TW.html
 -rw-r--r-- root/root ./usr/share/brevia/lang/brevLC.de.txt
 -rw-r--r-- root/root ./usr/share/brevia/lang/brevLC.en.txt
 -rw-r--r-- root/root ./usr/share/brevia/lang/brevLC.es.txt
 -rw-r--r-- root/root ./usr/share/brevia/lang/brevLC.fr.txt
 -rw-r--r-- root/root ./usr/share/brevia/lang/brevLC.it.txt
 -rw-r--r-- root/root ./usr/share/brevia/lang/brevLC.zh_TW.txt
--rw-r--r-- root/root ./usr/share/doc/brevia/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/brevia/changelog.Debian.gz
 -rw-r--r-- root/root ./usr/share/doc/brevia/copyright
+-rw-r--r-- root/root ./usr/share/doc/brevia/examples/Brevia.conf
 -rw-r--r-- root/root ./usr/share/icons/hicolor/48x48/apps/brevia.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/brevia.svg
+-rw-r--r-- root/root ./usr/share/lintian/overrides/brevia
 -rw-r--r-- root/root ./usr/share/man/man1/brevia-book.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/brevia.1.gz
 -rw-r--r-- root/root ./usr/share/metainfo/brevia.metainfo.xml
@@ -80,13 +92,20 @@ if [[ "$files" != "$(LC_ALL=C sort -k3 <<<"$expected")" ]]; then
 fi
 odd_dirs=$(awk '$1 ~ /^d/ && ($1 != "drwxr-xr-x" || $2 != "root/root")' <<<"$listing")
 [[ -z "$odd_dirs" ]] || fail "folders not root:root 0755: $odd_dirs"
-[[ "$(cat "$work/control/conffiles")" == "/etc/xdg/Halvorn/Brevia.conf" ]] ||
-    fail "conffiles: $(cat "$work/control/conffiles")"
-[[ "$(stat -c '%a' "$work/control/postinst" "$work/control/postrm" | sort -u)" == 755 ]] ||
-    fail "maintainer scripts are not 0755"
-if grep -Eq '^[[:space:]]*(Language|InstallPath)[[:space:]]*=' "$root/etc/xdg/Halvorn/Brevia.conf"; then
-    fail "the conffile sets a value"
-fi
+# No conffile: the settings are the administrator's to write, and the example only shows them.
+[[ ! -e "$work/control/conffiles" ]] || fail "conffiles: $(cat "$work/control/conffiles")"
+[[ "$(stat -c '%a' "$work/control/preinst" "$work/control/postinst" "$work/control/postrm" |
+    sort -u)" == 755 ]] || fail "maintainer scripts are not 0755"
+example=$root/usr/share/doc/brevia/examples/Brevia.conf
+grep -Eq '^Language=' "$example" || fail "the example sets no language"
+# The fortified functions where the tool formats text, and the compiler's notes stripped.
+readelf --dyn-syms -W "$root/usr/bin/brevia-book" | grep -q '_chk@' ||
+    fail "brevia-book calls none of the fortified functions"
+for program in brevia brevia-book; do
+    if readelf -S -W "$root/usr/bin/$program" | grep -q ' \.comment '; then
+        fail "$program keeps its .comment section"
+    fi
+done
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libqt6core6 libqt6svg6 libicu72 qt6-qpa-plugins passwd; do
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"

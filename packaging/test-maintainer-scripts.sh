@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the package's postinst and postrm against roots of their own (DPKG_ROOT), never against the
-# machine's groups or /var/lib, and checks the book's folder they leave.
-#   test-maintainer-scripts.sh FOLDER_WITH_POSTINST_AND_POSTRM
+# Runs the package's preinst, postinst and postrm against roots of their own (DPKG_ROOT), never
+# against the machine's groups, /etc or /var/lib, and checks the book's folder and the settings
+# they leave.
+#   test-maintainer-scripts.sh FOLDER_WITH_THE_MAINTAINER_SCRIPTS
 # Needs root (the folder is given to root and the group); skipped (77) otherwise.
 set -euo pipefail
 
@@ -22,6 +23,10 @@ fail() {
 # What the machine has, to show afterwards that no case touched it.
 machine_before=$(cat /etc/group /etc/gshadow 2>/dev/null | md5sum)
 machine_folder_before=$(stat -c '%a %U:%G' /var/lib/Halvorn/Brevia 2>/dev/null || echo none)
+machine_settings() {
+    find /etc/xdg/Halvorn -printf '%p %s %T@\n' 2>/dev/null | sort || true
+}
+machine_settings_before=$(machine_settings)
 
 # A root with the group files groupadd needs and an empty /var/lib.
 new_root() {
@@ -34,10 +39,11 @@ new_root() {
     echo "$root"
 }
 
+# run ROOT sh SCRIPT ARGS...: as dpkg runs a maintainer script, with the names it hands on.
 run() {
     local root=$1
     shift
-    DPKG_ROOT=$root "$@"
+    DPKG_ROOT=$root DPKG_MAINTSCRIPT_PACKAGE=brevia DPKG_MAINTSCRIPT_NAME=$(basename "$2") "$@"
 }
 
 folder_state() {
@@ -162,15 +168,136 @@ output=$(run "$root" sh "$scripts/postrm" purge) || fail "lock link: postrm purg
 root=$(new_root purge-fifo)
 run "$root" sh "$scripts/postinst" configure || fail "pipe book: postinst failed"
 mkfifo "$root/var/lib/Halvorn/Brevia/address.dat"
-output=$(timeout 10 env DPKG_ROOT="$root" sh "$scripts/postrm" purge) ||
+output=$(timeout 10 env DPKG_ROOT="$root" DPKG_MAINTSCRIPT_PACKAGE=brevia \
+    DPKG_MAINTSCRIPT_NAME=postrm sh "$scripts/postrm" purge) ||
     fail "pipe book: postrm purge failed or hung"
 [[ -p "$root/var/lib/Halvorn/Brevia/address.dat" ]] || fail "pipe book: purge removed it"
 [[ "$output" == *"not a plain file"* ]] || fail "pipe book: purge said \"$output\""
+
+# The snapshots of the book go with the book and only with it, plain files only.
+snapshot=address-20270103T042600Z-alice.dat
+snapshot_root() {
+    local root
+    root=$(new_root "$1")
+    run "$root" sh "$scripts/postinst" configure || fail "$1: postinst failed"
+    mkdir "$root/var/lib/Halvorn/Brevia/snapshots"
+    printf '%b' "${header}[MAIL_ADDR]=1,1,Desk,desk@example.com,\r\n" \
+        >"$root/var/lib/Halvorn/Brevia/snapshots/$snapshot"
+    printf '%b' "$header" >"$root/var/lib/Halvorn/Brevia/snapshots/address-20270102T080000Z-bob.dat"
+    echo "$root"
+}
+root=$(snapshot_root snapshots-empty-book)
+printf '%b' "$header" >"$root/var/lib/Halvorn/Brevia/address.dat"
+output=$(run "$root" sh "$scripts/postrm" purge) || fail "snapshots, empty book: purge failed"
+[[ ! -e "$root/var/lib/Halvorn" ]] || fail "snapshots, empty book: purge left $(find "$root/var/lib")"
+
+for case in "book with entries" "no book"; do
+    root=$(snapshot_root "snapshots-${case// /-}")
+    [[ "$case" == "no book" ]] ||
+        printf '%b' "${header}[MAIL_ADDR]=1,1,Desk,desk@example.com,\r\n" \
+            >"$root/var/lib/Halvorn/Brevia/address.dat"
+    output=$(run "$root" sh "$scripts/postrm" purge) || fail "snapshots, $case: purge failed"
+    [[ -f "$root/var/lib/Halvorn/Brevia/snapshots/$snapshot" ]] ||
+        fail "snapshots, $case: purge removed the snapshots without the book"
+done
+
+# A link in the snapshots folder's place, or in a snapshot's, is neither followed nor removed;
+# what is not a snapshot stays, and with it the folder.
+root=$(new_root snapshots-folder-link)
+run "$root" sh "$scripts/postinst" configure || fail "snapshots folder link: postinst failed"
+printf '%b' "$header" >"$root/var/lib/Halvorn/Brevia/address.dat"
+mkdir -p "$work/other-folder"
+printf 'keep\n' >"$work/other-folder/$snapshot"
+ln -s "$work/other-folder" "$root/var/lib/Halvorn/Brevia/snapshots"
+output=$(run "$root" sh "$scripts/postrm" purge) || fail "snapshots folder link: purge failed"
+[[ -L "$root/var/lib/Halvorn/Brevia/snapshots" && -f "$work/other-folder/$snapshot" ]] ||
+    fail "snapshots folder link: purge removed the link or went through it"
+[[ "$output" == *"is not empty and was kept"* ]] || fail "snapshots folder link: purge said \"$output\""
+
+root=$(snapshot_root snapshots-file-link)
+printf '%b' "$header" >"$root/var/lib/Halvorn/Brevia/address.dat"
+printf 'keep\n' >"$work/outside.dat"
+ln -s "$work/outside.dat" "$root/var/lib/Halvorn/Brevia/snapshots/address-20270101T000000Z-eve.dat"
+printf 'notes\n' >"$root/var/lib/Halvorn/Brevia/snapshots/notes.txt"
+output=$(run "$root" sh "$scripts/postrm" purge) || fail "snapshot link: purge failed"
+[[ -L "$root/var/lib/Halvorn/Brevia/snapshots/address-20270101T000000Z-eve.dat" &&
+    -f "$work/outside.dat" ]] || fail "snapshot link: purge removed the link or its target"
+[[ -f "$root/var/lib/Halvorn/Brevia/snapshots/notes.txt" ]] || fail "snapshot link: purge removed notes.txt"
+[[ ! -e "$root/var/lib/Halvorn/Brevia/snapshots/$snapshot" ]] ||
+    fail "snapshot link: purge kept the plain snapshots of the removed book"
+
+# The settings conffile of packages up to 1.30: an upgrade removes it unchanged, and keeps in force
+# one the administrator changed. dpkg's database of the root knows the old package's conffile.
+settings=etc/xdg/Halvorn/Brevia.conf
+old_package_root() {
+    local root=$1 contents=$2 shipped_sum
+    mkdir -p "$root/etc/xdg/Halvorn" "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+    printf '# shipped\n#Language=English\n' >"$root/$settings"
+    shipped_sum=$(md5sum <"$root/$settings" | cut -d' ' -f1)
+    [[ -z "$contents" ]] || printf '%s' "$contents" >"$root/$settings"
+    cat >"$root/var/lib/dpkg/status" <<STATUS
+Package: brevia
+Status: install ok installed
+Maintainer: Brevia maintainers <nobody@invalid>
+Architecture: amd64
+Version: 1.30
+Conffiles:
+ /$settings $shipped_sum
+Description: the package before
+
+STATUS
+    printf '/etc\n/etc/xdg\n/etc/xdg/Halvorn\n/%s\n' "$settings" >"$root/var/lib/dpkg/info/brevia.list"
+    touch "$root/var/lib/dpkg/available"
+}
+upgrade() {
+    local root=$1
+    run "$root" sh "$scripts/preinst" upgrade 1.30 &&
+        run "$root" sh "$scripts/postinst" configure 1.30
+}
+root=$(new_root upgrade-unchanged)
+old_package_root "$root" ""
+output=$(upgrade "$root") || fail "upgrade with the shipped settings failed: $output"
+[[ ! -e "$root/$settings" ]] || fail "upgrade kept the unchanged settings file"
+[[ -z "$(find "$root/etc/xdg/Halvorn" -name 'Brevia.conf.*')" ]] ||
+    fail "upgrade left $(find "$root/etc/xdg/Halvorn" -name 'Brevia.conf.*')"
+
+root=$(new_root upgrade-changed)
+old_package_root "$root" $'[General]\nLanguage=Japanese\n'
+output=$(upgrade "$root") || fail "upgrade with changed settings failed: $output"
+[[ "$(cat "$root/$settings" 2>/dev/null)" == $'[General]\nLanguage=Japanese' ]] ||
+    fail "upgrade did not keep the administrator's settings in force"
+[[ -z "$(find "$root/etc/xdg/Halvorn" -name 'Brevia.conf.*')" ]] ||
+    fail "upgrade left $(find "$root/etc/xdg/Halvorn" -name 'Brevia.conf.*')"
+[[ "$output" == *"stays in force"* ]] || fail "upgrade with changed settings said \"$output\""
+
+# An upgrade that fails after the preinst puts the file back as it was.
+root=$(new_root upgrade-aborted)
+old_package_root "$root" ""
+before=$(md5sum <"$root/$settings")
+run "$root" sh "$scripts/preinst" upgrade 1.30 >/dev/null || fail "preinst upgrade failed"
+[[ ! -e "$root/$settings" ]] || fail "preinst left the unchanged settings in place"
+run "$root" sh "$scripts/postrm" abort-upgrade 1.30 >/dev/null || fail "postrm abort-upgrade failed"
+[[ "$(md5sum <"$root/$settings" 2>/dev/null)" == "$before" ]] || fail "abort-upgrade lost the settings"
+
+# A fresh install and an upgrade from this version leave /etc alone.
+root=$(new_root fresh-settings)
+run "$root" sh "$scripts/preinst" install >/dev/null || fail "preinst install failed"
+run "$root" sh "$scripts/postinst" configure >/dev/null || fail "postinst configure failed"
+[[ ! -e "$root/etc/xdg" ]] || fail "a fresh install made $(find "$root/etc/xdg")"
+root=$(new_root upgrade-from-this)
+mkdir -p "$root/etc/xdg/Halvorn"
+printf '[General]\nLanguage=German\n' >"$root/$settings"
+run "$root" sh "$scripts/preinst" upgrade 1.30-2 >/dev/null || fail "preinst upgrade 1.30-2 failed"
+run "$root" sh "$scripts/postinst" configure 1.30-2 >/dev/null || fail "postinst configure 1.30-2 failed"
+[[ "$(cat "$root/$settings")" == $'[General]\nLanguage=German' ]] ||
+    fail "an upgrade from this version touched the administrator's settings"
 
 [[ "$(cat /etc/group /etc/gshadow 2>/dev/null | md5sum)" == "$machine_before" ]] ||
     fail "the machine's groups changed"
 [[ "$(stat -c '%a %U:%G' /var/lib/Halvorn/Brevia 2>/dev/null || echo none)" == \
     "$machine_folder_before" ]] || fail "the machine's book folder changed"
+[[ "$(machine_settings)" == "$machine_settings_before" ]] ||
+    fail "the machine's settings folder changed"
 
 if ((failures > 0)); then
     echo "$failures check(s) failed" >&2

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "platform/PathName.h"
 
@@ -43,25 +44,38 @@ HelpPathParts SplitHelpPath(const std::string& helpPath) {
     return {helpPath.substr(0, mark), helpPath.substr(mark + 1)};
 }
 
-std::string HelpIndexPath(const std::string& helpPath) {
+std::string HelpIndexPath(const std::string& helpPath, const std::string& languageCode) {
     const std::string file = SplitHelpPath(helpPath).file;
     if (file.empty()) {
         return {};
     }
     const QDir folder(QString::fromStdString(FolderOf(file)));
+    // Only a plain language code names a page: nothing in it may lead out of the help folder.
+    const QString code = QString::fromStdString(languageCode);
+    static const QRegularExpression plainCode(QStringLiteral("^[A-Za-z]{2,3}(_[A-Za-z]{2})?$"));
+    if (plainCode.match(code).hasMatch()) {
+        const QString page =
+            folder.absoluteFilePath(QStringLiteral("help/index.%1.html").arg(code));
+        if (QFileInfo(page).isFile()) {
+            return QDir::cleanPath(page).toStdString();
+        }
+    }
     return QDir::cleanPath(folder.absoluteFilePath(QStringLiteral("help/index.html")))
         .toStdString();
 }
 
-QUrl HelpTopicUrl(const std::string& helpPath, std::uint32_t contextId) {
-    const QString page = QString::fromStdString(HelpIndexPath(helpPath));
+QUrl HelpTopicUrl(const std::string& helpPath, std::uint32_t contextId,
+                  const std::string& languageCode, std::uint32_t fallbackContextId) {
+    const QString page = QString::fromStdString(HelpIndexPath(helpPath, languageCode));
     if (page.isEmpty() || !QFileInfo(page).isFile()) {
         return {};
     }
     QUrl url = QUrl::fromLocalFile(page);
-    const QString anchor = TopicAnchor(contextId);
-    if (contextId != 0 && PageHasSection(page, anchor)) {
-        url.setFragment(anchor);
+    for (const std::uint32_t topic : {contextId, fallbackContextId}) {
+        if (topic != 0 && PageHasSection(page, TopicAnchor(topic))) {
+            url.setFragment(TopicAnchor(topic));
+            break;
+        }
     }
     return url;
 }

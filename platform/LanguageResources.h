@@ -36,6 +36,8 @@ class QIODevice;
 //   dialog/<id>/title      title of dialog template id
 //   dialog/<id>/<control>  text of control id (label or button) in dialog template id; the
 //                          About box (100) also has dialog/100/product and dialog/100/version
+//   help/<name>            the help window's own texts: back, forward, home, and find (the find
+//                          field's placeholder)
 //   string/<id>            string resource id: 128 the document template string, 101 the row
 //                          count pane ("PAGE"), 2000 the comment column title, 2001 the "no
 //                          column" entry of the CSV mapping, 57345 the idle status text, 59137,

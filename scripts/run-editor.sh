@@ -40,10 +40,22 @@ export BREVIA_OS_VERSION=6
 export BREVIA_COMMON_APPDATA="$run_dir/appdata"
 export BREVIA_SETTINGS_DIR="$run_dir/settings"
 
+# Without a login session there is no runtime folder: a private one of the run's, as the session
+# would give (the user's alone), keeps Qt from guessing one in /tmp and saying so.
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+    export XDG_RUNTIME_DIR
+    XDG_RUNTIME_DIR=$(realpath -m "$build_dir/run/runtime")
+    mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+    chmod 0700 "$XDG_RUNTIME_DIR"
+fi
+
+offscreen=0
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
-    echo "run-editor: no display; starting offscreen (Ctrl+C ends it)"
+    echo "run-editor: no display; starting offscreen, nothing is shown (xvfb-run make run or a" \
+        "desktop session shows the window; Ctrl+C ends it)"
     export QT_QPA_PLATFORM=offscreen
 fi
+[[ "${QT_QPA_PLATFORM:-}" != offscreen ]] || offscreen=1
 echo "run-editor: $language edition (code page $code_page), book $book"
 
 # On a terminal the editor runs as a job of its own, so that Ctrl+C reaches the editor alone and
@@ -54,7 +66,14 @@ if [[ -t 0 ]]; then
 fi
 trap : INT
 set +e
-"$build_dir/bin/brevia"
+if ((offscreen)); then
+    # The offscreen platform cannot size a window to its hints and says so, without a logging
+    # category, whenever a window is laid out: that one line goes, every other message stays.
+    "$build_dir/bin/brevia" 2> >(grep -vxF --line-buffered \
+        'This plugin does not support propagateSizeHints()' >&2)
+else
+    "$build_dir/bin/brevia"
+fi
 status=$?
 set -e
 if ((status == 128 + 2)); then

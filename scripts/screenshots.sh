@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots of the main window from the built editor under Xvfb: the mail
 # side of each edition's demo book in English, Japanese and Traditional Chinese.
-#   scripts/screenshots.sh [BUILD_DIR]     (after `make build`; needs xvfb and imagemagick)
+#   scripts/screenshots.sh [BUILD_DIR]     (after `make build`; installs Xvfb and ImageMagick)
 # The pictures go to docs/screenshot-<language>.png. Nothing outside a temp folder is touched.
 set -euo pipefail
 
@@ -9,6 +9,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$(realpath "${1:-$repo/build}")
 
 if [[ "${BREVIA_SCREENSHOTS_IN_XVFB:-}" != 1 ]]; then
+    bash "$repo/scripts/install-deps.sh" screenshots
     export BREVIA_SCREENSHOTS_IN_XVFB=1
     exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build_dir"
 fi

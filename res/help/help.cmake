@@ -1,5 +1,7 @@
-# The HTML help lies beside the program as bin/help/, where the help path's folder leads.
-set(_brevia_help_files index.html)
+# The HTML help lies beside the program as bin/help/, where the help path's folder leads: one page
+# per interface language, index.html in English and for any language without its own.
+set(_brevia_help_files index.html index.ja.html index.zh_TW.html index.de.html index.fr.html
+    index.it.html index.es.html help.css)
 set(_brevia_help_outputs)
 foreach(_file ${_brevia_help_files})
     set(_source ${CMAKE_CURRENT_LIST_DIR}/${_file})

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
 #include <QWhatsThis>
@@ -19,6 +20,7 @@
 #include "AppTestSupport.h"
 #include "app/HelpRouting.h"
 #include "app/HelpWindow.h"
+#include "app/WindowResources.h"
 #include "framework/CommandIds.h"
 #include "framework/MessageBox.h"
 
@@ -68,16 +70,13 @@ TEST(HelpRoutingTable, RangesOfTheContextIds) {
         std::uint32_t contextId;
         HelpRoute route;
     } cases[] = {
-        // The seven commands of the main window share one topic.
-        {kCommand + 57603, {HelpTarget::Topic, 0x18100}},
-        {kCommand + 32789, {HelpTarget::Topic, 0x18100}},
-        {kCommand + 32790, {HelpTarget::Topic, 0x18100}},
-        {kCommand + 1013, {HelpTarget::Topic, 0x18100}},
-        {kCommand + 1015, {HelpTarget::Topic, 0x18100}},
-        {kCommand + 32771, {HelpTarget::Topic, 0x18100}},
-        {kCommand + 32772, {HelpTarget::Topic, 0x18100}},
+        // A command of the menu or the toolbar opens its own entry, else the commands section.
+        {kCommand + 57603, {HelpTarget::Topic, kCommand + 57603, 0x18100}},
+        {kCommand + 1015, {HelpTarget::Topic, kCommand + 1015, 0x18100}},
+        {kCommand + 57601, {HelpTarget::Topic, kCommand + 57601, 0x18100}},
+        {kCommand + 59393, {HelpTarget::Topic, kCommand + 59393, 0x18100}},
         // Other commands: popup help above 0x18000, nothing up to it.
-        {kCommand + 57601, {HelpTarget::Popup, kCommand + 57601}},
+        {kCommand + 57635, {HelpTarget::Popup, kCommand + 57635}},
         {0x18001, {HelpTarget::Popup, 0x18001}},
         {0x1FFFF, {HelpTarget::Popup, 0x1FFFF}},
         {0x18000, {HelpTarget::None, 0x18000}},
@@ -100,6 +99,7 @@ TEST(HelpRoutingTable, RangesOfTheContextIds) {
         const HelpRoute route = app::RouteHelp(c.contextId);
         EXPECT_EQ(static_cast<int>(route.target), static_cast<int>(c.route.target));
         EXPECT_EQ(route.contextId, c.route.contextId);
+        EXPECT_EQ(route.fallbackContextId, c.route.fallbackContextId);
     }
 }
 
@@ -130,6 +130,11 @@ protected:
         ASSERT_TRUE(QFile::copy(apptest::BinFile(QStringLiteral("help/index.html")), target));
     }
 
+    // The topic of a command's own entry.
+    static QString CommandTopic(int commandId) {
+        return QStringLiteral("topic-%1").arg(kCommand + static_cast<std::uint32_t>(commandId));
+    }
+
     QUrl HelpPage(const QString& topic = QString()) const {
         QUrl url = QUrl::fromLocalFile(m_helpFolder.path() + QStringLiteral("/help/index.html"));
         if (!topic.isEmpty()) {
@@ -156,24 +161,45 @@ protected:
     RecordedHelp m_help;
 };
 
-TEST_F(HelpTest, TheSevenCommandsOpenTheMainWindowTopicOfTheHelpPath) {
-    for (int id : {1015, 57603, 32789, 32790, 1013, 32771, 32772}) {
+// Every command the operator can point at, in the menu or on the toolbar, has its own entry.
+TEST_F(HelpTest, EveryCommandOfTheMenuAndTheToolbarOpensItsOwnEntry) {
+    std::vector<int> commands;
+    for (const app::MenuEntry& entry : app::kMainMenu) {
+        if (entry.kind == app::MenuEntry::Command) {
+            commands.push_back(entry.commandId);
+        }
+    }
+    for (int id : app::kMainToolbar) {
+        if (id != app::kToolbarSeparator) {
+            commands.push_back(id);
+        }
+    }
+    for (int id : commands) {
         SCOPED_TRACE(id);
         m_help.Clear();
         m_frame->WinHelp(kCommand + static_cast<std::uint32_t>(id));
         ASSERT_EQ(m_help.urls.size(), 1u);
-        EXPECT_EQ(m_help.urls[0], HelpPage(QStringLiteral("topic-98560")));
+        EXPECT_EQ(m_help.urls[0], HelpPage(CommandTopic(id)));
         EXPECT_TRUE(m_help.popups.empty());
     }
 }
 
-TEST_F(HelpTest, OtherCommandsGetAPopupAboveTheCommandFloorAndNothingBelow) {
-    // A toolbar command names itself with its tool tip, a menu-only one with its item's text.
-    m_frame->WinHelp(kCommand + framework::ID_FILE_IMPORT);
-    m_frame->WinHelp(kCommand + framework::ID_FILE_SAVE_AS);
-    m_frame->WinHelp(kCommand + 1029);  // the view's hidden Update button
+TEST_F(HelpTest, APageWithoutTheCommandsEntryOpensTheCommandsSection) {
+    QFile page(m_helpFolder.path() + QStringLiteral("/help/index.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    page.write("<html><body><section id=\"topic-98560\">Commands</section></body></html>");
+    page.close();
+    m_frame->WinHelp(kCommand + framework::ID_DELETE_ENTRY);
+    EXPECT_EQ(m_help.urls, std::vector<QUrl>{HelpPage(QStringLiteral("topic-98560"))});
+}
+
+TEST_F(HelpTest, CommandsWithoutAnEntryGetAPopupAboveTheCommandFloorAndNothingBelow) {
+    // Neither has a text to show: the accelerator-only Cut has no item, the view's hidden Update
+    // button lies below the floor.
+    m_frame->WinHelp(kCommand + framework::ID_EDIT_CUT);
+    m_frame->WinHelp(kCommand + 1029);
     EXPECT_TRUE(m_help.urls.empty());
-    EXPECT_EQ(m_help.popups, (std::vector<std::string>{"Import Data File", "Save As..."}));
+    EXPECT_TRUE(m_help.popups.empty());
 }
 
 TEST_F(HelpTest, DialogContextsOpenTheirTopicOfTheHelpPath) {
@@ -219,6 +245,16 @@ TEST_F(HelpTest, HelpCommandsOpenTheIndexOrTheWindowTopic) {
                                               HelpPage(QStringLiteral("topic-131200"))}));
 }
 
+TEST_F(HelpTest, F1OpensTheHelpAndShiftF1StaysTheContextHelp) {
+    ShowFrame();
+    QTest::keyClick(m_frame.get(), Qt::Key_F1);
+    EXPECT_EQ(m_help.urls, std::vector<QUrl>{HelpPage(QStringLiteral("topic-131200"))});
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+    QTest::keyClick(m_frame.get(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    EXPECT_EQ(m_help.urls.size(), 1u);
+}
+
 TEST_F(HelpTest, WhatsThisClickOnDeleteAsksForItsHelpInsteadOfDeleting) {
     ShowFrame();
     int deletes = 0;
@@ -232,7 +268,7 @@ TEST_F(HelpTest, WhatsThisClickOnDeleteAsksForItsHelpInsteadOfDeleting) {
 
     EXPECT_EQ(deletes, 0);
     EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
-    EXPECT_EQ(m_help.urls, std::vector<QUrl>{HelpPage(QStringLiteral("topic-98560"))});
+    EXPECT_EQ(m_help.urls, std::vector<QUrl>{HelpPage(CommandTopic(framework::ID_DELETE_ENTRY))});
 
     // Out of the mode the button deletes again.
     QTest::mouseClick(Button(framework::ID_DELETE_ENTRY), Qt::LeftButton);
@@ -240,7 +276,7 @@ TEST_F(HelpTest, WhatsThisClickOnDeleteAsksForItsHelpInsteadOfDeleting) {
     EXPECT_EQ(m_help.urls.size(), 1u);
 }
 
-TEST_F(HelpTest, WhatsThisClickOnACommandAboveTheFloorShowsItsPopup) {
+TEST_F(HelpTest, WhatsThisClickOnImportOpensItsEntryInsteadOfImporting) {
     ShowFrame();
     int imports = 0;
     m_frame->Commands().SetHandler(framework::ID_FILE_IMPORT, [&imports] { ++imports; });
@@ -249,8 +285,8 @@ TEST_F(HelpTest, WhatsThisClickOnACommandAboveTheFloorShowsItsPopup) {
     QTest::mouseClick(Button(framework::ID_FILE_IMPORT), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(imports, 0);
-    EXPECT_TRUE(m_help.urls.empty());
-    EXPECT_EQ(m_help.popups, std::vector<std::string>{"Import Data File"});
+    EXPECT_EQ(m_help.urls, std::vector<QUrl>{HelpPage(CommandTopic(framework::ID_FILE_IMPORT))});
+    EXPECT_TRUE(m_help.popups.empty());
 }
 
 TEST_F(HelpTest, EscapeLeavesTheWhatsThisModeWithoutHelp) {
@@ -278,10 +314,10 @@ TEST_F(HelpTest, WhatsThisClickOnAMenuItemOpensItsCommandsTopic) {
         std::vector<std::string> popups;
     };
     const Case cases[] = {
-        {framework::ID_VIEW_PC_SIDE, {HelpPage(QStringLiteral("topic-98560"))}, {}},
-        // A grayed item still tells what it is; a menu-only command names itself by its text.
-        {framework::ID_VIEW_MAIL_SIDE, {HelpPage(QStringLiteral("topic-98560"))}, {}},
-        {framework::ID_FILE_SAVE_AS, {}, {"Save As..."}},
+        {framework::ID_VIEW_PC_SIDE, {HelpPage(CommandTopic(framework::ID_VIEW_PC_SIDE))}, {}},
+        // A grayed item still tells what it is; a menu-only command has its entry too.
+        {framework::ID_VIEW_MAIL_SIDE, {HelpPage(CommandTopic(framework::ID_VIEW_MAIL_SIDE))}, {}},
+        {framework::ID_FILE_SAVE_AS, {HelpPage(CommandTopic(framework::ID_FILE_SAVE_AS))}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commandId);
@@ -312,7 +348,7 @@ TEST_F(HelpTest, WhatsThisClickOnAMenuItemOpensItsCommandsTopic) {
     menu->setActiveAction(item);
     QTest::keyClick(menu, Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_EQ(m_help.urls, std::vector<QUrl>{HelpPage(QStringLiteral("topic-98560"))});
+    EXPECT_EQ(m_help.urls, std::vector<QUrl>{HelpPage(CommandTopic(framework::ID_VIEW_PC_SIDE))});
     EXPECT_EQ(switches, 0);
 }
 
@@ -336,58 +372,22 @@ TEST_F(HelpTest, TheHelpWindowShowsThePageAtTheTopic) {
     app::SetHelpOpener({});
     ShowFrame();
     m_frame->WinHelp(kCommand + framework::ID_DELETE_ENTRY);
-    auto* window = m_frame->findChild<app::HelpWindow*>();
+    app::HelpWindow* window = app::FindHelpWindow(*m_frame);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_TRUE(window->isWindow());
-    EXPECT_EQ(window->source(), HelpPage());
-    EXPECT_FALSE(window->toPlainText().isEmpty());
-    const int atCommands = window->verticalScrollBar()->value();
-    EXPECT_GT(atCommands, 0) << "scrolled to the commands topic, which is not at the top";
+    QTextBrowser& browser = window->Browser();
+    EXPECT_EQ(browser.source(), HelpPage(CommandTopic(framework::ID_DELETE_ENTRY)));
+    EXPECT_FALSE(browser.toPlainText().isEmpty());
+    const int atDelete = browser.verticalScrollBar()->value();
+    EXPECT_GT(atDelete, 0) << "scrolled to the Delete entry, which is not at the top";
 
     // A second request reuses the window and moves to the other topic.
     m_frame->WinHelp(kResource + 128);
-    EXPECT_EQ(m_frame->findChildren<app::HelpWindow*>().size(), 1);
-    EXPECT_LT(window->verticalScrollBar()->value(), atCommands) << "the main window's topic";
+    EXPECT_EQ(app::FindHelpWindow(*m_frame), window);
+    EXPECT_EQ(m_frame->findChildren<QWidget*>(QStringLiteral("helpWindow")).size(), 1);
+    EXPECT_LT(browser.verticalScrollBar()->value(), atDelete) << "the main window's topic";
     EXPECT_TRUE(m_boxes.Shown().empty());
-}
-
-// The shipped page: every topic the program asks for has its section, and the page stands alone.
-TEST(ShippedHelpPage, HoldsTheTopicsTheProgramAsksForAndNothingExternal) {
-    QFile page(apptest::BinFile(QStringLiteral("help/index.html")));
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(page.readAll());
-    const std::uint32_t topics[] = {
-        0x18100,          // the main window's commands
-        kResource + 128,  // the main window (57670)
-        kResource + 101,  // the list
-        kResource + 130,  // mail destination
-        kResource + 131,  // mail group
-        kResource + 132,  // add members
-        kResource + 133,  // PC destination
-        kResource + 140,  // PC group
-        kResource + 141,  // add folders
-        kResource + 142,  // password
-        kResource + 145,  // CSV field mapping
-        kResource + 146,  // import confirmation
-    };
-    for (std::uint32_t topic : topics) {
-        EXPECT_TRUE(text.contains(QStringLiteral("id=\"topic-%1\"").arg(topic))) << topic;
-    }
-    for (const char* external : {"<script", "http://", "https://", "<link", "<img", "@import"}) {
-        EXPECT_FALSE(text.contains(QLatin1String(external), Qt::CaseInsensitive)) << external;
-    }
-    EXPECT_TRUE(text.contains(QStringLiteral("Halvorn/Brevia/address.dat")));
-
-    // Every link within the page leads to a section of it.
-    const QRegularExpression link(QStringLiteral("href=\"#([^\"]+)\""));
-    int links = 0;
-    for (const QRegularExpressionMatch& match : link.globalMatch(text)) {
-        ++links;
-        EXPECT_TRUE(text.contains(QStringLiteral("id=\"%1\"").arg(match.captured(1))))
-            << match.captured(1).toStdString();
-    }
-    EXPECT_GT(links, 0);
 }
 
 }  // namespace

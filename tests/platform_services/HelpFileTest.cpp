@@ -80,6 +80,35 @@ TEST_F(HelpTopicTest, TopicWithASectionOpensAtItAndAnyOtherAtThePageTop) {
     EXPECT_TRUE(HelpTopicUrl(m_helpPath, 98560).toString().startsWith("file:///"));
 }
 
+TEST_F(HelpTopicTest, TheLanguagesPageAndElseTheEnglishOne) {
+    WritePage("<section id=\"topic-98560\">Commands</section>");
+    QFile german(m_folder + "/help/index.de.html");
+    ASSERT_TRUE(german.open(QIODevice::WriteOnly));
+    german.write("<section id=\"topic-98560\">Befehle</section><p id=\"topic-66551\">L</p>");
+    german.close();
+    ASSERT_TRUE(QDir().mkpath(m_folder + "/help/index.fr.html"));  // a folder is no page
+    struct Case {
+        const char* code;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"de", "index.de.html"}, {"", "index.html"},   {"en", "index.html"},
+        {"ja", "index.html"},    {"fr", "index.html"}, {"../help/index.de", "index.html"},
+        {"de/..", "index.html"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::HelpIndexPath(m_helpPath, c.code),
+                  (m_folder + "/help/" + c.page).toStdString())
+            << c.code;
+    }
+    // The command's own section, else the one it falls back to, else the top.
+    EXPECT_EQ(HelpTopicUrl(m_helpPath, 66551, "de", 98560).fragment(), "topic-66551");
+    EXPECT_EQ(HelpTopicUrl(m_helpPath, 66551, "en", 98560).fragment(), "topic-98560");
+    EXPECT_EQ(HelpTopicUrl(m_helpPath, 66551, "en").fragment(), "");
+    EXPECT_EQ(HelpTopicUrl(m_helpPath, 66551, "de", 98560).toLocalFile(),
+              m_folder + "/help/index.de.html");
+}
+
 TEST_F(HelpTopicTest, MissingPageGivesNoUrl) {
     EXPECT_FALSE(HelpTopicUrl(m_helpPath, 98560).isValid());
     EXPECT_FALSE(HelpTopicUrl("", 98560).isValid());

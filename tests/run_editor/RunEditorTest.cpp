@@ -59,6 +59,8 @@ protected:
         if (m_pid == 0) {
             ::unsetenv("DISPLAY");
             ::unsetenv("WAYLAND_DISPLAY");
+            // As on a machine reached without a login session.
+            ::unsetenv("XDG_RUNTIME_DIR");
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             ::setenv("BREVIA_RUNTIME_DIR", Path("runtime").c_str(), 1);
             const std::string prefix = "brevia-run-" + std::to_string(::getpid()) + "-";
@@ -141,6 +143,10 @@ TEST_F(RunEditorTest, EachEditionStartsOnItsDemoBookAndCtrlCEndsItNormally) {
         EXPECT_EQ(Wait(), 0) << m_output;
         EXPECT_NE(m_output.find("ended with Ctrl+C"), std::string::npos) << m_output;
         EXPECT_EQ(m_output.find("make: ***"), std::string::npos) << m_output;
+        // An offscreen run says nothing about the runtime folder or the window's size hints.
+        for (const char* noise : {"XDG_RUNTIME_DIR", "propagateSizeHints"}) {
+            EXPECT_EQ(m_output.find(noise), std::string::npos) << m_output;
+        }
         ::close(m_master);
         m_master = -1;
     }
