@@ -301,6 +301,8 @@ std::unique_ptr<editors::MemberPicker> CPcGroupDlg::MakePicker() {
 
 void CPcGroupDlg::OnChangePassword() {
     CPasswordDlg dialog(m_context, this);
+    // What OK would store now, including a change made earlier in this editor.
+    dialog.m_hasPassword = !m_workingPassword.empty();
     if (dialog.DoModal() == framework::IDOK) {
         m_workingPassword = dialog.m_newPassword;
     }
