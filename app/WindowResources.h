@@ -27,6 +27,9 @@ inline constexpr MenuEntry kMainMenu[] = {
     {MenuEntry::End},
     {MenuEntry::Command, framework::ID_FILE_SAVE_AS},
     {MenuEntry::Separator},
+    {MenuEntry::Command, framework::ID_FILE_PRINT_PREVIEW},
+    {MenuEntry::Command, framework::ID_FILE_PRINT},
+    {MenuEntry::Separator},
     {MenuEntry::Command, framework::ID_APP_EXIT},
     {MenuEntry::End},
     {MenuEntry::Popup},  // 編集

@@ -1,5 +1,7 @@
 #include "editors/AddressEditor.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QLabel>
 
@@ -75,6 +77,28 @@ void AddressEditor::SetOpeningTexts(std::initializer_list<CatalogueLabel> labels
     SetCatalogueTexts(m_context, *this,
                       m_mode == EditorMode::New ? m_template.titleNew : m_template.titleEdit,
                       labels);
+    SizeFieldsForLimits();
+}
+
+void AddressEditor::SizeFieldsForLimits() {
+    for (framework::CodePageLineEdit* edit : findChildren<framework::CodePageLineEdit*>()) {
+        const int id = ControlIdOf(edit);
+        const int limit = static_cast<int>(edit->ByteLimit());
+        if (id == 0 || limit == 0) {
+            continue;
+        }
+        const bool freeText = id == m_template.commentField || id == m_template.addressField;
+        const int width =
+            FieldWidthFor(*edit, freeText ? std::max(limit, kFreeTextMinChars) : limit);
+        if (!freeText) {
+            edit->setFixedWidth(width);
+            if (layout() != nullptr) {
+                layout()->setAlignment(edit, Qt::AlignLeft | Qt::AlignVCenter);
+            }
+        } else {
+            edit->setMinimumWidth(width);
+        }
+    }
 }
 
 void AddressEditor::RefuseEntry(std::uint32_t message, int focusId) {

@@ -53,6 +53,8 @@ public:
     struct Template {
         int dialogId;
         int commentField;
+        // The address field, 0 for a group; like the comment it gets room for free text.
+        int addressField;
         std::uint32_t titleNew;
         std::uint32_t titleEdit;
         // The name-in-use report from the catalogue in every language.
@@ -105,7 +107,8 @@ protected:
     // and Cancel; outside the Japanese edition the second name and its mark are hidden and the
     // rows below move up.
     void ArrangeFields(std::initializer_list<int> screenOrder);
-    // The title by m_mode and the catalogue's labels, and the list font on the name and comment.
+    // The title by m_mode and the catalogue's labels, the list font on the name and comment, and
+    // every field as wide as its limit in its font (SizeFieldsForLimits).
     void SetOpeningTexts(std::initializer_list<CatalogueLabel> labels);
     // An error box of the message-box convention, then the focus to `focusId` unless it is 0.
     void RefuseEntry(std::uint32_t message, int focusId);
@@ -120,6 +123,11 @@ private:
     // The second name and its mark (1006, 1007) shown in the Japanese edition only; the first
     // name's mark (1004) shows in every edition.
     void ShowSecondNameInJapaneseOnly();
+    // Each edit field shows as many average characters as its byte limit, at least
+    // kFreeTextMinChars for the address and the comment, which take what the dialog grows by; the
+    // names and numbers keep their width beside their labels. Runs once the data exchange has set
+    // the limits and the fonts are in.
+    void SizeFieldsForLimits();
     bool CheckNumber();
     bool CheckNames();
     bool CheckComment();

@@ -23,6 +23,7 @@ AddressEditor::Template MailTemplate() {
     const ui::RowKind& kind = ui::Describe(book::Side::Mail).address;
     return {.dialogId = CMailAddressDlg::kDialogId,
             .commentField = CMailAddressDlg::kCommentField,
+            .addressField = CMailAddressDlg::kMailField,
             .titleNew = kind.titleNew,
             .titleEdit = kind.titleEdit,
             // This report never had a built-in text in the mail editor.

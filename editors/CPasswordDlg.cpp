@@ -7,6 +7,7 @@
 #include "editors/EditorSupport.h"
 #include "framework/CodePageLineEdit.h"
 #include "framework/DataExchange.h"
+#include "platform/LanguageResources.h"
 #include "ui/MessageIds.h"
 #include "ui/UiContext.h"
 
@@ -18,7 +19,8 @@ CPasswordDlg::CPasswordDlg(const ui::UiContext& context, QWidget* parent)
     grid->addWidget(AddEdit(kNewField), 0, 1);
     grid->addWidget(AddLabel(kConfirmLabel), 1, 0);
     grid->addWidget(AddEdit(kConfirmField), 1, 1);
-    grid->addWidget(AddOkCancelButtons(), 2, 0, 1, 2);
+    grid->addWidget(AddLabel(kNoteLabel), 2, 0, 1, 2);
+    grid->addWidget(AddOkCancelButtons(), 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     for (int id : {kNewField, kConfirmField}) {
         framework::CodePageLineEdit* edit = GetEdit(id);
@@ -41,6 +43,11 @@ bool CPasswordDlg::OnInitDialog() {
     editors::SetCatalogueTexts(m_context, *this, ui::message::kChangePasswordTitle,
                                {{kNewLabel, ui::message::kNewPasswordLabel},
                                 {kConfirmLabel, ui::message::kConfirmPasswordLabel}});
+    // Typed letters and a ninth digit are refused without a sound; the note says why beforehand.
+    if (m_context.resources != nullptr) {
+        SetDlgItemText(kNoteLabel, m_context.resources->StringText(
+                                       m_hasPassword ? kNoteWithPassword : kNoteWithoutPassword));
+    }
     return true;
 }
 

@@ -26,6 +26,7 @@ AddressEditor::Template PcTemplate() {
     const ui::RowKind& kind = ui::Describe(book::Side::Pc).address;
     return {.dialogId = CPcAddressDlg::kDialogId,
             .commentField = CPcAddressDlg::kCommentField,
+            .addressField = CPcAddressDlg::kPcAddressField,
             .titleNew = kind.titleNew,
             .titleEdit = kind.titleEdit,
             .nameTakenFromCatalogue = false};

@@ -1,7 +1,12 @@
 #include "editors/EditorSupport.h"
 
+#include <algorithm>
 #include <utility>
 
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 #include "editors/AddressListQueries.h"
@@ -161,6 +166,29 @@ void ChainTabOrder(framework::ModalDialog& dialog, std::initializer_list<int> sc
             chain(dialog.GetDlgItem(id));
         }
     }
+}
+
+int FieldWidthFor(const QLineEdit& edit, int chars) {
+    const QFontMetrics metrics(edit.font());
+    const int text = std::max(metrics.averageCharWidth() * chars,
+                              metrics.horizontalAdvance(QString(chars, QLatin1Char('0'))));
+    // As QLineEdit measures itself: its text margins, its own two pixels a side and the cursor,
+    // then what the style adds for the frame.
+    constexpr int kLineEditMargin = 2;
+    const QMargins textMargins = edit.textMargins();
+    const QMargins contents = edit.contentsMargins();
+    const int inner = text + 2 * kLineEditMargin + 1 + textMargins.left() + textMargins.right() +
+                      contents.left() + contents.right();
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame()
+                           ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit)
+                           : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    return edit.style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, metrics.height()), &edit)
+        .width();
 }
 
 void ApplyListFont(const ui::UiContext& context, framework::ModalDialog& dialog,

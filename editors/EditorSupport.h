@@ -9,6 +9,7 @@
 #include "book/AddressEntry.h"
 
 class AddressListQueries;
+class QLineEdit;
 
 namespace framework {
 class ModalDialog;
@@ -91,6 +92,15 @@ void SetCatalogueTexts(const ui::UiContext& context, framework::ModalDialog& dia
 // Tab runs through the controls `screenOrder` names, in that order, then OK and Cancel; an id the
 // dialog has no control under is passed over.
 void ChainTabOrder(framework::ModalDialog& dialog, std::initializer_list<int> screenOrder);
+
+// Free text (addresses, comments) is given room for at least this many average characters, so that
+// a text of normal length is seen whole.
+inline constexpr int kFreeTextMinChars = 40;
+
+// The width edit `edit` needs to show `chars` characters of its font, measured by the font's
+// average character width (or its digits', when they are wider), with the field's frame and
+// margins.
+int FieldWidthFor(const QLineEdit& edit, int chars);
 
 // The list font of the context, which exists only under code page 1250, on the fields named.
 void ApplyListFont(const ui::UiContext& context, framework::ModalDialog& dialog,

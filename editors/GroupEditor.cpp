@@ -33,6 +33,7 @@ AddressEditor::Template SharedTemplate(const GroupEditor::GroupTemplate& layout)
     const ui::RowKind& kind = ui::Describe(layout.side).group;
     return {.dialogId = layout.dialogId,
             .commentField = GroupEditor::kCommentField,
+            .addressField = 0,
             .titleNew = kind.titleNew,
             .titleEdit = kind.titleEdit,
             .nameTakenFromCatalogue = false};
@@ -47,7 +48,6 @@ GroupEditor::GroupEditor(const ui::UiContext& context, const AddressListQueries*
       m_memberControl(new framework::ListControl(this)),
       m_memberRows(std::make_unique<MemberList>(context, layout.side, *m_memberControl)) {
     RegisterControl(layout.memberList, m_memberControl);
-    m_memberControl->setFixedSize(MemberList::ListWidth(layout.side), kListHeight);
 }
 
 GroupEditor::~GroupEditor() = default;
@@ -112,7 +112,9 @@ bool GroupEditor::OnInitDialog() {
     const bool japanese = m_context.IsJapaneseEdition();
 
     SetDlgItemText(kNumberField, std::string_view(m_number));
-    m_memberRows->SetUp(m_memberControl->GetWindowWidth());
+    m_memberRows->SetUp();
+    // The list grows with the dialog; it opens wide enough for its columns.
+    m_memberControl->setMinimumSize(m_memberRows->PreferredWidth(), kListHeight);
     SetDlgItemText(kNameField, std::string_view(m_name));
     SetDlgItemText(kCommentField, std::string_view(m_comment));
     if (japanese) {
@@ -160,7 +162,10 @@ void GroupEditor::OnAdd() {
     const std::unique_ptr<MemberPicker> picker = MakePicker();
     picker->m_memberCount = m_memberCount;
     std::copy(m_members.begin(), m_members.end(), picker->m_members.begin());
-    if (picker->DoModal() != framework::IDOK) {
+    const int result = picker->DoModal();
+    // Back on the members, Enter OKs the group instead of opening the picker again.
+    GotoDlgCtrl(m_layout.memberList);
+    if (result != framework::IDOK) {
         return;
     }
 
@@ -301,6 +306,8 @@ std::unique_ptr<editors::MemberPicker> CPcGroupDlg::MakePicker() {
 
 void CPcGroupDlg::OnChangePassword() {
     CPasswordDlg dialog(m_context, this);
+    // What OK would store now, including a change made earlier in this editor.
+    dialog.m_hasPassword = !m_workingPassword.empty();
     if (dialog.DoModal() == framework::IDOK) {
         m_workingPassword = dialog.m_newPassword;
     }

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QHeaderView>
+#include <QStyle>
 
+#include "framework/ColumnWidth.h"
 #include "framework/ListControl.h"
 #include "platform/CRuntime.h"
 #include "platform/MultiByte.h"
@@ -15,20 +17,6 @@
 #include "ui/UiContext.h"
 
 namespace editors {
-namespace {
-
-// What the address column leaves of the width: the name column and the border on the mail side,
-// the name and folder columns and the border on the PC side.
-constexpr int kMailAddressMargin = 124;
-constexpr int kPcAddressMargin = 199;
-// Room a column title needs beside its text: the header's margins and the sort mark.
-constexpr int kTitlePadding = 16;
-
-}  // namespace
-
-int MemberList::ListWidth(book::Side side) {
-    return side == book::Side::Pc ? 400 : 330;
-}
 
 std::string ShownMemberName(const book::GroupMember& member, bool japanese) {
     return japanese && !member.name2.empty() ? member.name2 : member.name;
@@ -41,25 +29,49 @@ std::string FolderText(std::string_view folderNo) {
 MemberList::MemberList(const ui::UiContext& context, book::Side side, framework::ListControl& list)
     : m_context(context), m_list(list), m_showsFolder(side == book::Side::Pc) {}
 
-void MemberList::SetUp(int windowWidth) {
+void MemberList::SetUp() {
     m_list.SetSingleSelection(false);
     m_list.SetFullRowSelect(true);
-    m_list.InsertColumn(0, ui::ColumnTitle(m_context, book::Side::Mail, ui::Field::Name),
-                        kNameWidth);
+    const QHeaderView& header = *m_list.header();
+    const QFont font = m_list.font();
+    const QString nameTitle = ui::ColumnTitle(m_context, book::Side::Mail, ui::Field::Name);
+    const book::Side addressSide = m_showsFolder ? book::Side::Pc : book::Side::Mail;
+    const QString addressTitle = ui::ColumnTitle(m_context, addressSide, ui::Field::Address);
+    m_list.InsertColumn(0, nameTitle, framework::ColumnWidth(kNameWidth, nameTitle, font, header));
+    m_addressWidth = framework::ColumnWidth(m_showsFolder ? kPcAddressWidth : kMailAddressWidth,
+                                            addressTitle, font, header);
+    m_addressTitleWidth = framework::TitleWidth(header, addressTitle);
+    m_list.InsertColumn(1, addressTitle, m_addressWidth);
     if (m_showsFolder) {
-        // The folder column widens for a title that 75 pixels would cut (the Japanese one), and
-        // the address column gives the width up.
         const QString folderTitle = ui::ColumnTitle(m_context, book::Side::Pc, ui::Field::Folder);
-        const int titleWidth =
-            m_list.header()->fontMetrics().horizontalAdvance(folderTitle) + kTitlePadding;
-        const int folderWidth = std::max(kFolderWidth, titleWidth);
-        m_list.InsertColumn(1, ui::ColumnTitle(m_context, book::Side::Pc, ui::Field::Address),
-                            windowWidth - kPcAddressMargin - (folderWidth - kFolderWidth));
-        m_list.InsertColumn(2, folderTitle, folderWidth);
-    } else {
-        m_list.InsertColumn(1, ui::ColumnTitle(m_context, book::Side::Mail, ui::Field::Address),
-                            windowWidth - kMailAddressMargin);
+        m_list.InsertColumn(2, folderTitle,
+                            framework::ColumnWidth(kFolderWidth, folderTitle, font, header));
     }
+    framework::KeepColumnFittingViewport(m_list, kAddressColumn, m_addressTitleWidth);
+}
+
+int MemberList::PreferredWidth() const {
+    return OtherColumnsWidth() + m_addressWidth + FrameAndScrollBar();
+}
+
+int MemberList::CompactWidth() const {
+    return OtherColumnsWidth() + m_addressTitleWidth + FrameAndScrollBar();
+}
+
+int MemberList::OtherColumnsWidth() const {
+    int width = 0;
+    for (int column = 0; column < m_list.GetColumnCount(); ++column) {
+        if (column != kAddressColumn) {
+            width += m_list.GetColumnWidth(column);
+        }
+    }
+    return width;
+}
+
+int MemberList::FrameAndScrollBar() const {
+    const QStyle& style = *m_list.style();
+    return 2 * m_list.frameWidth() +
+           style.pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &m_list);
 }
 
 void MemberList::Add(const book::GroupMember& member, std::string_view shown) {

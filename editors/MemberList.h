@@ -25,16 +25,24 @@ namespace editors {
 // the Japanese edition, a member whose destination is gone).
 class MemberList {
 public:
-    // The columns of a side's members; the address takes what the others leave of the width.
+    // The columns of a side's members as the Windows lists had them, in pixels of the Windows list
+    // font (framework/ColumnWidth.h scales them): the address takes what the others leave of the
+    // list's width.
     static constexpr int kNameWidth = 120;
     static constexpr int kFolderWidth = 75;
-    // The width of a side's member and candidate lists in the group dialogs.
-    static int ListWidth(book::Side side);
+    static constexpr int kMailAddressWidth = 206;
+    static constexpr int kPcAddressWidth = 201;
 
     MemberList(const ui::UiContext& context, book::Side side, framework::ListControl& list);
 
-    // Several rows selectable, whole rows selected, the columns laid out for `windowWidth`.
-    void SetUp(int windowWidth);
+    // Several rows selectable, whole rows selected, the columns laid out for the list's font (set
+    // it first). The address column then keeps to the width the viewport leaves it, also when a
+    // vertical scroll bar appears, so there is no horizontal one beside it.
+    void SetUp();
+    // The list's width with every column at its laid-out width and room for a vertical scroll
+    // bar; and the narrowest that still shows the address column's title. Both once SetUp ran.
+    int PreferredWidth() const;
+    int CompactWidth() const;
 
     // A row showing `shown` in column 0. A PC member's folder number is shown as three digits
     // and kept so.
@@ -58,11 +66,18 @@ public:
     bool ShowsFolder() const { return m_showsFolder; }
 
 private:
+    static constexpr int kAddressColumn = 1;
+
+    int OtherColumnsWidth() const;
+    int FrameAndScrollBar() const;
+
     const ui::UiContext& m_context;
     framework::ListControl& m_list;
     bool m_showsFolder;
     std::unordered_map<std::uint32_t, book::GroupMember> m_members;  // by row key
     std::uint32_t m_nextKey = 0;
+    int m_addressWidth = 0;
+    int m_addressTitleWidth = 0;
 };
 
 // The name a member is shown by: in the Japanese edition its second name, or its first name when

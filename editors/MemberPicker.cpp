@@ -42,7 +42,7 @@ MemberPicker::MemberPicker(const ui::UiContext& context, const AddressListQuerie
     RegisterControl(kCandidateList, m_candidateControl);
     RegisterControl(kMemberList, m_memberControl);
     for (framework::ListControl* control : {m_candidateControl, m_memberControl}) {
-        control->setFixedSize(MemberList::ListWidth(side), kListHeight);
+        control->setMinimumHeight(kListHeight);
         control->installEventFilter(this);
     }
     BuildLayout();
@@ -67,6 +67,9 @@ void MemberPicker::BuildLayout() {
     grid->addWidget(AddLabel(kMembersLabel), 0, 2);
     grid->addWidget(m_memberControl, 1, 2);
     grid->addWidget(AddOkCancelButtons(), 2, 0, 1, 3);
+    // The lists share what the dialog grows by; the buttons between them keep their width.
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
     ChainTabOrder(*this, {kCandidateList, kAddButton, kRemoveButton, kMemberList});
 
     connect(add, &QPushButton::clicked, this, [this] { OnMoveToMembers(); });
@@ -81,7 +84,7 @@ bool MemberPicker::OnInitDialog() {
         m_candidateControl->SetListFont(*m_context.listFont);
         m_memberControl->SetListFont(*m_context.listFont);
     }
-    m_candidateRows->SetUp(m_candidateControl->GetWindowWidth());
+    m_candidateRows->SetUp();
     FillCandidates();
     SetCatalogueTexts(m_context, *this, m_titleMessage,
                       {{kCandidatesLabel, ui::message::kAvailableAddressesLabel},
@@ -92,7 +95,7 @@ bool MemberPicker::OnInitDialog() {
         SetDlgItemText(kRemoveButton, QStringLiteral("<< ") +
                                           m_context.GetMessageText(ui::message::kDeleteButton));
     }
-    m_memberRows->SetUp(m_memberControl->GetWindowWidth());
+    m_memberRows->SetUp();
     const bool japanese = m_context.IsJapaneseEdition();
     for (int i = 0; i < m_memberCount && i < book::kMaxMembers; ++i) {
         const book::GroupMember& slot = m_members[static_cast<std::size_t>(i)];
@@ -101,7 +104,28 @@ bool MemberPicker::OnInitDialog() {
     m_memberRows->Sort();
     GetDlgItem(kAddButton)->setEnabled(false);
     GetDlgItem(kRemoveButton)->setEnabled(false);
+    FitToOwner();
     return true;
+}
+
+void MemberPicker::FitToOwner() {
+    // As wide as both lists want, but no wider than the group editor it belongs to and the main
+    // window: a dialog wider than its owner hides the owner and may leave the screen. Below that
+    // the lists may narrow down to what still shows their titles.
+    const auto setListWidths = [this](int candidates, int members) {
+        m_candidateControl->setMinimumWidth(candidates);
+        m_memberControl->setMinimumWidth(members);
+    };
+    setListWidths(m_candidateRows->PreferredWidth(), m_memberRows->PreferredWidth());
+    const QSize wanted = sizeHint();
+    setListWidths(m_candidateRows->CompactWidth(), m_memberRows->CompactWidth());
+    int width = wanted.width();
+    for (const QWidget* owner : {parentWidget(), m_context.owner}) {
+        if (owner != nullptr && owner->window()->isVisible()) {
+            width = std::min(width, owner->window()->width());
+        }
+    }
+    resize(std::max(width, minimumSizeHint().width()), wanted.height());
 }
 
 void MemberPicker::FillCandidates() {

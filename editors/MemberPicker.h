@@ -50,6 +50,7 @@ protected:
 
 private:
     void BuildLayout();
+    void FitToOwner();
     void FillCandidates();
     void OnMoveToMembers();
     void OnMoveToCandidates();

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QObject>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QTreeView>
 
 namespace framework {
 
@@ -39,6 +42,59 @@ int TitleWidth(const QHeaderView& header, const QString& title) {
 int ColumnWidth(int windowsWidth, const QString& title, const QFont& listFont,
                 const QHeaderView& header) {
     return std::max(ScaleListWidth(windowsWidth, listFont), TitleWidth(header, title));
+}
+
+namespace {
+
+// Lives as a child of the view, so the fitting ends with it.
+class ViewportColumnFit : public QObject {
+public:
+    ViewportColumnFit(QTreeView& view, int column, int minimumWidth)
+        : QObject(&view), m_view(view), m_column(column), m_minimumWidth(minimumWidth) {
+        view.viewport()->installEventFilter(this);
+        connect(view.header(), &QHeaderView::sectionResized, this, [this](int section) {
+            if (section != m_column) {
+                Fit();
+            }
+        });
+        connect(view.header(), &QHeaderView::sectionCountChanged, this, [this] { Fit(); });
+        Fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_view.viewport() && event->type() == QEvent::Resize) {
+            Fit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Fit() {
+        QHeaderView& header = *m_view.header();
+        if (m_column < 0 || m_column >= header.count()) {
+            return;
+        }
+        int others = 0;
+        for (int section = 0; section < header.count(); ++section) {
+            if (section != m_column && !header.isSectionHidden(section)) {
+                others += header.sectionSize(section);
+            }
+        }
+        const int width = std::max(m_minimumWidth, m_view.viewport()->width() - others);
+        if (header.sectionSize(m_column) != width) {
+            header.resizeSection(m_column, width);
+        }
+    }
+
+    QTreeView& m_view;
+    int m_column;
+    int m_minimumWidth;
+};
+
+}  // namespace
+
+void KeepColumnFittingViewport(QTreeView& view, int column, int minimumWidth) {
+    new ViewportColumnFit(view, column, minimumWidth);
 }
 
 }  // namespace framework

@@ -4,6 +4,7 @@
 
 class QFont;
 class QHeaderView;
+class QTreeView;
 
 // Column widths of the program's lists. The widths the lists were laid out with are pixels of the
 // Windows list font (8-point MS Sans Serif at 96 dpi); here they are scaled by the font the list
@@ -23,5 +24,12 @@ int TitleWidth(const QHeaderView& header, const QString& title);
 // The width a column gets: the scaled width, or the title's when that is wider.
 int ColumnWidth(int windowsWidth, const QString& title, const QFont& listFont,
                 const QHeaderView& header);
+
+// Keeps `column` of `view` as wide as the viewport leaves beside the other columns, never
+// narrower than `minimumWidth`: whenever the viewport changes (a vertical scroll bar comes or
+// goes, the list is resized) or another column is resized. A list whose columns were laid out for
+// its whole window then shows no horizontal scroll bar just because a vertical one appeared, and
+// Home and End do not scroll the first column out of sight.
+void KeepColumnFittingViewport(QTreeView& view, int column, int minimumWidth);
 
 }  // namespace framework

@@ -11,6 +11,7 @@ constexpr int ID_FILE_IMPORT = 57601;
 constexpr int ID_FILE_APPLY = 57603;
 constexpr int ID_FILE_SAVE_AS = 57604;
 constexpr int ID_FILE_PRINT = 57607;  // Ctrl+P; printing of the view
+constexpr int ID_FILE_PRINT_PREVIEW = 57609;
 constexpr int ID_FILE_CSV_IMPORT = 32791;
 constexpr int ID_APP_EXIT = 57665;
 

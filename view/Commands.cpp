@@ -5,6 +5,7 @@
 #include "view/CAddrConfigView.h"
 #include "view/CsvImport.h"
 #include "view/PrintList.h"
+#include "view/PrintPreview.h"
 
 void CAddrConfigView::ConnectCommands() {
     m_list->SetOnDoubleClick([this](int) { EditSelected(); });
@@ -21,4 +22,5 @@ void CAddrConfigView::ConnectCommands() {
     commands.SetHandler(framework::ID_EDIT_COPY, [this] { OnEditCopy(); });
     commands.SetHandler(framework::ID_EDIT_PASTE, [this] { OnEditPaste(); });
     commands.SetHandler(framework::ID_FILE_PRINT, [this] { PrintShownList(*this); });
+    commands.SetHandler(framework::ID_FILE_PRINT_PREVIEW, [this] { PreviewShownList(*this); });
 }

@@ -15,6 +15,7 @@
 #include "framework/CommandSet.h"
 #include "framework/ControlText.h"
 #include "framework/ListControl.h"
+#include "framework/MenuText.h"
 #include "platform/ProcessLocale.h"
 #include "view/CAddrConfigView.h"
 
@@ -91,13 +92,22 @@ PrintDialogAnswer SetPrintDialogAnswer(PrintDialogAnswer answer) {
     return std::exchange(Answer(), std::move(answer));
 }
 
+void PaintList(QPrinter& printer, const framework::ListControl& list, const QString& heading) {
+    BuildListDocument(list, heading)->print(&printer);
+}
+
+void SetUpListPrinter(QPrinter& printer, const QString& heading) {
+    // The name a print queue shows and a file printer offers as the file's name.
+    printer.setDocName(heading);
+}
+
 bool PrintList(const framework::ListControl& list, const QString& heading, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(heading);
+    SetUpListPrinter(printer, heading);
     if (!AskPrintDialog(printer, parent)) {
         return false;
     }
-    BuildListDocument(list, heading)->print(&printer);
+    PaintList(printer, list, heading);
     return true;
 }
 
@@ -110,9 +120,7 @@ QString ShownSideName(const CAddrConfigView& view) {
     } else {
         return view.Host().WindowTitle();
     }
-    QString name = view.Host().Commands().MenuText(commandId).section(QLatin1Char('\t'), 0, 0);
-    name.remove(QLatin1Char('&'));
-    return name.trimmed();
+    return framework::PlainMenuText(view.Host().Commands().MenuText(commandId));
 }
 
 bool PrintShownList(CAddrConfigView& view) {

@@ -26,10 +26,17 @@ std::unique_ptr<QTextDocument> BuildListDocument(const framework::ListControl& l
 using PrintDialogAnswer = std::function<bool(QPrinter& printer, QWidget* parent)>;
 PrintDialogAnswer SetPrintDialogAnswer(PrintDialogAnswer answer);  // returns the one it replaces
 
+// The one painting of the list's pages, for the printer and for the print preview alike.
+void PaintList(QPrinter& printer, const framework::ListControl& list, const QString& heading);
+
+// A printer for the list: the document is named by `heading`.
+void SetUpListPrinter(QPrinter& printer, const QString& heading);
+
 // Asks the print dialog, then prints; false when the operator cancelled.
 bool PrintList(const framework::ListControl& list, const QString& heading, QWidget* parent);
 
-// The side's name as its View menu item gives it, without the mnemonic and the keys.
+// The side's name as its View menu item gives it, without the mnemonic and the keys: the printed
+// document's name and heading.
 QString ShownSideName(const CAddrConfigView& view);
 
 // Command 57607: the side shown, under its name.

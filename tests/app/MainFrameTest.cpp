@@ -61,7 +61,7 @@ TEST_F(MainFrameTest, MenuBarHoldsEveryItemInResourceOrder) {
     ASSERT_NE(frame, nullptr);
     const QList<QAction*> bar = frame->menuBar()->actions();
     EXPECT_EQ(Shape(bar),
-              "{57603,-,{57601,32791},57604,-,57665},"
+              "{57603,-,{57601,32791},57604,-,57609,57607,-,57665},"
               "{{32789,32790},-,57634,57637},"
               "{32771,32772,-,59392,59393},"
               "{57667,-,57664}");
@@ -90,6 +90,31 @@ TEST_F(MainFrameTest, MenuBarHoldsEveryItemInResourceOrder) {
         }
     }
     EXPECT_EQ(frame->Commands().MenuText(framework::ID_FILE_APPLY), "変更データの適用(&S)\tCtrl+S");
+}
+
+// The menus name the keys as the language does; the keys themselves are the same everywhere.
+TEST_F(MainFrameTest, GermanMenusNameTheKeysInGermanAndTheKeysStillWork) {
+    PutLanguageFile(QStringLiteral("de"));
+    auto frame = CreateFrameIn(QStringLiteral("German"), Catalogue::Shipped);
+    ASSERT_NE(frame, nullptr);
+    framework::CommandSet& commands = frame->Commands();
+    EXPECT_TRUE(commands.MenuText(framework::ID_FILE_APPLY).endsWith("\tStrg+S"));
+    EXPECT_TRUE(commands.MenuText(framework::ID_EDIT_COPY).endsWith("\tStrg+C"));
+    EXPECT_TRUE(commands.MenuText(framework::ID_FILE_PRINT).endsWith("\tStrg+P"));
+    EXPECT_TRUE(commands.MenuText(framework::ID_EDIT_NEW_ADDRESS).endsWith(" Einfg"));
+    EXPECT_TRUE(commands.MenuText(framework::ID_EDIT_NEW_GROUP).endsWith(" Umschalt+Einfg"));
+
+    int printed = 0;
+    int newGroups = 0;
+    commands.SetHandler(framework::ID_FILE_PRINT, [&printed] { ++printed; });
+    commands.SetHandler(framework::ID_EDIT_NEW_GROUP, [&newGroups] { ++newGroups; });
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame.get(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(frame.get(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(newGroups, 1);
 }
 
 TEST_F(MainFrameTest, ThreeMenuTextsFromTheCatalogueExceptInTraditionalChinese) {

@@ -4,12 +4,19 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 
 #include "AppTestSupport.h"
 #include "book/CAddrConfigDoc.h"
@@ -19,6 +26,7 @@
 #include "support/ViewStart.h"
 #include "view/CAddrConfigView.h"
 #include "view/PrintList.h"
+#include "view/PrintPreview.h"
 
 namespace {
 
@@ -61,6 +69,7 @@ protected:
         AppTest::SetUp();
         m_oldAnswer = SetPrintDialogAnswer([this](QPrinter& printer, QWidget*) {
             ++m_dialogs;
+            m_docNames.push_back(printer.docName());
             if (m_pdfPath.isEmpty()) {
                 return false;  // the operator cancels
             }
@@ -76,11 +85,13 @@ protected:
         AppTest::TearDown();
     }
 
-    void Start(const std::string& book) {
+    void Start(const std::string& book, const QString& language = QStringLiteral("English")) {
+        m_frame.reset();
+        m_doc.reset();
         ASSERT_NO_FATAL_FAILURE(
             testsupport::WriteBytes(SharedFolder() + QStringLiteral("/Halvorn/Brevia/address.dat"),
                                     QByteArray::fromStdString(book)));
-        m_frame = CreateFrameIn(QStringLiteral("English"), Catalogue::Shipped);
+        m_frame = CreateFrameIn(language, Catalogue::Shipped);
         ASSERT_NE(m_frame, nullptr);
         m_frame->resize(720, 480);
         m_doc = std::make_unique<CAddrConfigDoc>(book::EditionOf(m_frame->Context().languageId));
@@ -113,6 +124,7 @@ protected:
     QTemporaryDir m_out;
     QString m_pdfPath;
     int m_dialogs = 0;
+    std::vector<QString> m_docNames;  // of the printers the print dialog was asked with
     std::unique_ptr<CAddrConfigDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     CAddrConfigView* m_view = nullptr;  // owned by the window
@@ -188,6 +200,139 @@ TEST_F(PrintListTest, EmptySidePrintsTheTitlesAndCancelPrintsNothing) {
     EXPECT_FALSE(PrintShownList(*m_view));
     EXPECT_EQ(m_dialogs, 1);
     EXPECT_TRUE(QDir(m_out.path()).isEmpty());
+}
+
+// The printed document carries the side's name as the View menu shows it, without the mnemonic
+// of any language's menu: the name a print queue shows and a file printer offers for the file.
+TEST_F(PrintListTest, TheDocumentIsNamedAfterTheSideWithoutTheMenusMnemonic) {
+    const struct {
+        const char* language;
+        const char* file;  // the language file beside the program; none for the base texts
+        const char* mail;
+        const char* pc;
+    } cases[] = {
+        {"English", "en", "Mail Addresses", "PC Addresses"},
+        {"Japanese", nullptr, "メールアドレス", "PCアドレス"},
+        {"German", "de", "E-Mail-Adressen", "PC-Adressen"},
+        {"TChinese", "zh_TW", "電子郵件地址", "PC地址"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        QFile::remove(ProgramFolder() + QStringLiteral("/brevLC"));
+        if (c.file != nullptr) {
+            PutLanguageFile(QString::fromLatin1(c.file));
+        }
+        Start(kBook, QString::fromUtf8(c.language));
+        m_docNames.clear();
+        PrintToPdf(QStringLiteral("mail.pdf"));
+        m_frame->ShowPcSide();
+        PrintToPdf(QStringLiteral("pc.pdf"));
+        EXPECT_EQ(m_docNames,
+                  (std::vector<QString>{QString::fromUtf8(c.mail), QString::fromUtf8(c.pc)}));
+        EXPECT_EQ(FirstBlock(*BuildListDocument(m_view->List(), ShownSideName(*m_view))),
+                  QString::fromUtf8(c.pc));
+    }
+}
+
+// A book of `rows` mail destinations, enough for several printed pages.
+std::string LongBook(int rows) {
+    std::string book = "// This is Halvorn Brevia Utility Data.\r\n";
+    for (int i = 1; i <= rows; ++i) {
+        const std::string n = std::to_string(i);
+        book += "[MAIL_ADDR]=1," + n + ",Person " + n + ",person" + n +
+                "@example.com,Comment of row " + n + "\r\n";
+    }
+    return book;
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int PdfPageCount(const QByteArray& pdf) {
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
+    return static_cast<int>(QString::fromLatin1(pdf).count(page));
+}
+
+// What a PDF draws: every stream but the metadata, which holds the time and a fresh id.
+std::vector<QByteArray> DrawnStreams(const QByteArray& pdf) {
+    std::vector<QByteArray> streams;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype start = pdf.indexOf("stream\n", from);
+        if (start < 0) {
+            break;
+        }
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (end < 0) {
+            break;
+        }
+        const QByteArray stream = pdf.mid(start + 7, end - start - 7);
+        if (!stream.contains("xmpmeta")) {
+            streams.push_back(stream);
+        }
+        from = end + 9;
+    }
+    return streams;
+}
+
+TEST_F(PrintListTest, PrintPreviewShowsThePagesPrintPrints) {
+    Start(LongBook(100));
+    PrintToPdf(QStringLiteral("printed.pdf"));
+    const QByteArray printed = ReadFile(m_pdfPath);
+    ASSERT_FALSE(printed.isEmpty());
+    const int printedPages = PdfPageCount(printed);
+    EXPECT_GE(printedPages, 2);
+
+    int previewPages = -1;
+    QString previewName;
+    const QString previewPdf = m_out.filePath(QStringLiteral("preview.pdf"));
+    PrintPreviewAnswer old = SetPrintPreviewAnswer([&](QPrintPreviewDialog& dialog) {
+        auto* pages = dialog.findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(pages, nullptr);
+        pages->updatePreview();
+        previewPages = pages->pageCount();
+        // The preview's own printer sent to a file paints through the same connection the
+        // preview and its Print button use.
+        QPrinter* printer = dialog.printer();
+        previewName = printer->docName();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(previewPdf);
+        emit dialog.paintRequested(printer);
+    });
+    m_frame->Commands().Execute(framework::ID_FILE_PRINT_PREVIEW);
+    SetPrintPreviewAnswer(std::move(old));
+
+    EXPECT_EQ(m_dialogs, 1);  // the preview asks no print dialog of its own
+    EXPECT_EQ(previewPages, printedPages);
+    EXPECT_EQ(previewName, QStringLiteral("Mail Addresses"));
+    const QByteArray previewed = ReadFile(previewPdf);
+    EXPECT_EQ(PdfPageCount(previewed), printedPages);
+    const std::vector<QByteArray> drawn = DrawnStreams(printed);
+    EXPECT_FALSE(drawn.empty());
+    EXPECT_TRUE(DrawnStreams(previewed) == drawn) << "the preview paints other pages than Print";
+}
+
+TEST_F(PrintListTest, PrintPreviewStandsBeforePrintInTheFileMenu) {
+    PutLanguageFile(QStringLiteral("en"));
+    Start(kBook);
+    const QList<QAction*> file = m_frame->menuBar()->actions().front()->menu()->actions();
+    const auto at = [&file, this](int id) {
+        return file.indexOf(m_frame->Commands().MenuAction(id));
+    };
+    ASSERT_GE(at(framework::ID_FILE_PRINT_PREVIEW), 0);
+    EXPECT_EQ(at(framework::ID_FILE_PRINT), at(framework::ID_FILE_PRINT_PREVIEW) + 1);
+    EXPECT_EQ(m_frame->Commands().MenuText(framework::ID_FILE_PRINT), "&Print...\tCtrl+P");
+    EXPECT_EQ(m_frame->Commands().MenuText(framework::ID_FILE_PRINT_PREVIEW), "Print Pre&view");
+
+    // The menu item runs the preview.
+    int previews = 0;
+    PrintPreviewAnswer old =
+        SetPrintPreviewAnswer([&previews](QPrintPreviewDialog&) { ++previews; });
+    m_frame->Commands().MenuAction(framework::ID_FILE_PRINT_PREVIEW)->trigger();
+    SetPrintPreviewAnswer(std::move(old));
+    EXPECT_EQ(previews, 1);
 }
 
 }  // namespace

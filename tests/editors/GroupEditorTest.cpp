@@ -3,11 +3,13 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QHeaderView>
 
 #include "EditorTestSupport.h"
 #include "GroupTestSupport.h"
 #include "editors/GroupEditor.h"
 #include "editors/MemberPicker.h"
+#include "framework/ColumnWidth.h"
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
 #include "framework/ModalDialogHook.h"
@@ -93,8 +95,10 @@ TEST_F(GroupEditorTest, OpensWithTheSideTextsAndTheMembersSortedByName) {
         ASSERT_EQ(list.GetColumnCount(), 2);
         EXPECT_EQ(list.GetColumnTitle(0), Tagged("en", 400));
         EXPECT_EQ(list.GetColumnTitle(1), Tagged("en", 402));
-        EXPECT_EQ(list.GetColumnWidth(0), 120);
-        EXPECT_EQ(list.GetColumnWidth(1), list.GetWindowWidth() - 124);
+        // The name at its designed width in the list's font, the address in what is left.
+        EXPECT_EQ(list.GetColumnWidth(0),
+                  framework::ColumnWidth(120, list.GetColumnTitle(0), list.font(), *list.header()));
+        EXPECT_EQ(list.GetColumnWidth(0) + list.GetColumnWidth(1), list.viewport()->width());
         EXPECT_EQ(RowsOf(shown, kMailList),
                   (std::vector<std::string>{"Alice|Alice@example.com", "Bob|Bob@example.com",
                                             "carol|carol@example.com"}));
@@ -110,8 +114,10 @@ TEST_F(GroupEditorTest, OpensWithTheSideTextsAndTheMembersSortedByName) {
         ASSERT_EQ(list.GetColumnCount(), 3);
         EXPECT_EQ(list.GetColumnTitle(1), Tagged("en", 403));
         EXPECT_EQ(list.GetColumnTitle(2), Tagged("en", 405));
-        EXPECT_EQ(list.GetColumnWidth(1), list.GetWindowWidth() - 199);
-        EXPECT_EQ(list.GetColumnWidth(2), 75);
+        EXPECT_EQ(list.GetColumnWidth(2),
+                  framework::ColumnWidth(75, list.GetColumnTitle(2), list.font(), *list.header()));
+        EXPECT_EQ(list.GetColumnWidth(0) + list.GetColumnWidth(1) + list.GetColumnWidth(2),
+                  list.viewport()->width());
         EXPECT_EQ(RowsOf(shown, kPcList), std::vector<std::string>{"Scans|fileserver|007"});
     });
 }

@@ -124,5 +124,54 @@ TEST_F(PasswordDlgTest, GroupPasswordChangesOnlyWithTheEditorsOk) {
     EXPECT_EQ(kept.m_modified, 0);
 }
 
+TEST_F(PasswordDlgTest, ANoteUnderTheFieldsSaysWhatIsTakenAndWhetherTheGroupHasAPassword) {
+    for (const char* language : {"English", "Japanese", "TChinese", "German"}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language);
+        const platform::LanguageResources& texts = *Context().resources;
+        const QString withPassword = texts.StringText(CPasswordDlg::kNoteWithPassword);
+        const QString withoutPassword = texts.StringText(CPasswordDlg::kNoteWithoutPassword);
+        ASSERT_FALSE(withPassword.isEmpty());
+        ASSERT_NE(withPassword, withoutPassword);
+
+        CPcGroupDlg editor(Context(), &m_list);
+        editor.m_mode = editors::EditorMode::Edit;
+        editor.m_name = "Scans";
+        editor.m_number = "002";
+        editor.m_password = "1234";
+        editor.SetMembers(std::vector<book::GroupMember>{Member("Share", "host", "001")});
+        // The password dialog three times in one editor: the group's own password, then the one
+        // cleared, then one set there; what the note says follows what OK would store.
+        m_dialogs.QueueStep([](ModalDialog& shown) {
+            for (int i = 0; i < 3; ++i) {
+                Click(shown, CPcGroupDlg::kPasswordButton);
+            }
+            framework::PressCancel(shown);
+        });
+        std::vector<QString> notes;
+        const auto answer = [&notes](const char* password) {
+            return [&notes, password](ModalDialog& shown) {
+                const QWidget* label = shown.GetDlgItem(CPasswordDlg::kNoteLabel);
+                ASSERT_NE(label, nullptr);
+                EXPECT_TRUE(label->isVisibleTo(&shown));
+                EXPECT_GT(label->y(), shown.GetDlgItem(kConfirm)->y());
+                notes.push_back(shown.GetDlgItemString(CPasswordDlg::kNoteLabel));
+                shown.SetDlgItemText(kNew, password);
+                shown.SetDlgItemText(kConfirm, password);
+                framework::PressOk(shown);
+            };
+        };
+        m_dialogs.QueueStep(answer(""));
+        m_dialogs.QueueStep(answer("77"));
+        m_dialogs.QueueStep(answer("77"));
+        EXPECT_EQ(editor.DoModal(), IDCANCEL);
+        EXPECT_EQ(notes, (std::vector<QString>{withPassword, withoutPassword, withPassword}));
+        for (const QString& text : notes) {
+            EXPECT_FALSE(text.contains(QStringLiteral("1234")) ||
+                         text.contains(QStringLiteral("77")));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace editortest

@@ -82,11 +82,13 @@ TEST(ShippedBaseTexts, HoldTheJapaneseMenuAndStringsExactly) {
         {"dialog/146/1", "OK"},
         {"dialog/146/2", "戻る"},
         {"dialog/146/1065", "選択したアドレス数"},
+        {"command/57609", "印刷プレビュー(&V)"},
+        {"command/57607", "印刷(&P)...\tCtrl+P"},
     };
     for (const auto& [key, text] : expected) {
         EXPECT_EQ(base.value(key), text) << key.toStdString();
     }
-    for (int id : {2000, 2001}) {
+    for (int id : {2000, 2001, 2002, 2003}) {
         EXPECT_FALSE(base.value("string/" + QString::number(id)).isEmpty()) << id;
     }
 }
@@ -137,10 +139,47 @@ QString AcceleratorOf(const QString& key, const QString& text) {
         return text.section(' ', -1);
     }
     const qsizetype tab = text.indexOf('\t');
-    return tab < 0 ? QString() : text.sliced(tab);
+    return tab < 0 ? QString() : text.sliced(tab + 1);
 }
 
-TEST(ShippedLanguageFiles, TranslateEveryBaseKeyKeepingMnemonicsAndAccelerators) {
+// How each language names the keys on the menus, as its keyboards label them.
+struct KeyNames {
+    const char* code;
+    const char* ctrl;
+    const char* shift;
+    const char* insert;
+};
+constexpr KeyNames kKeyNames[] = {
+    {"en", "Ctrl", "Shift", "Ins"},  {"de", "Strg", "Umschalt", "Einfg"},
+    {"fr", "Ctrl", "Maj", "Inser"},  {"es", "Ctrl", "Mayús", "Insert"},
+    {"it", "Ctrl", "Maiusc", "Ins"}, {"zh_TW", "Ctrl", "Shift", "Ins"},
+};
+
+// The base's accelerator text ("Ctrl+S", "Shift+Ins") with the key names of `code`.
+QString InLanguage(const QString& accelerator, const char* code) {
+    const KeyNames* names = nullptr;
+    for (const KeyNames& entry : kKeyNames) {
+        if (QLatin1String(entry.code) == QLatin1String(code)) {
+            names = &entry;
+        }
+    }
+    if (names == nullptr || accelerator.isEmpty()) {
+        return accelerator;
+    }
+    QStringList keys = accelerator.split('+');
+    for (QString& part : keys) {
+        if (part == "Ctrl") {
+            part = QString::fromUtf8(names->ctrl);
+        } else if (part == "Shift") {
+            part = QString::fromUtf8(names->shift);
+        } else if (part == "Ins") {
+            part = QString::fromUtf8(names->insert);
+        }
+    }
+    return keys.join('+');
+}
+
+TEST(ShippedLanguageFiles, TranslateEveryBaseKeyKeepingMnemonicsAndNamingKeysTheirWay) {
     const ResourceTexts base = LoadShippedBase();
     ASSERT_FALSE(base.isEmpty());
     for (const char* code : kLanguageCodes) {
@@ -156,7 +195,7 @@ TEST(ShippedLanguageFiles, TranslateEveryBaseKeyKeepingMnemonicsAndAccelerators)
             const QString text = texts.value(key);
             EXPECT_FALSE(text.isEmpty()) << key.toStdString();
             EXPECT_EQ(text.trimmed(), text) << key.toStdString();
-            EXPECT_EQ(AcceleratorOf(key, text), AcceleratorOf(key, it.value()))
+            EXPECT_EQ(AcceleratorOf(key, text), InLanguage(AcceleratorOf(key, it.value()), code))
                 << key.toStdString();
             if (it.value().contains('&')) {
                 const qsizetype amp = text.indexOf('&');
@@ -169,6 +208,19 @@ TEST(ShippedLanguageFiles, TranslateEveryBaseKeyKeepingMnemonicsAndAccelerators)
         // The document template string keeps its seven fields.
         EXPECT_EQ(texts.value("string/128").count('\n'), 6);
         EXPECT_TRUE(texts.value("dialog/100/version").endsWith("1.30"));
+    }
+}
+
+TEST(ShippedLanguageFiles, GermanMenusNameTheKeysInGerman) {
+    ResourceTexts texts;
+    ASSERT_TRUE(platform::ReadResourceTextsFile(LanguageSourcePath("de"), texts));
+    EXPECT_TRUE(texts.value("command/57603").endsWith("\tStrg+S"));
+    EXPECT_TRUE(texts.value("command/57607").endsWith("\tStrg+P"));
+    EXPECT_TRUE(texts.value("command/32789").endsWith("   Einfg"));
+    EXPECT_TRUE(texts.value("command/32790").endsWith(" Umschalt+Einfg"));
+    for (const QString& text : texts) {
+        EXPECT_FALSE(text.contains("Ctrl") || text.contains("Shift") || text.endsWith("Ins"))
+            << text.toStdString();
     }
 }
 
