@@ -107,6 +107,22 @@ bool CopyFile(int source, int target, std::string* error) {
     }
 }
 
+// The UTC time a snapshot's name holds.
+std::optional<std::time_t> TimeOfName(std::string_view fileName) {
+    if (!ParseSnapshotFileName(fileName)) {
+        return std::nullopt;
+    }
+    const std::string stamp(fileName.substr(kPrefix.size(), kTimeLength));
+    struct tm utc {};
+    utc.tm_year = std::stoi(stamp.substr(0, 4)) - 1900;
+    utc.tm_mon = std::stoi(stamp.substr(4, 2)) - 1;
+    utc.tm_mday = std::stoi(stamp.substr(6, 2));
+    utc.tm_hour = std::stoi(stamp.substr(9, 2));
+    utc.tm_min = std::stoi(stamp.substr(11, 2));
+    utc.tm_sec = std::stoi(stamp.substr(13, 2));
+    return ::timegm(&utc);
+}
+
 int CountSide(int folder, const std::string& name, Edition edition, Side side) {
     const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat info {};
@@ -181,8 +197,9 @@ std::optional<SnapshotFolder> SnapshotFolder::Open(const platform::FilePlace& bo
         SetError(error, SystemError("cannot open the folder \"" + book.FolderPath() + "\""));
         return std::nullopt;
     }
-    if (create && ::mkdirat(book.Folder(), kSnapshotFolderName, S_IRWXU | S_IRWXG) != 0 &&
-        errno != EEXIST) {
+    const bool made =
+        create && ::mkdirat(book.Folder(), kSnapshotFolderName, S_IRWXU | S_IRWXG) == 0;
+    if (create && !made && errno != EEXIST) {
         SetError(error, SystemError("cannot make the folder \"" + path + "\""));
         return std::nullopt;
     }
@@ -201,6 +218,13 @@ std::optional<SnapshotFolder> SnapshotFolder::Open(const platform::FilePlace& bo
         SetError(error, SystemError("cannot open the folder \"" + path + "\""));
         return std::nullopt;
     }
+    // Anything others could write may hold what they put there, ours included unless just made.
+    const bool openToOthers = (info.st_mode & S_IWOTH) != 0 ||
+                              ((info.st_mode & S_IWGRP) != 0 && info.st_gid != bookFolder.st_gid);
+    if (openToOthers && !(made && info.st_uid == ::geteuid())) {
+        SetError(error, "\"" + path + "\" may be written by users outside the book's group");
+        return std::nullopt;
+    }
     if (info.st_uid == ::geteuid()) {
         // Ours, just made or made before: shared like the book, with nobody else.
         if (info.st_gid != bookFolder.st_gid &&
@@ -217,11 +241,6 @@ std::optional<SnapshotFolder> SnapshotFolder::Open(const platform::FilePlace& bo
                               IsMemberOf(info.st_uid, bookFolder.st_gid);
     if (!trustedOwner) {
         SetError(error, "\"" + path + "\" belongs to a user outside the book's group");
-        return std::nullopt;
-    }
-    if ((info.st_mode & S_IWOTH) != 0 ||
-        ((info.st_mode & S_IWGRP) != 0 && info.st_gid != bookFolder.st_gid)) {
-        SetError(error, "\"" + path + "\" may be written by users outside the book's group");
         return std::nullopt;
     }
     return folder;
@@ -300,7 +319,15 @@ std::optional<std::string> SnapshotFolder::KeepWith(
     if (::fchmod(fd, kSnapshotMode) != 0 || ::fsync(fd) != 0) {
         return drop(SystemError("cannot write a snapshot in \"" + m_path + "\""));
     }
-    const std::time_t now = g_clock ? g_clock() : std::time(nullptr);
+    // Names sort as the snapshots were made: one in the same second as the newest (or a little
+    // behind a clock that ran ahead) comes after it, never in the place of one pruned before.
+    std::time_t now = g_clock ? g_clock() : std::time(nullptr);
+    const std::vector<std::string> names = SnapshotNames();
+    if (const std::optional<std::time_t> newest =
+            names.empty() ? std::nullopt : TimeOfName(names.front());
+        newest && *newest >= now && *newest - now < kNameAttempts) {
+        now = *newest + 1;
+    }
     const std::string user = ThisUser();
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
