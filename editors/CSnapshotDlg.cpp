@@ -67,8 +67,15 @@ bool CSnapshotDlg::OnInitDialog() {
         rows.push_back(row);
     }
     m_list->addTopLevelItems(rows);
+    // The counts stand right under titles of their own side; the user takes what room is left.
+    QHeaderView* header = m_list->header();
+    header->setStretchLastSection(false);
     for (int column = 0; column < m_list->columnCount(); ++column) {
         m_list->resizeColumnToContents(column);
+    }
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    for (int column : {2, 3}) {
+        m_list->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
     if (!rows.isEmpty()) {
         m_list->setCurrentItem(rows.front());
