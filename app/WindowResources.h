@@ -26,6 +26,8 @@ inline constexpr MenuEntry kMainMenu[] = {
     {MenuEntry::Command, framework::ID_FILE_CSV_IMPORT},
     {MenuEntry::End},
     {MenuEntry::Command, framework::ID_FILE_SAVE_AS},
+    {MenuEntry::Command, framework::ID_FILE_EXPORT_CSV},
+    {MenuEntry::Command, framework::ID_FILE_RESTORE_SNAPSHOT},
     {MenuEntry::Separator},
     {MenuEntry::Command, framework::ID_FILE_PRINT_PREVIEW},
     {MenuEntry::Command, framework::ID_FILE_PRINT},

@@ -3,8 +3,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "book/AddressEntry.h"
+#include "book/Snapshots.h"
+#include "book/WorkingCopy.h"
 #include "platform/FileIdentity.h"
 #include "platform/FilePlace.h"
 
@@ -17,6 +20,14 @@ enum class SessionResult {
     Done,
     NoWorkingCopies,  // a side's working copy could not be made
     NotWritten,       // the joined book could not be written to its file
+};
+
+// Whether the book about to be replaced was kept as a snapshot.
+enum class SnapshotResult {
+    Kept,
+    NothingToKeep,  // no book lies at its place yet
+    Off,            // the machine settings keep no snapshots
+    NotKept,        // the snapshot could not be made; the error says why
 };
 
 // The book being edited: where it lives, its two working copies, and the book as they were made
@@ -54,7 +65,29 @@ public:
     // Both working copies made anew from a data file; on failure the copies before stay.
     SessionResult ImportBook(const std::string& sourcePath);
 
+    // Before Apply: the book at its place now kept in the snapshots folder of its folder, and
+    // the oldest beyond the number the machine settings keep removed. Nothing here stops Apply:
+    // the caller decides on NotKept.
+    SnapshotResult KeepBookSnapshot(std::string* error = nullptr);
+    // Before an import: the book the working copies hold now, kept the same way; the snapshot
+    // `spare` (one being restored) is not pruned for it.
+    SnapshotResult KeepCopiesSnapshot(std::string* error = nullptr, const std::string& spare = {});
+    // The entries of a side as Apply would write them (the joined working copies read back), in
+    // file order; nothing when the copies cannot be read.
+    std::optional<std::vector<AddressEntry>> ReadSide(Side side) const;
+    // The snapshots folder of the book's folder, for messages.
+    std::string SnapshotFolderPath();
+    // The book's snapshots, newest first; nothing, with `error` saying why, when the snapshots
+    // folder is refused.
+    std::optional<std::vector<SnapshotInfo>> ListSnapshots(std::string* error = nullptr);
+    // ImportBook from a snapshot in the snapshots folder, read there and never through a link.
+    SessionResult ImportSnapshot(const std::string& fileName);
+
 private:
+    SessionResult ImportFrom(const std::string& sourcePath, const WorkingCopyOptions& options);
+    SnapshotResult KeepSnapshot(int bookFd, const std::string* bytes, std::string* error,
+                                const std::string& spare = {});
+
     // The book's place, found now if none was found before (its folder was missing then).
     const platform::FilePlace* BookPlace();
 

@@ -28,6 +28,15 @@ book::WorkingCopyResult CAddrConfigDoc::PrepareWorkingCopy(
     return result;
 }
 
+std::optional<std::string> CAddrConfigDoc::JoinedBook(const std::string& mailPath,
+                                                      const std::string& pcPath,
+                                                      std::string* error) const {
+    const CopyOpener open = [this](const std::string& path, platform::TextFile& file) {
+        return m_dataFile.OpenForReading(path, file);
+    };
+    return ::JoinWorkingCopies(mailPath, pcPath, error, open);
+}
+
 bool CAddrConfigDoc::WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
                                      const platform::FilePlace& target, std::string* error,
                                      platform::FileIdentity* written) const {

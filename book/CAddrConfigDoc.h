@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -84,6 +85,9 @@ public:
     bool WriteJoinedBook(const std::string& mailPath, const std::string& pcPath,
                          const platform::FilePlace& target, std::string* error = nullptr,
                          platform::FileIdentity* written = nullptr) const;
+    // The joined book of the working copies made here, as WriteJoinedBook would write it.
+    std::optional<std::string> JoinedBook(const std::string& mailPath, const std::string& pcPath,
+                                          std::string* error = nullptr) const;
     void SetTouchesSharedFile(bool touches) { m_dataFile.SetTouchesSharedFile(touches); }
 
     const book::GroupTable& GroupTable() const { return m_groupTable; }

@@ -45,6 +45,7 @@ int RunJoin(const CommandContext& context, const std::vector<std::string>& args)
 int RunCsvColumns(const CommandContext& context, const std::vector<std::string>& args);
 int RunCsv(const CommandContext& context, const std::vector<std::string>& args);
 int RunExport(const CommandContext& context, const std::vector<std::string>& args);
+int RunSnapshots(const CommandContext& context, const std::vector<std::string>& args);
 
 // Replaces line breaks and other control characters, so that a message stays one line whatever
 // the arguments held.

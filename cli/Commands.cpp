@@ -29,6 +29,10 @@ constexpr std::array kCommands{
             &RunCsv},
     Command{"export", "FILE --side mail|pc [--out OUT] [--utf8]",
             "write the destinations of a side as CSV that the import reads back", &RunExport},
+    Command{"snapshots", "BOOK",
+            "list the snapshots the editor kept of the book before replacing it: time (UTC), "
+            "user, mail and PC entries, file",
+            &RunSnapshots},
 };
 
 constexpr std::string_view kProgram = "brevia-book: ";

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "platform/OutputFile.h"
 
 namespace cli {
 
-// Replaces the file named `target` with `bytes`, readable and writable by the user alone, as one
-// rename of a complete new file (unnamed until then where the file system allows, so that a kill
-// leaves nothing behind). The name is replaced: a link there is never written through. On failure
-// the target is as it was, nothing is left beside it, and `error` says why.
-bool WriteOutputFile(const std::string& target, std::string_view bytes, std::string& error);
+// The tool's outputs are written as the editor writes its exports.
+using platform::WriteOutputFile;
 
 }  // namespace cli

@@ -14,6 +14,8 @@ constexpr int ID_FILE_PRINT = 57607;  // Ctrl+P; printing of the view
 constexpr int ID_FILE_PRINT_PREVIEW = 57609;
 constexpr int ID_FILE_CSV_IMPORT = 32791;
 constexpr int ID_APP_EXIT = 57665;
+constexpr int ID_FILE_EXPORT_CSV = 32792;
+constexpr int ID_FILE_RESTORE_SNAPSHOT = 32793;
 
 // Edit menu and the list's commands.
 constexpr int ID_EDIT_COPY = 57634;

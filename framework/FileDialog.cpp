@@ -83,7 +83,8 @@ void PrepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
     }
 }
 
-std::optional<QString> ShowFileDialog(QWidget* owner, const FileDialogRequest& request) {
+std::optional<FileDialogChoice> ShowFileDialogChoice(QWidget* owner,
+                                                     const FileDialogRequest& request) {
     if (FileDialogHook* hook = FileDialogHook::Current()) {
         return hook->Answer(owner, request);
     }
@@ -96,7 +97,18 @@ std::optional<QString> ShowFileDialog(QWidget* owner, const FileDialogRequest& r
     if (chosen.isEmpty() || chosen.first().isEmpty()) {
         return std::nullopt;
     }
-    return chosen.first();
+    // A pattern typed in the name field may have put a filter of its own first: the index is of
+    // the request's own entries.
+    const qsizetype index = ConvertFileFilter(request.filter).indexOf(dialog.selectedNameFilter());
+    return FileDialogChoice{chosen.first(), index < 0 ? 0 : static_cast<int>(index)};
+}
+
+std::optional<QString> ShowFileDialog(QWidget* owner, const FileDialogRequest& request) {
+    std::optional<FileDialogChoice> choice = ShowFileDialogChoice(owner, request);
+    if (!choice) {
+        return std::nullopt;
+    }
+    return choice->path;
 }
 
 std::optional<QString> ShowOpenFileDialog(QWidget* owner, const QString& filter,

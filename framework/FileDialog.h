@@ -26,10 +26,20 @@ struct FileDialogRequest {
     unsigned flags = 0;   // OFN_ bits above; others are ignored
 };
 
+// A chosen file and the file type chosen with it: the index of its entry in the request's filter
+// (0 the first), as the Windows dialog reports the filter index.
+struct FileDialogChoice {
+    QString path;
+    int filterIndex = 0;
+};
+
 // The chosen path, or nothing when the operator cancelled. An open dialog insists on an existing
 // file only with OFN_FILEMUSTEXIST; a save dialog asks before replacing only with
 // OFN_OVERWRITEPROMPT.
 std::optional<QString> ShowFileDialog(QWidget* owner, const FileDialogRequest& request);
+// The same with the file type chosen.
+std::optional<FileDialogChoice> ShowFileDialogChoice(QWidget* owner,
+                                                     const FileDialogRequest& request);
 
 // How ShowFileDialog sets a dialog up: filters, mode and flags, and the default name. A name with
 // wildcards ("*.dat") opens in the name field and filters the files shown (the filter whose

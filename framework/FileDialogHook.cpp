@@ -5,15 +5,16 @@
 namespace framework {
 namespace {}  // namespace
 
-void FileDialogHook::QueuePath(const QString& path) {
-    m_answers.push_back({false, path});
+void FileDialogHook::QueuePath(const QString& path, int filterIndex) {
+    m_answers.push_back({false, path, filterIndex});
 }
 
 void FileDialogHook::QueueCancel() {
     m_answers.push_back({true, QString()});
 }
 
-std::optional<QString> FileDialogHook::Answer(QWidget* owner, const FileDialogRequest& request) {
+std::optional<FileDialogChoice> FileDialogHook::Answer(QWidget* owner,
+                                                       const FileDialogRequest& request) {
     ShownFileDialog shown{owner, request, !m_answers.empty()};
     m_shown.push_back(shown);
     if (m_answers.empty()) {
@@ -27,7 +28,7 @@ std::optional<QString> FileDialogHook::Answer(QWidget* owner, const FileDialogRe
     if (answer.cancel) {
         return std::nullopt;
     }
-    return answer.path;
+    return FileDialogChoice{answer.path, answer.filterIndex};
 }
 
 }  // namespace framework

@@ -27,19 +27,21 @@ struct ShownFileDialog {
 
 class FileDialogHook : public TestHook<FileDialogHook> {
 public:
-    void QueuePath(const QString& path);
+    // `filterIndex`: the file type chosen with the path, as an entry of the request's filter.
+    void QueuePath(const QString& path, int filterIndex = 0);
     void QueueCancel();
 
     const std::vector<ShownFileDialog>& Shown() const { return m_shown; }
     std::size_t PendingAnswers() const { return m_answers.size(); }
 
     // For ShowFileDialog.
-    std::optional<QString> Answer(QWidget* owner, const FileDialogRequest& request);
+    std::optional<FileDialogChoice> Answer(QWidget* owner, const FileDialogRequest& request);
 
 private:
     struct QueuedAnswer {
         bool cancel = false;
         QString path;
+        int filterIndex = 0;
     };
 
     std::deque<QueuedAnswer> m_answers;

@@ -47,7 +47,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 touch "$work/address.dat" "$work/other.dat"
 
-check "check csv csv-columns dump export join rewrite split" ""
+check "check csv csv-columns dump export join rewrite snapshots split" ""
 check "dump" d
 check "join" --language 1041 j
 check "1028 1031 1033 1034 1036 1040 1041" --language ""

@@ -99,6 +99,17 @@ std::optional<FilePlace> FilePlace::OfName(const std::string& path, std::string*
     return FilePlace(*fd, folder, name);
 }
 
+std::optional<FilePlace> FilePlace::InFolder(int folder, std::string folderPath, std::string name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        return std::nullopt;
+    }
+    const int own = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
+        return std::nullopt;
+    }
+    return FilePlace(own, std::move(folderPath), std::move(name));
+}
+
 std::optional<FilePlace> FilePlace::Resolve(const std::string& path, std::string* error) {
     std::optional<FilePlace> place = OfName(path, error);
     struct stat link {};

@@ -21,6 +21,9 @@ public:
     static std::optional<FilePlace> Resolve(const std::string& path, std::string* error = nullptr);
     // The name itself, whatever lies there.
     static std::optional<FilePlace> OfName(const std::string& path, std::string* error = nullptr);
+    // The name in a folder already held open (`folder` stays the caller's; the place holds its
+    // own descriptor of it), for a folder that was itself opened without following a link.
+    static std::optional<FilePlace> InFolder(int folder, std::string folderPath, std::string name);
 
     FilePlace(const FilePlace&) = delete;
     FilePlace& operator=(const FilePlace&) = delete;

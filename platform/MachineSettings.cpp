@@ -89,6 +89,18 @@ std::optional<std::string> ReadMachineSetting(const std::string& name) {
     return value.toString().toStdString();
 }
 
+int ReadSnapshotsKept() {
+    constexpr int kDefault = 20;
+    constexpr int kMost = 1000;
+    const std::optional<std::string> value = ReadMachineSetting("SnapshotsKept");
+    if (!value) {
+        return kDefault;
+    }
+    bool ok = false;
+    const int kept = QString::fromStdString(*value).trimmed().toInt(&ok, 10);
+    return ok && kept >= 0 && kept <= kMost ? kept : kDefault;
+}
+
 void SetMachineSettingsFolder(std::optional<std::string> folder) {
     g_folder = std::move(folder);
 }

@@ -16,6 +16,10 @@ bool MachineSettingsOpen();
 // A string value, or nothing when it is not set. The name ignores letter case.
 std::optional<std::string> ReadMachineSetting(const std::string& name);
 
+// How many snapshots of the book its folder keeps (the value SnapshotsKept): 0 keeps none, and a
+// value that is not a whole number from 0 to 1000 counts as unset, which keeps 20.
+int ReadSnapshotsKept();
+
 // Points the system scope at another folder (tests); nullopt returns to the default.
 void SetMachineSettingsFolder(std::optional<std::string> folder);
 

@@ -105,4 +105,21 @@ inline constexpr std::uint32_t kPcAddressTitle = 403;
 inline constexpr std::uint32_t kCommentTitle = 404;
 inline constexpr std::uint32_t kFolderTitle = 405;
 
+// Snapshots of the book and the export to CSV.
+inline constexpr std::uint32_t kCsvCodePageFilter = 340;  // %1: the code page; then "(*.csv)"
+inline constexpr std::uint32_t kCsvUtf8Filter = 341;
+inline constexpr std::uint32_t kRestoreSnapshotTitle = 342;
+inline constexpr std::uint32_t kSnapshotsLabel = 343;
+inline constexpr std::uint32_t kSnapshotTimeTitle = 344;
+inline constexpr std::uint32_t kSnapshotUserTitle = 345;
+inline constexpr std::uint32_t kSnapshotMailTitle = 346;
+inline constexpr std::uint32_t kSnapshotPcTitle = 347;
+inline constexpr std::uint32_t kSnapshotNotKeptQuestion = 1130;  // %1: the snapshots folder
+inline constexpr std::uint32_t kNoSnapshots = 1131;              // %1: the snapshots folder
+inline constexpr std::uint32_t kSnapshotsRefused = 1132;         // %1: the snapshots folder
+inline constexpr std::uint32_t kSnapshotNotRestored = 1133;
+inline constexpr std::uint32_t kExportCommaInField = 1134;  // %1: the registration number
+inline constexpr std::uint32_t kExportNotUtf8 = 1135;       // %1: the registration number
+inline constexpr std::uint32_t kExportNotWritten = 1136;    // %1: the file
+
 }  // namespace ui::message

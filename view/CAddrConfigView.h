@@ -99,6 +99,10 @@ public:
     bool OnFileApply();
     void OnFileSaveAs();
     void OnFileImport();
+    // Snapshots (FileCommands.cpp): one chosen from the book's snapshots, imported as a data file
+    // is; the side shown written as CSV (ExportCommands.cpp).
+    void OnFileRestoreSnapshot();
+    void OnFileExportCsv();
     bool ConfirmSaveOnClose() override;
     void NewAddress();
     void NewGroup();
@@ -145,6 +149,11 @@ protected:
 
 private:
     void OnSize();
+    // The import's replacement of the book shown by the copies `makeCopies` makes: the book
+    // shown kept as a snapshot first (the snapshot `restored` is not pruned for it), `failure`
+    // reported when no copies could be made.
+    bool ReplaceBookShown(const std::function<book::SessionResult()>& makeCopies,
+                          std::uint32_t failure, const std::string& restored = {});
     // At load (LoadReport.cpp): tells once per working copy what it holds beyond what the list
     // and the group table keep, and whether there is a book at all.
     void ReportLoadLosses(const std::string& path, std::span<const book::AddressEntry> entries);

@@ -23,4 +23,6 @@ void CAddrConfigView::ConnectCommands() {
     commands.SetHandler(framework::ID_EDIT_PASTE, [this] { OnEditPaste(); });
     commands.SetHandler(framework::ID_FILE_PRINT, [this] { PrintShownList(*this); });
     commands.SetHandler(framework::ID_FILE_PRINT_PREVIEW, [this] { PreviewShownList(*this); });
+    commands.SetHandler(framework::ID_FILE_EXPORT_CSV, [this] { OnFileExportCsv(); });
+    commands.SetHandler(framework::ID_FILE_RESTORE_SNAPSHOT, [this] { OnFileRestoreSnapshot(); });
 }

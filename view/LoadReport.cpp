@@ -22,7 +22,7 @@ namespace {
 constexpr int kBookCommands[] = {
     framework::ID_FILE_APPLY,       framework::ID_FILE_SAVE_AS,   framework::ID_FILE_CSV_IMPORT,
     framework::ID_EDIT_NEW_ADDRESS, framework::ID_EDIT_NEW_GROUP, framework::ID_EDIT_ENTRY,
-    framework::ID_DELETE_ENTRY,     framework::ID_EDIT_PASTE,
+    framework::ID_DELETE_ENTRY,     framework::ID_EDIT_PASTE,     framework::ID_FILE_EXPORT_CSV,
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Every window and dialog of each edition, opened through the program's own commands with the
 // shipped catalogue and language files: no text of another language in any of them.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "framework/MessageBox.h"
 #include "framework/MessageBoxHook.h"
 #include "framework/ModalDialog.h"
+#include "view/CAddrConfigView.h"
 
 namespace viewtest {
 namespace {
@@ -97,6 +99,16 @@ TEST_F(OneLanguageTest, NoWindowMixesTwoLanguages) {
         ASSERT_FALSE(m_boxes.Shown().empty());
         windows.push_back({m_boxes.Shown().back().caption, m_boxes.Shown().back().text});
         ASSERT_EQ(windows.size(), 6u);
+        // The restore of a snapshot: none yet, then the list of the one Apply kept.
+        std::filesystem::remove_all(std::filesystem::path(DataPath()).parent_path() / "snapshots");
+        QueueAnswer(framework::IDOK);
+        RunCommand(framework::ID_FILE_RESTORE_SNAPSHOT);
+        windows.push_back({m_boxes.Shown().back().caption, m_boxes.Shown().back().text});
+        View().SetDirty(true);
+        RunCommand(framework::ID_FILE_APPLY);
+        m_dialogs.QueueStep(record);
+        RunCommand(framework::ID_FILE_RESTORE_SNAPSHOT);
+        ASSERT_EQ(windows.size(), 8u);
 
         const bool japanese = std::string(language) == "Japanese";
         const bool chinese = std::string(language) == "TChinese";
