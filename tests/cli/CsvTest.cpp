@@ -40,15 +40,17 @@ TEST_F(CsvTest, ColumnsAreListedAsTheMappingShowsThem) {
 }
 
 TEST_F(CsvTest, RowsComeWithTheirScoresInTheKeysOrder) {
-    const QString path = Csv(
-        "Mail,Name,Note\r\nann@example.com,Ann,hi\r\nbob@example.com,\"Bob\",\r\n,,only\r\n,,\r\n");
+    const QString path =
+        Csv("Mail,Name,Note\r\nann@example.com,Ann,hi\r\nbob@example.com,\"Bob "
+            "\"\"B\"\"\",\r\n,,only\r\n,,"
+            "\r\n");
     const ToolResult result = Run({"csv", path, "--name", "1", "--address", "0", "--comment", "2"});
     ASSERT_EQ(result.exitCode, 0) << result.err.constData();
     EXPECT_EQ(result.out,
               "{\"rows\":["
               "{\"name\":\"Ann\",\"address\":\"ann@example.com\",\"comment\":\"hi\",\"name2\":\"\","
               "\"checkLevel\":0,\"mark\":\"\"},"
-              "{\"name\":\"\\\"Bob\\\"\",\"address\":\"bob@example.com\",\"comment\":\"\","
+              "{\"name\":\"Bob \\\"B\\\"\",\"address\":\"bob@example.com\",\"comment\":\"\","
               "\"name2\":\"\",\"checkLevel\":10,\"mark\":\"!\"},"
               "{\"name\":\"\",\"address\":\"\",\"comment\":\"only\",\"name2\":\"\","
               "\"checkLevel\":11,\"mark\":\"!\"}"
