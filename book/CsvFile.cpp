@@ -10,6 +10,7 @@
 #include "book/FieldReader.h"
 #include "book/UniqueName.h"
 #include "platform/CodePageText.h"
+#include "platform/MultiByte.h"
 #include "platform/ProcessLocale.h"
 #include "platform/TextEncoding.h"
 #include "validate/CInputCheck.h"
@@ -82,6 +83,33 @@ struct Targets {
     bool Any() const { return name || address || comment || name2; }
 };
 
+// One text of the row being read: a view into the piece of the file while that lasts, else a copy.
+class RowText {
+public:
+    void Set(std::string_view text, bool stable) {
+        if (stable) {
+            m_view = text;
+        } else {
+            m_own.assign(text);
+            m_view = m_own;
+        }
+    }
+    // The piece the view looks into goes away.
+    void Hold() {
+        if (m_view.data() != m_own.data()) {
+            m_own.assign(m_view);
+            m_view = m_own;
+        }
+    }
+    void Clear() { m_view = {}; }
+    std::string_view View() const { return m_view; }
+    bool Empty() const { return m_view.empty(); }
+
+private:
+    std::string_view m_view;
+    std::string m_own;
+};
+
 // Scores each data line into a row and hands on the rows whose chosen columns are not all empty.
 class RowHandler {
 public:
@@ -90,11 +118,21 @@ public:
           m_name2Column(japanese ? columns.name2Column : -1),
           m_text(text),
           m_check(japanese ? platform::kLanguageJapanese : platform::kLanguageEnglish),
+          // Only the full-width space of a double-byte code page has anything to normalise.
+          m_mayHoldWideSpace(platform::IsDoubleByteCodePage(platform::CodePage())),
           m_sink(sink) {}
 
     std::int64_t LastColumn() const {
         return std::max({m_columns.nameColumn, m_columns.addressColumn, m_columns.commentColumn,
                          m_name2Column});
+    }
+
+    void PieceStart(std::string_view piece) { m_piece = piece; }
+    void PieceEnd() {
+        for (RowText& text : m_row) {
+            text.Hold();
+        }
+        m_piece = {};
     }
 
     bool Wants(std::int64_t column, std::size_t& cap, bool& trimLeading) const {
@@ -107,9 +145,8 @@ public:
         const Targets targets = TargetsOf(column);
         bool unconvertible = false;
         const std::string_view raw = m_text.Field(bytes.Kept(), bytes.Full(), unconvertible);
-        // Only a text with the lead byte of a full-width space has anything to normalise.
         std::string_view field = raw;
-        if (raw.find('\x81') != std::string_view::npos) {
+        if (m_mayHoldWideSpace && raw.find('\x81') != std::string_view::npos) {
             m_normalized = CInputCheck::NormalizeSpaces(raw);
             field = m_normalized;
         }
@@ -123,33 +160,35 @@ public:
         if (field.empty()) {
             return;
         }
+        const bool stable = field.data() >= m_piece.data() &&
+                            field.data() + field.size() <= m_piece.data() + m_piece.size();
         m_hasData = true;
         if (unconvertible) {
-            m_entry.checkLevel += kGraveFault;
+            m_checkLevel += kGraveFault;
         }
         if (targets.name) {
-            m_entry.name = field;
+            m_row[kName].Set(field, stable);
             if (m_check.IsValidDisplayName(field) == 0) {
-                m_entry.checkLevel += kGraveFault;
+                m_checkLevel += kGraveFault;
             }
             if (tooLong || field.size() > kMaxNameBytes) {
-                m_entry.checkLevel += kMinorFault;
+                m_checkLevel += kMinorFault;
             }
         }
         if (targets.address) {
-            m_entry.address = field;
+            m_row[kAddress].Set(field, stable);
             if (m_check.IsValidMailChars(field) == 0 || tooLong ||
                 field.size() > kMaxAddressBytes) {
-                m_entry.checkLevel += kGraveFault;
+                m_checkLevel += kGraveFault;
             }
         }
         if (targets.comment) {
-            m_entry.comment = field;
+            m_row[kComment].Set(field, stable);
         }
         if (targets.name2) {
-            m_entry.name2 = field;
+            m_row[kName2].Set(field, stable);
             if (tooLong || field.size() > kMaxNameBytes) {
-                m_entry.checkLevel += kMinorFault;
+                m_checkLevel += kMinorFault;
             }
         }
     }
@@ -159,26 +198,26 @@ public:
         if (m_titles) {
             m_titles = false;  // the first line holds the titles
         } else if (m_hasData) {
-            if (m_entry.name.empty()) {
-                m_entry.checkLevel += kMinorFault;
+            if (m_row[kName].Empty()) {
+                m_checkLevel += kMinorFault;
             }
-            if (m_entry.address.empty()) {
-                m_entry.checkLevel += kGraveFault;
+            if (m_row[kAddress].Empty()) {
+                m_checkLevel += kGraveFault;
             }
-            more = m_sink(CsvRow{m_entry.name, m_entry.address, m_entry.comment, m_entry.name2,
-                                 m_entry.checkLevel});
+            more = m_sink(CsvRow{m_row[kName].View(), m_row[kAddress].View(),
+                                 m_row[kComment].View(), m_row[kName2].View(), m_checkLevel});
         }
-        // Cleared, not replaced: the strings keep their room for the next row.
-        for (std::string* text :
-             {&m_entry.name, &m_entry.address, &m_entry.comment, &m_entry.name2}) {
-            text->clear();
+        for (RowText& text : m_row) {
+            text.Clear();
         }
-        m_entry.checkLevel = 0;
+        m_checkLevel = 0;
         m_hasData = false;
         return more;
     }
 
 private:
+    enum { kName, kAddress, kComment, kName2, kTexts };
+
     Targets TargetsOf(std::int64_t column) const {
         if (m_titles) {
             return {};
@@ -191,16 +230,19 @@ private:
     std::int32_t m_name2Column;
     LineText& m_text;
     const CInputCheck m_check;
+    const bool m_mayHoldWideSpace;
     const CsvRowViewSink& m_sink;
+    std::string_view m_piece;
     bool m_titles = true;
     bool m_hasData = false;
-    AddressEntry m_entry;
+    RowText m_row[kTexts];
+    std::int32_t m_checkLevel = 0;
     std::string m_normalized;
     std::string m_cut;
 };
 
 // Takes the titles of the first line.
-class TitleHandler {
+class TitleHandler : public csv::NoPieceViews {
 public:
     TitleHandler(LineText& text, std::vector<std::string>& titles)
         : m_text(text), m_titles(titles) {}
@@ -259,7 +301,7 @@ bool ReadTitleRecord(const Input& input, const CsvReadOptions& options, Handler&
 }
 
 // Counts the title record's fields, and keeps nothing of them.
-class FieldCounter {
+class FieldCounter : public csv::NoPieceViews {
 public:
     bool Wants(std::int64_t /*column*/, std::size_t& cap, bool& trimLeading) {
         cap = 0;
@@ -316,7 +358,7 @@ std::vector<std::string> ColumnNamesOf(const Input& input, const CsvReadOptions&
 }
 
 // Wants no field: only the records are counted.
-class NoFields {
+class NoFields : public csv::NoPieceViews {
 public:
     bool Wants(std::int64_t /*column*/, std::size_t& /*cap*/, bool& /*trimLeading*/) {
         return false;

@@ -159,11 +159,18 @@ private:
     char m_separator;
 };
 
+// For handlers that keep no view past the field they are given.
+struct NoPieceViews {
+    void PieceStart(std::string_view /*piece*/) {}
+    void PieceEnd() {}
+};
+
 // Cuts the bytes into records (up to LF outside quotes; a lone CR ends no line here, unlike in the
 // book's files) and fields, handing the handler the fields it wants:
 //   bool Wants(std::int64_t column, std::size_t& cap, bool& trimLeading)
 //   void Field(std::int64_t column, FieldBytes& field)
 //   bool LineEnd()  (false stops)
+//   void PieceStart(std::string_view piece), void PieceEnd()  (what a view may look into)
 // A quote that is still open at the end of the file closes at the end of the line it opened on:
 // Finish then names where reading must go on.
 template <typename Handler>
@@ -184,6 +191,7 @@ public:
     bool Feed(std::string_view piece) {
         const char* const bytes = piece.data();
         const std::size_t size = piece.size();
+        m_handler.PieceStart(piece);
         std::size_t pos = 0;  // where the text not yet handed to the field starts
         for (std::size_t block = 0; block < size; block += 64) {
             std::uint64_t mask =
@@ -208,6 +216,7 @@ public:
         if (m_wanted) {
             m_field.Hold();
         }
+        m_handler.PieceEnd();
         m_fed += size;
         return true;
     }
