@@ -67,6 +67,34 @@ TEST_F(CsvTest, RowsComeWithTheirScoresInTheKeysOrder) {
     ExpectRefused(Run({"csv", TempPath("missing.csv"), "--name", "0"}));
 }
 
+TEST_F(CsvTest, TheCharacterSetAndTheSeparatorAreGuessedOrGiven) {
+    // "Name;Mail" and a row, in UTF-16 LE with its mark.
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const char c : QByteArray("Name;Mail\r\nJos\xE9;j@example.com\r\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const QString path = Csv(utf16);
+    const ToolResult guessed = Run({"csv-columns", path, "--catalogue", kCatalogue});
+    ASSERT_EQ(guessed.exitCode, 0) << guessed.err.constData();
+    EXPECT_EQ(guessed.out, "\"Name\"\n\"Mail\"\n");
+    const ToolResult rows = Run({"csv", path, "--name", "0", "--address", "1"});
+    ASSERT_EQ(rows.exitCode, 0) << rows.err.constData();
+    EXPECT_TRUE(rows.out.contains("\"name\":\"Jos\xC3\xA9\",\"address\":\"j@example.com\""))
+        << rows.out.constData();
+    // Given, they are used as they are: with commas the line is one column.
+    const ToolResult commas =
+        Run({"csv-columns", path, "--catalogue", kCatalogue, "--separator", "comma"});
+    ASSERT_EQ(commas.exitCode, 0);
+    EXPECT_EQ(commas.out, "\"Name;Mail\"\n");
+    const ToolResult semicolons = Run({"csv", Csv("N;M\r\nAnn;a@example.com\r\n"), "--name", "0",
+                                       "--address", "1", "--encoding=cp", "--separator=semicolon"});
+    ASSERT_EQ(semicolons.exitCode, 0);
+    EXPECT_TRUE(semicolons.out.contains("\"address\":\"a@example.com\""));
+    ExpectRefused(Run({"csv", path, "--name", "0", "--encoding", "latin1"}));
+    ExpectRefused(Run({"csv-columns", path, "--separator", ","}));
+}
+
 TEST_F(CsvTest, ExportedSidesReadBackWithTheDefaultMapping) {
     const ToolResult mail = Run({"export", Fixture("book1033.dat"), "--side", "mail"});
     ASSERT_EQ(mail.exitCode, 0) << mail.err.constData();
