@@ -1,6 +1,7 @@
 #include "book/CsvFile.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include <QString>
@@ -160,8 +161,9 @@ public:
         if (field.empty()) {
             return;
         }
-        const bool stable = field.data() >= m_piece.data() &&
-                            field.data() + field.size() <= m_piece.data() + m_piece.size();
+        const std::less_equal<const char*> notAfter;
+        const bool stable = notAfter(m_piece.data(), field.data()) &&
+                            notAfter(field.data() + field.size(), m_piece.data() + m_piece.size());
         m_hasData = true;
         if (unconvertible) {
             m_checkLevel += kGraveFault;

@@ -339,8 +339,15 @@ TEST_F(CsvFileTest, MemoryFollowsTheRowsKeptNotTheFile) {
         empty += ",\n";
     }
     const std::string many = File(empty, "many.csv");
+    // The same lines after a quote that never closes: looking for its end keeps nothing either.
+    const std::string unclosed = File("N,M\nAnn,\"open\n" + empty.substr(4), "unclosed.csv");
     empty = std::string();
     EXPECT_TRUE(RunsWithin(kLimit, [&] { return Rows(many, kNameMailComment).empty(); }));
+    EXPECT_TRUE(RunsWithin(kLimit, [&] {
+        const auto rows = Rows(unclosed, kNameMailComment);
+        return rows.size() == 1 && rows[0].address == "open" &&
+               book::CountCsvLines(unclosed) == 4000003;
+    }));
 
     // One line of 96 MB is read in pieces.
     std::string line = "N,M\nAnn,a@example.com,";
