@@ -1,19 +1,17 @@
 #include "book/CsvFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <functional>
 #include <utility>
 
 #include <QString>
 
+#include "book/CsvScanner.h"
+#include "book/CsvStream.h"
 #include "book/FieldReader.h"
 #include "book/UniqueName.h"
 #include "platform/CodePageText.h"
+#include "platform/MultiByte.h"
 #include "platform/ProcessLocale.h"
 #include "platform/TextEncoding.h"
 #include "validate/CInputCheck.h"
@@ -21,300 +19,18 @@
 namespace book {
 namespace {
 
+using csv::CsvScanner;
+using csv::CsvSource;
+using csv::CsvStream;
+using csv::FieldBytes;
+
 constexpr std::size_t kMaxAddressBytes = 64;
 // Progress is told about once per this many bytes.
 constexpr std::uint64_t kProgressStep = 1 << 20;
-constexpr std::size_t kPieceBytes = 64 * 1024;
 // Raw bytes kept of a field before it is converted and cut: a UTF-8 character may take three
 // bytes where the code page takes one, and leading blanks are never kept.
 constexpr std::size_t kRawFieldBytes = 4 * kCsvFieldBytes;
 constexpr std::size_t kRawTitleBytes = 4 * kCsvTitleBytes;
-
-bool IsBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// The bytes of a file or of memory in pieces of at most a buffer's size. Only a regular file
-// opens: a FIFO or a folder named *.csv must not stall or fail the reading halfway.
-class CsvSource {
-public:
-    CsvSource() = default;
-    CsvSource(const CsvSource&) = delete;
-    CsvSource& operator=(const CsvSource&) = delete;
-    ~CsvSource() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-
-    bool Open(const std::string& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) {
-            m_status = {.fault = CsvFault::CannotOpen, .error = errno};
-            return false;
-        }
-        struct stat info {};
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            m_status = {.fault = CsvFault::NotRegularFile,
-                        .error = S_ISDIR(info.st_mode) ? EISDIR : 0};
-            ::close(fd);
-            return false;
-        }
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        m_fd = fd;
-        m_size = static_cast<std::uint64_t>(info.st_size);
-        m_buffer.resize(kPieceBytes);
-        return true;
-    }
-
-    void Use(CsvBytes bytes) {
-        m_memory = bytes.bytes;
-        m_memoryPiece = std::max<std::size_t>(bytes.pieceBytes, 1);
-        m_size = bytes.bytes.size();
-    }
-
-    // The next bytes; false at the end or on a read error, which Status() then tells.
-    bool Next(std::string_view& piece) {
-        if (m_fd < 0) {
-            if (m_done >= m_memory.size()) {
-                return false;
-            }
-            piece = m_memory.substr(static_cast<std::size_t>(m_done), m_memoryPiece);
-            m_done += piece.size();
-            return true;
-        }
-        for (;;) {
-            const ssize_t got = ::read(m_fd, m_buffer.data(), m_buffer.size());
-            if (got > 0) {
-                piece = std::string_view(m_buffer.data(), static_cast<std::size_t>(got));
-                m_done += static_cast<std::uint64_t>(got);
-                return true;
-            }
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got < 0) {
-                m_status = {.fault = CsvFault::ReadFailed, .error = errno};
-            }
-            return false;
-        }
-    }
-
-    // Back to `offset` bytes from the start.
-    bool Seek(std::uint64_t offset) {
-        if (m_fd >= 0 && ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
-            m_status = {.fault = CsvFault::ReadFailed, .error = errno};
-            return false;
-        }
-        m_done = offset;
-        return true;
-    }
-
-    std::uint64_t Done() const { return m_done; }
-    std::uint64_t Size() const { return m_size; }
-    const CsvStatus& Status() const { return m_status; }
-
-private:
-    int m_fd = -1;
-    std::string_view m_memory;
-    std::size_t m_memoryPiece = kPieceBytes;
-    std::vector<char> m_buffer;
-    std::uint64_t m_done = 0;
-    std::uint64_t m_size = 0;
-    CsvStatus m_status;
-};
-
-bool OpenSource(CsvSource& source, const std::string& path) {
-    return source.Open(path);
-}
-bool OpenSource(CsvSource& source, CsvBytes bytes) {
-    source.Use(bytes);
-    return true;
-}
-
-// Reads the whole file once to tell how its bytes are read, and goes back to its first line,
-// past a byte-order mark.
-bool Survey(CsvSource& source, platform::TextEncoding& encoding, bool& byteOrderMark) {
-    platform::TextEncodingSurvey survey(platform::CodePage());
-    std::string_view piece;
-    while (!survey.HasByteOrderMark() && source.Next(piece)) {
-        survey.Feed(piece);
-    }
-    if (!source.Status().Ok()) {
-        return false;
-    }
-    encoding = survey.Decide();
-    byteOrderMark = survey.HasByteOrderMark();
-    return source.Seek(byteOrderMark ? platform::kUtf8ByteOrderMark.size() : 0);
-}
-
-// One field as the reader keeps it: leading blanks dropped when asked, at most `cap` bytes, and
-// whether anything but blanks lay beyond.
-class FieldBytes {
-public:
-    void Start(std::size_t cap, bool trimLeading) {
-        m_kept.clear();
-        m_cap = cap;
-        m_skipping = trimLeading;
-        m_beyond = false;
-        m_lastKept = false;
-    }
-
-    void Append(std::string_view bytes) {
-        if (m_skipping) {
-            std::size_t first = 0;
-            while (first < bytes.size() && IsBlank(bytes[first])) {
-                ++first;
-            }
-            bytes.remove_prefix(first);
-            if (bytes.empty()) {
-                return;
-            }
-            m_skipping = false;
-        }
-        if (bytes.empty()) {
-            return;
-        }
-        const std::size_t room = m_cap - std::min(m_cap, m_kept.size());
-        m_kept.append(bytes.substr(0, room));
-        m_lastKept = bytes.size() <= room;
-        if (!m_lastKept && !m_beyond) {
-            const std::string_view rest = bytes.substr(room);
-            m_beyond = !std::all_of(rest.begin(), rest.end(), IsBlank);
-        }
-    }
-
-    // The line's end: the CR of a CR LF is no part of the field.
-    void EndLine() {
-        if (m_lastKept && !m_kept.empty() && m_kept.back() == '\r') {
-            m_kept.pop_back();
-        }
-    }
-
-    std::string_view Kept() const { return m_kept; }
-    bool Full() const { return m_kept.size() >= m_cap; }
-    bool Beyond() const { return m_beyond; }
-
-private:
-    std::string m_kept;
-    std::size_t m_cap = 0;
-    bool m_skipping = false;
-    bool m_beyond = false;
-    bool m_lastKept = false;
-};
-
-// Cuts the bytes into lines (up to LF; a lone CR ends no line here, unlike in the book's files) and
-// fields, handing the handler the fields it wants:
-//   bool Wants(std::int64_t column, std::size_t& cap, bool& trimLeading)
-//   void Field(std::int64_t column, FieldBytes& field)
-//   bool LineEnd()  (false stops)
-// Past the last column it wants, the rest of a line is only searched for its end.
-template <typename Handler>
-class LineSplitter {
-public:
-    LineSplitter(Handler& handler, std::int64_t lastColumn)
-        : m_handler(handler), m_lastColumn(lastColumn) {
-        BeginField();
-    }
-
-    // A line begins even before its first byte: a byte-order mark was there.
-    void MarkLineStarted() { m_lineStarted = true; }
-
-    // False once the handler stopped.
-    bool Feed(std::string_view piece) {
-        m_comma = nullptr;
-        m_lineEnd = nullptr;
-        m_end = piece.data() + piece.size();
-        while (!piece.empty()) {
-            m_lineStarted = true;
-            if (m_column > m_lastColumn) {
-                const std::size_t end = piece.find('\n');
-                if (end == std::string_view::npos) {
-                    return true;
-                }
-                piece.remove_prefix(end + 1);
-                if (!EndLine(true)) {
-                    return false;
-                }
-                continue;
-            }
-            const std::size_t stop = NextSeparator(piece);
-            if (m_wanted) {
-                m_field.Append(piece.substr(0, stop));
-            }
-            if (stop == piece.size()) {
-                return true;
-            }
-            const char separator = piece[stop];
-            piece.remove_prefix(stop + 1);
-            if (separator == ',') {
-                EndField();
-                ++m_column;
-                BeginField();
-            } else if (!EndLine(true)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // The last line, when it has no line end.
-    bool Finish() { return !m_lineStarted || EndLine(false); }
-
-private:
-    // Where the next comma or line end of the piece is; each is searched once per piece, not once
-    // per field.
-    std::size_t NextSeparator(std::string_view piece) {
-        const auto next = [&piece, this](const char*& at, char separator) {
-            if (at == nullptr || at < piece.data()) {
-                const void* found = std::memchr(piece.data(), separator, piece.size());
-                at = found != nullptr ? static_cast<const char*>(found) : m_end;
-            }
-        };
-        next(m_comma, ',');
-        next(m_lineEnd, '\n');
-        return static_cast<std::size_t>(std::min(m_comma, m_lineEnd) - piece.data());
-    }
-
-    void BeginField() {
-        std::size_t cap = 0;
-        bool trimLeading = false;
-        m_wanted = m_column <= m_lastColumn && m_handler.Wants(m_column, cap, trimLeading);
-        if (m_wanted) {
-            m_field.Start(cap, trimLeading);
-        }
-    }
-
-    void EndField() {
-        if (m_wanted) {
-            m_handler.Field(m_column, m_field);
-        }
-    }
-
-    bool EndLine(bool lineFeed) {
-        if (m_column <= m_lastColumn) {
-            if (lineFeed && m_wanted) {
-                m_field.EndLine();
-            }
-            EndField();
-        }
-        m_column = 0;
-        m_lineStarted = false;
-        const bool more = m_handler.LineEnd();
-        BeginField();
-        return more;
-    }
-
-    Handler& m_handler;
-    std::int64_t m_lastColumn;
-    std::int64_t m_column = 0;
-    bool m_wanted = false;
-    bool m_lineStarted = false;
-    FieldBytes m_field;
-    const char* m_comma = nullptr;
-    const char* m_lineEnd = nullptr;
-    const char* m_end = nullptr;
-};
 
 // UTF-8 text in the code page. A character the code page cannot hold becomes '?', and
 // `unconvertible` is set.
@@ -368,19 +84,56 @@ struct Targets {
     bool Any() const { return name || address || comment || name2; }
 };
 
+// One text of the row being read: a view into the piece of the file while that lasts, else a copy.
+class RowText {
+public:
+    void Set(std::string_view text, bool stable) {
+        if (stable) {
+            m_view = text;
+        } else {
+            m_own.assign(text);
+            m_view = m_own;
+        }
+    }
+    // The piece the view looks into goes away.
+    void Hold() {
+        if (m_view.data() != m_own.data()) {
+            m_own.assign(m_view);
+            m_view = m_own;
+        }
+    }
+    void Clear() { m_view = {}; }
+    std::string_view View() const { return m_view; }
+    bool Empty() const { return m_view.empty(); }
+
+private:
+    std::string_view m_view;
+    std::string m_own;
+};
+
 // Scores each data line into a row and hands on the rows whose chosen columns are not all empty.
 class RowHandler {
 public:
-    RowHandler(const CsvColumns& columns, bool japanese, LineText& text, const CsvRowSink& sink)
+    RowHandler(const CsvColumns& columns, bool japanese, LineText& text, const CsvRowViewSink& sink)
         : m_columns(columns),
           m_name2Column(japanese ? columns.name2Column : -1),
           m_text(text),
           m_check(japanese ? platform::kLanguageJapanese : platform::kLanguageEnglish),
+          // Only the full-width space of a double-byte code page has anything to normalise.
+          m_mayHoldWideSpace(platform::IsDoubleByteCodePage(platform::CodePage())),
           m_sink(sink) {}
 
     std::int64_t LastColumn() const {
         return std::max({m_columns.nameColumn, m_columns.addressColumn, m_columns.commentColumn,
                          m_name2Column});
+    }
+
+    void PieceStart(std::string_view piece) { m_piece = piece; }
+    void PieceEnd() {
+        for (RowText& text : m_row) {
+            text.Hold();
+        }
+        m_piece = {};
     }
 
     bool Wants(std::int64_t column, std::size_t& cap, bool& trimLeading) const {
@@ -393,9 +146,8 @@ public:
         const Targets targets = TargetsOf(column);
         bool unconvertible = false;
         const std::string_view raw = m_text.Field(bytes.Kept(), bytes.Full(), unconvertible);
-        // Only a text with the lead byte of a full-width space has anything to normalise.
         std::string_view field = raw;
-        if (raw.find('\x81') != std::string_view::npos) {
+        if (m_mayHoldWideSpace && raw.find('\x81') != std::string_view::npos) {
             m_normalized = CInputCheck::NormalizeSpaces(raw);
             field = m_normalized;
         }
@@ -409,33 +161,36 @@ public:
         if (field.empty()) {
             return;
         }
+        const std::less_equal<const char*> notAfter;
+        const bool stable = notAfter(m_piece.data(), field.data()) &&
+                            notAfter(field.data() + field.size(), m_piece.data() + m_piece.size());
         m_hasData = true;
         if (unconvertible) {
-            m_entry.checkLevel += kGraveFault;
+            m_checkLevel += kGraveFault;
         }
         if (targets.name) {
-            m_entry.name = field;
+            m_row[kName].Set(field, stable);
             if (m_check.IsValidDisplayName(field) == 0) {
-                m_entry.checkLevel += kGraveFault;
+                m_checkLevel += kGraveFault;
             }
             if (tooLong || field.size() > kMaxNameBytes) {
-                m_entry.checkLevel += kMinorFault;
+                m_checkLevel += kMinorFault;
             }
         }
         if (targets.address) {
-            m_entry.address = field;
+            m_row[kAddress].Set(field, stable);
             if (m_check.IsValidMailChars(field) == 0 || tooLong ||
                 field.size() > kMaxAddressBytes) {
-                m_entry.checkLevel += kGraveFault;
+                m_checkLevel += kGraveFault;
             }
         }
         if (targets.comment) {
-            m_entry.comment = field;
+            m_row[kComment].Set(field, stable);
         }
         if (targets.name2) {
-            m_entry.name2 = field;
+            m_row[kName2].Set(field, stable);
             if (tooLong || field.size() > kMaxNameBytes) {
-                m_entry.checkLevel += kMinorFault;
+                m_checkLevel += kMinorFault;
             }
         }
     }
@@ -445,20 +200,26 @@ public:
         if (m_titles) {
             m_titles = false;  // the first line holds the titles
         } else if (m_hasData) {
-            if (m_entry.name.empty()) {
-                m_entry.checkLevel += kMinorFault;
+            if (m_row[kName].Empty()) {
+                m_checkLevel += kMinorFault;
             }
-            if (m_entry.address.empty()) {
-                m_entry.checkLevel += kGraveFault;
+            if (m_row[kAddress].Empty()) {
+                m_checkLevel += kGraveFault;
             }
-            more = m_sink(m_entry);
+            more = m_sink(CsvRow{m_row[kName].View(), m_row[kAddress].View(),
+                                 m_row[kComment].View(), m_row[kName2].View(), m_checkLevel});
         }
-        m_entry = AddressEntry{};
+        for (RowText& text : m_row) {
+            text.Clear();
+        }
+        m_checkLevel = 0;
         m_hasData = false;
         return more;
     }
 
 private:
+    enum { kName, kAddress, kComment, kName2, kTexts };
+
     Targets TargetsOf(std::int64_t column) const {
         if (m_titles) {
             return {};
@@ -471,19 +232,22 @@ private:
     std::int32_t m_name2Column;
     LineText& m_text;
     const CInputCheck m_check;
-    const CsvRowSink& m_sink;
+    const bool m_mayHoldWideSpace;
+    const CsvRowViewSink& m_sink;
+    std::string_view m_piece;
     bool m_titles = true;
     bool m_hasData = false;
-    AddressEntry m_entry;
+    RowText m_row[kTexts];
+    std::int32_t m_checkLevel = 0;
     std::string m_normalized;
     std::string m_cut;
 };
 
 // Takes the titles of the first line.
-class TitleHandler {
+class TitleHandler : public csv::NoPieceViews {
 public:
-    TitleHandler(LineText& text, std::string_view unnamedLabel, std::vector<std::string>& names)
-        : m_text(text), m_unnamedLabel(unnamedLabel), m_names(names) {}
+    TitleHandler(LineText& text, std::vector<std::string>& titles)
+        : m_text(text), m_titles(titles) {}
 
     bool Wants(std::int64_t /*column*/, std::size_t& cap, bool& trimLeading) const {
         cap = kRawTitleBytes;
@@ -494,175 +258,364 @@ public:
     void Field(std::int64_t /*column*/, FieldBytes& bytes) {
         bool unconvertible = false;
         const std::string_view title = m_text.Field(bytes.Kept(), bytes.Full(), unconvertible);
-        if (title.empty()) {
-            m_names.push_back("(" + std::string(m_unnamedLabel) + " " +
-                              std::to_string(m_names.size()) + ")");
-        } else {
-            m_names.push_back("\"" + CutToBytes(title, kCsvTitleBytes, platform::CodePage()) +
-                              "\"");
-        }
+        m_titles.push_back(CutToBytes(title, kCsvTitleBytes, platform::CodePage()));
     }
 
     bool LineEnd() { return false; }
 
 private:
     LineText& m_text;
-    std::string_view m_unnamedLabel;
-    std::vector<std::string>& m_names;
+    std::vector<std::string>& m_titles;
+};
+
+// Feeds the whole file to the scanner, and goes back where a quote that never closed ended its
+// record. `piece` is told after each piece; false from it stops, as from the handler.
+template <typename Handler, typename AfterPiece>
+void Scan(CsvStream& stream, CsvScanner<Handler>& scanner, AfterPiece afterPiece) {
+    if (stream.ByteOrderMark()) {
+        scanner.MarkLineStarted();
+    }
+    for (;;) {
+        std::string_view piece;
+        bool more = true;
+        while (more && stream.Next(piece)) {
+            more = scanner.Feed(piece) && afterPiece();
+        }
+        std::uint64_t resumeAt = 0;
+        if (!more || !stream.Status().Ok() || !scanner.Finish(resumeAt) ||
+            !stream.Rewind(resumeAt)) {
+            return;
+        }
+    }
+}
+
+// Reads the title record with `handler`.
+template <typename Input, typename Handler>
+bool ReadTitleRecord(const Input& input, const CsvReadOptions& options, Handler& handler,
+                     CsvStatus& status) {
+    CsvStream stream;
+    if (stream.Open(input, options.encoding)) {
+        CsvScanner<Handler> scanner(handler, kMaxCsvColumns - 1, SeparatorChar(options.separator));
+        Scan(stream, scanner, [] { return true; });
+    }
+    status = stream.Status();
+    return status.Ok();
+}
+
+// Counts the title record's fields, and keeps nothing of them.
+class FieldCounter : public csv::NoPieceViews {
+public:
+    bool Wants(std::int64_t /*column*/, std::size_t& cap, bool& trimLeading) {
+        cap = 0;
+        trimLeading = false;
+        m_fields += m_done ? 0 : 1;
+        return false;
+    }
+    void Field(std::int64_t /*column*/, FieldBytes& /*bytes*/) {}
+    bool LineEnd() {
+        m_done = true;
+        return false;
+    }
+    int Fields() const { return m_done ? std::min(m_fields, kMaxCsvColumns) : 0; }
+
+private:
+    int m_fields = 0;
+    bool m_done = false;
 };
 
 template <typename Input>
-int CountColumnsOf(const Input& input) {
-    CsvSource source;
-    if (!OpenSource(source, input)) {
-        return 0;
-    }
-    std::string_view piece;
-    std::int64_t commas = 0;
-    bool any = false;
-    while (source.Next(piece)) {
-        any = true;
-        const std::size_t end = piece.find('\n');
-        commas += std::count(
-            piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(std::min(end, piece.size())),
-            ',');
-        if (end != std::string_view::npos || commas >= kMaxCsvColumns) {
-            break;
-        }
-    }
-    return any ? static_cast<int>(std::min<std::int64_t>(commas + 1, kMaxCsvColumns)) : 0;
+int CountColumnsOf(const Input& input, const CsvReadOptions& options) {
+    FieldCounter counter;
+    CsvStatus status;
+    ReadTitleRecord(input, options, counter, status);
+    return counter.Fields();
 }
 
 template <typename Input>
-std::vector<std::string> ColumnNamesOf(const Input& input, std::string_view unnamedLabel,
-                                       CsvStatus* status) {
-    CsvSource source;
-    std::vector<std::string> names;
-    platform::TextEncoding encoding = platform::TextEncoding::CodePage;
-    bool byteOrderMark = false;
-    if (OpenSource(source, input) && Survey(source, encoding, byteOrderMark)) {
-        LineText text(encoding, platform::CodePage());
-        TitleHandler handler(text, unnamedLabel, names);
-        LineSplitter<TitleHandler> splitter(handler, kMaxCsvColumns - 1);
-        if (byteOrderMark) {
-            splitter.MarkLineStarted();
-        }
-        std::string_view piece;
-        bool more = true;
-        while (more && source.Next(piece)) {
-            more = splitter.Feed(piece);
-        }
-        if (more && source.Status().Ok()) {
-            splitter.Finish();
-        }
-    }
-    if (!source.Status().Ok()) {
-        names.clear();
+std::vector<std::string> TitlesOf(const Input& input, const CsvReadOptions& options,
+                                  CsvStatus* status) {
+    std::vector<std::string> titles;
+    CsvStatus read;
+    LineText text(options.encoding == CsvEncoding::CodePage ? platform::TextEncoding::CodePage
+                                                            : platform::TextEncoding::Utf8,
+                  platform::CodePage());
+    TitleHandler handler(text, titles);
+    if (!ReadTitleRecord(input, options, handler, read)) {
+        titles.clear();
     }
     if (status != nullptr) {
-        *status = source.Status();
+        *status = read;
+    }
+    return titles;
+}
+
+template <typename Input>
+std::vector<std::string> ColumnNamesOf(const Input& input, const CsvReadOptions& options,
+                                       std::string_view unnamedLabel, CsvStatus* status) {
+    std::vector<std::string> names = TitlesOf(input, options, status);
+    for (std::size_t column = 0; column < names.size(); ++column) {
+        names[column] = CsvColumnTitle(names[column], column, unnamedLabel);
     }
     return names;
 }
 
+// Wants no field: only the records are counted.
+class NoFields : public csv::NoPieceViews {
+public:
+    bool Wants(std::int64_t /*column*/, std::size_t& /*cap*/, bool& /*trimLeading*/) {
+        return false;
+    }
+    void Field(std::int64_t /*column*/, FieldBytes& /*bytes*/) {}
+    bool LineEnd() { return true; }
+};
+
 template <typename Input>
-int CountLinesOf(const Input& input) {
-    CsvSource source;
-    if (!OpenSource(source, input)) {
+int CountLinesOf(const Input& input, const CsvReadOptions& options) {
+    CsvStream stream;
+    if (!stream.Open(input, options.encoding)) {
         return 0;
     }
-    std::uint64_t lines = 0;
-    char lastByte = '\n';
-    std::string_view piece;
-    while (source.Next(piece)) {
-        lines += static_cast<std::uint64_t>(std::count(piece.begin(), piece.end(), '\n'));
-        lastByte = piece.back();
-    }
-    if (lastByte != '\n') {
-        ++lines;  // a last line without a line end
-    }
-    return static_cast<int>(std::min<std::uint64_t>(lines, 0x7FFFFFFE)) + 1;
+    NoFields none;
+    CsvScanner<NoFields> scanner(none, -1, SeparatorChar(options.separator));
+    Scan(stream, scanner, [] { return true; });
+    return static_cast<int>(std::min<std::uint64_t>(scanner.Records(), 0x7FFFFFFE)) + 1;
 }
 
 template <typename Input>
-CsvStatus RowsOf(const Input& input, const CsvColumns& columns, Edition edition,
-                 const CsvRowSink& sink, const CsvProgress& progress) {
-    CsvSource source;
-    platform::TextEncoding encoding = platform::TextEncoding::CodePage;
-    bool byteOrderMark = false;
-    if (!OpenSource(source, input) || !Survey(source, encoding, byteOrderMark)) {
-        return source.Status();
+CsvStatus RowsOf(const Input& input, const CsvReadOptions& options, const CsvColumns& columns,
+                 Edition edition, const CsvRowViewSink& sink, const CsvProgress& progress) {
+    CsvStream stream;
+    if (!stream.Open(input, options.encoding)) {
+        return stream.Status();
     }
-    LineText text(encoding, platform::CodePage());
+    LineText text(stream.Utf8() ? platform::TextEncoding::Utf8 : platform::TextEncoding::CodePage,
+                  platform::CodePage());
     RowHandler handler(columns, edition == Edition::Japanese, text, sink);
-    LineSplitter<RowHandler> splitter(handler, handler.LastColumn());
-    if (byteOrderMark) {
-        splitter.MarkLineStarted();
-    }
+    CsvScanner<RowHandler> scanner(handler, handler.LastColumn(), SeparatorChar(options.separator));
     CsvStatus status;
     std::uint64_t nextReport = kProgressStep;
-    std::string_view piece;
-    bool more = true;
-    while (more && source.Next(piece)) {
-        more = splitter.Feed(piece);
-        if (more && progress && source.Done() >= nextReport) {
-            nextReport = source.Done() + kProgressStep;
-            if (!progress(source.Done(), source.Size())) {
+    Scan(stream, scanner, [&] {
+        if (progress && stream.Done() >= nextReport) {
+            nextReport = stream.Done() + kProgressStep;
+            if (!progress(stream.Done(), stream.Size())) {
                 status.cancelled = true;
-                more = false;
+                return false;
             }
         }
+        return true;
+    });
+    return stream.Status().Ok() ? status : stream.Status();
+}
+
+CsvRowViewSink EntrySink(const CsvRowSink& sink) {
+    return [&sink](const CsvRow& row) {
+        AddressEntry entry = row.ToEntry();
+        return sink(entry);
+    };
+}
+
+template <typename Input>
+CsvEncoding EncodingOf(const Input& input, CsvStatus& status) {
+    CsvSource source;
+    const CsvEncoding encoding =
+        source.Open(input) ? csv::SurveyEncoding(source) : CsvEncoding::CodePage;
+    status = source.Status();
+    return status.Ok() ? encoding : CsvEncoding::CodePage;
+}
+
+template <typename Input>
+CsvSeparator SeparatorOf(const Input& input, CsvEncoding encoding, CsvStatus& status) {
+    CsvSeparator best = CsvSeparator::Comma;
+    int most = 0;
+    for (const CsvSeparator separator :
+         {CsvSeparator::Comma, CsvSeparator::Semicolon, CsvSeparator::Tab}) {
+        FieldCounter counter;
+        if (!ReadTitleRecord(input, {encoding, separator}, counter, status)) {
+            return CsvSeparator::Comma;
+        }
+        if (counter.Fields() > most) {
+            most = counter.Fields();
+            best = separator;
+        }
     }
-    if (!source.Status().Ok()) {
-        return source.Status();
+    return best;
+}
+
+template <typename Input>
+CsvReadOptions OptionsOf(const Input& input, CsvStatus& status) {
+    CsvReadOptions options;
+    options.encoding = EncodingOf(input, status);
+    if (status.Ok()) {
+        options.separator = SeparatorOf(input, options.encoding, status);
     }
-    if (more) {
-        splitter.Finish();
+    return status.Ok() ? options : CsvReadOptions{};
+}
+
+template <typename Input>
+std::vector<AddressEntry> PreviewOf(const Input& input, const CsvReadOptions& options,
+                                    const CsvColumns& columns, Edition edition, CsvStatus* status,
+                                    std::size_t count) {
+    std::vector<AddressEntry> rows;
+    CsvStatus read;
+    if (count > 0) {
+        read = RowsOf(input, options, columns, edition,
+                      [&rows, count](const CsvRow& row) {
+                          rows.push_back(row.ToEntry());
+                          return rows.size() < count;
+                      },
+                      {});
     }
-    return status;
+    if (status != nullptr) {
+        *status = read;
+    }
+    return rows;
 }
 
 }  // namespace
 
+AddressEntry CsvRow::ToEntry() const {
+    AddressEntry entry;
+    entry.name = name;
+    entry.address = address;
+    entry.comment = comment;
+    entry.name2 = name2;
+    entry.checkLevel = checkLevel;
+    return entry;
+}
+
+CsvReadOptions GuessCsvReadOptions(const std::string& path, CsvStatus* status) {
+    CsvStatus read;
+    const CsvReadOptions options = OptionsOf(path, read);
+    if (status != nullptr) {
+        *status = read;
+    }
+    return options;
+}
+CsvReadOptions GuessCsvReadOptions(CsvBytes bytes) {
+    CsvStatus read;
+    return OptionsOf(bytes, read);
+}
+
+CsvEncoding GuessCsvEncoding(const std::string& path, CsvStatus* status) {
+    CsvStatus read;
+    const CsvEncoding encoding = EncodingOf(path, read);
+    if (status != nullptr) {
+        *status = read;
+    }
+    return read.Ok() ? encoding : CsvEncoding::CodePage;
+}
+
+CsvSeparator GuessCsvSeparator(const std::string& path, CsvEncoding encoding, CsvStatus* status) {
+    CsvStatus read;
+    const CsvSeparator separator = SeparatorOf(path, encoding, read);
+    if (status != nullptr) {
+        *status = read;
+    }
+    return separator;
+}
+
+int CountCsvColumns(const std::string& path, const CsvReadOptions& options) {
+    return CountColumnsOf(path, options);
+}
+int CountCsvColumns(CsvBytes bytes, const CsvReadOptions& options) {
+    return CountColumnsOf(bytes, options);
+}
 int CountCsvColumns(const std::string& path) {
-    return CountColumnsOf(path);
+    return CountColumnsOf(path, GuessCsvReadOptions(path));
 }
 int CountCsvColumns(CsvBytes bytes) {
-    return CountColumnsOf(bytes);
+    return CountColumnsOf(bytes, GuessCsvReadOptions(bytes));
 }
 
+std::vector<std::string> ReadCsvTitles(const std::string& path, const CsvReadOptions& options,
+                                       CsvStatus* status) {
+    return TitlesOf(path, options, status);
+}
+std::vector<std::string> ReadCsvTitles(CsvBytes bytes, const CsvReadOptions& options) {
+    return TitlesOf(bytes, options, nullptr);
+}
+
+std::string CsvColumnTitle(std::string_view title, std::size_t column,
+                           std::string_view unnamedLabel) {
+    if (title.empty()) {
+        return "(" + std::string(unnamedLabel) + " " + std::to_string(column) + ")";
+    }
+    return "\"" + CutToBytes(title, kCsvTitleBytes, platform::CodePage()) + "\"";
+}
+
+std::vector<std::string> ReadCsvColumnNames(const std::string& path, const CsvReadOptions& options,
+                                            std::string_view unnamedLabel, CsvStatus* status) {
+    return ColumnNamesOf(path, options, unnamedLabel, status);
+}
+std::vector<std::string> ReadCsvColumnNames(CsvBytes bytes, const CsvReadOptions& options,
+                                            std::string_view unnamedLabel) {
+    return ColumnNamesOf(bytes, options, unnamedLabel, nullptr);
+}
 std::vector<std::string> ReadCsvColumnNames(const std::string& path, std::string_view unnamedLabel,
                                             CsvStatus* status) {
-    return ColumnNamesOf(path, unnamedLabel, status);
+    CsvStatus read;
+    const CsvReadOptions options = GuessCsvReadOptions(path, &read);
+    if (!read.Ok()) {
+        if (status != nullptr) {
+            *status = read;
+        }
+        return {};
+    }
+    return ColumnNamesOf(path, options, unnamedLabel, status);
 }
 std::vector<std::string> ReadCsvColumnNames(CsvBytes bytes, std::string_view unnamedLabel) {
-    return ColumnNamesOf(bytes, unnamedLabel, nullptr);
+    return ColumnNamesOf(bytes, GuessCsvReadOptions(bytes), unnamedLabel, nullptr);
 }
 
+int CountCsvLines(const std::string& path, const CsvReadOptions& options) {
+    return CountLinesOf(path, options);
+}
+int CountCsvLines(CsvBytes bytes, const CsvReadOptions& options) {
+    return CountLinesOf(bytes, options);
+}
 int CountCsvLines(const std::string& path) {
-    return CountLinesOf(path);
+    return CountLinesOf(path, GuessCsvReadOptions(path));
 }
 int CountCsvLines(CsvBytes bytes) {
-    return CountLinesOf(bytes);
+    return CountLinesOf(bytes, GuessCsvReadOptions(bytes));
 }
 
+CsvStatus ReadCsvRows(const std::string& path, const CsvReadOptions& options,
+                      const CsvColumns& columns, Edition edition, const CsvRowViewSink& sink,
+                      const CsvProgress& progress) {
+    return RowsOf(path, options, columns, edition, sink, progress);
+}
+CsvStatus ReadCsvRows(CsvBytes bytes, const CsvReadOptions& options, const CsvColumns& columns,
+                      Edition edition, const CsvRowViewSink& sink) {
+    return RowsOf(bytes, options, columns, edition, sink, {});
+}
+CsvStatus ReadCsvRows(const std::string& path, const CsvReadOptions& options,
+                      const CsvColumns& columns, Edition edition, const CsvRowSink& sink,
+                      const CsvProgress& progress) {
+    return RowsOf(path, options, columns, edition, EntrySink(sink), progress);
+}
 CsvStatus ReadCsvRows(const std::string& path, const CsvColumns& columns, Edition edition,
                       const CsvRowSink& sink, const CsvProgress& progress) {
-    return RowsOf(path, columns, edition, sink, progress);
+    CsvStatus status;
+    const CsvReadOptions options = GuessCsvReadOptions(path, &status);
+    if (!status.Ok()) {
+        return status;
+    }
+    return RowsOf(path, options, columns, edition, EntrySink(sink), progress);
 }
 CsvStatus ReadCsvRows(CsvBytes bytes, const CsvColumns& columns, Edition edition,
                       const CsvRowSink& sink) {
-    return RowsOf(bytes, columns, edition, sink, {});
+    return RowsOf(bytes, GuessCsvReadOptions(bytes), columns, edition, EntrySink(sink), {});
 }
 
-std::vector<AddressEntry> ReadCsvRows(const std::string& path, const CsvColumns& columns,
-                                      Edition edition, const CsvProgress& progress,
-                                      bool* cancelled) {
+std::vector<AddressEntry> ReadCsvRows(const std::string& path, const CsvReadOptions& options,
+                                      const CsvColumns& columns, Edition edition,
+                                      const CsvProgress& progress, bool* cancelled) {
     std::vector<AddressEntry> rows;
     const CsvStatus status = ReadCsvRows(
-        path, columns, edition,
-        [&rows](AddressEntry& row) {
-            rows.push_back(std::move(row));
+        path, options, columns, edition,
+        [&rows](const CsvRow& row) {
+            rows.push_back(row.ToEntry());
             return true;
         },
         progress);
@@ -670,6 +623,22 @@ std::vector<AddressEntry> ReadCsvRows(const std::string& path, const CsvColumns&
         *cancelled = status.cancelled;
     }
     return rows;
+}
+std::vector<AddressEntry> ReadCsvRows(const std::string& path, const CsvColumns& columns,
+                                      Edition edition, const CsvProgress& progress,
+                                      bool* cancelled) {
+    return ReadCsvRows(path, GuessCsvReadOptions(path), columns, edition, progress, cancelled);
+}
+
+std::vector<AddressEntry> ReadCsvPreview(const std::string& path, const CsvReadOptions& options,
+                                         const CsvColumns& columns, Edition edition,
+                                         CsvStatus* status, std::size_t count) {
+    return PreviewOf(path, options, columns, edition, status, count);
+}
+std::vector<AddressEntry> ReadCsvPreview(CsvBytes bytes, const CsvReadOptions& options,
+                                         const CsvColumns& columns, Edition edition,
+                                         std::size_t count) {
+    return PreviewOf(bytes, options, columns, edition, nullptr, count);
 }
 
 }  // namespace book
