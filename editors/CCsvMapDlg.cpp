@@ -62,6 +62,9 @@ void CCsvMapDlg::BuildLayout() {
         auto* combo = new QComboBox(this);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        // The default inline completion takes the first Enter to accept the selected text, so
+        // that Enter would reach OK only the second time; the list offers every title anyway.
+        combo->setCompleter(nullptr);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(kComboMinimumCharacters);
         RegisterControl(row[1], combo);

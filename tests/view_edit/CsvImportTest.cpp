@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "ViewTestSupport.h"
 #include "app/CMainFrame.h"
@@ -196,6 +197,28 @@ TEST_F(CsvImportTest, TheMappingOffersTheTitlesWithItsDefaults) {
         EXPECT_EQ(commentEntries, entries.empty() ? 0 : static_cast<int>(entries.size()) + 1);
         EXPECT_EQ(nameBox, c.nameBox);
     }
+}
+
+TEST_F(CsvImportTest, TheFirstEnterInTheMappingPressesOk) {
+    Start(Book({}));
+    bool confirmed = false;
+    QString nameText;
+    Import(Csv("Name,Mail\nAnn,ann@example.com\n"), [&](CCsvMapDlg& mapping) {
+        mapping.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mapping));
+        // Opened as the operator meets it: the focus in the first choice, its text selected.
+        QWidget* focused = mapping.focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            confirmed = true;
+            framework::PressOk(confirm);
+        });
+        QTest::keyClick(focused, Qt::Key_Return);
+        nameText = mapping.Combo(CCsvMapDlg::kNameCombo)->currentText();
+        framework::PressCancel(mapping);
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(nameText, QStringLiteral("\"Name\""));
 }
 
 TEST_F(CsvImportTest, AddsTheCleanLinesAndApplyWritesThem) {
