@@ -1,26 +1,31 @@
 #include "editors/CImportConfirmDlg.h"
 
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
-#include <QProgressDialog>
+#include <QElapsedTimer>
 #include <QPushButton>
-#include "framework/CodePageLineEdit.h"
 
-#include <new>
+#include <algorithm>
+#include <deque>
+#include <mutex>
+#include <numeric>
 #include <vector>
+
+#include "framework/CodePageLineEdit.h"
 
 #include "book/UniqueName.h"
 #include "editors/CMailAddressDlg.h"
 #include "editors/EditorSupport.h"
 #include "editors/ImportLineDelegate.h"
+#include "editors/ImportProgress.h"
 #include "editors/ImportTarget.h"
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
+#include "platform/CodePageText.h"
 #include "platform/LanguageResources.h"
 #include "platform/SortCollation.h"
 #include "ui/ColumnTitle.h"
@@ -29,16 +34,30 @@
 #include "ui/RowTexts.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
+#include "validate/CInputCheck.h"
 
 namespace {
 
 constexpr int kMaxEntries = book::kMaxEntriesPerSide;
-constexpr int kMapDialogId = 145;
 constexpr int kListWidth = 600;
 constexpr int kListHeight = 260;
-// Reading shows its progress once it has taken this long.
-constexpr int kProgressDelayMs = 400;
-constexpr int kProgressSteps = 1000;
+
+// Rows read are handed to the list in blocks of this many.
+constexpr std::size_t kBlockRows = 4096;
+// The notice after Add names this many changed names, then counts the rest.
+constexpr std::size_t kNamesListed = 10;
+constexpr std::size_t kMaxAddressBytes = 64;
+
+// Add changed a name: the notice after it says from what to what.
+void NoteChangedName(std::vector<QString>& changes, const ui::UiContext& context,
+                     const std::string& read, const std::string& added) {
+    if (read != added) {
+        changes.push_back(context.FormatMessageText(
+            ui::message::kCsvNameChange,
+            QStringList{platform::DecodeForDisplay(read, context.codePage),
+                        platform::DecodeForDisplay(added, context.codePage)}));
+    }
+}
 
 }  // namespace
 
@@ -63,7 +82,10 @@ void CImportConfirmDlg::BuildLayout() {
     m_list->setMinimumSize(kListWidth, kListHeight);
     m_list->resize(kListWidth, kListHeight);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(m_list, 0, 0, 1, 2);
+    QLabel* summary = AddLabel(kSummaryLabel);
+    summary->setWordWrap(true);
+    grid->addWidget(summary, 0, 0, 1, 2);
+    grid->addWidget(m_list, 1, 0, 1, 2);
 
     auto* count = new QHBoxLayout;
     count->addWidget(AddLabel(kSelectedLabel));
@@ -73,7 +95,7 @@ void CImportConfirmDlg::BuildLayout() {
     field->setMaximumWidth(80);
     count->addWidget(field);
     count->addStretch(1);
-    grid->addLayout(count, 1, 0, 1, 2);
+    grid->addLayout(count, 2, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
     QPushButton* add = AddButton(kAddButton);
@@ -86,8 +108,8 @@ void CImportConfirmDlg::BuildLayout() {
     buttons->addWidget(edit);
     buttons->addStretch(1);
     buttons->addWidget(AddOkCancelButtons());
-    grid->addLayout(buttons, 2, 0, 1, 2);
-    grid->setRowStretch(0, 1);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->setRowStretch(1, 1);
 
     m_list->SetFullRowSelect(true);
     m_list->SetOnSelectionChanged([this] { ShowSelectedCount(); });
@@ -113,6 +135,7 @@ bool CImportConfirmDlg::OnInitDialog() {
     m_nextRowKey = 0;
 
     m_delegate = new ImportLineDelegate(m_textColor, m_backColor, m_list);
+    m_delegate->SetToolTips([this](int row) { return LineToolTip(row); });
     m_list->setItemDelegate(m_delegate);
     SetDlgItemInt(kSelectedField, 0);
 
@@ -156,56 +179,90 @@ std::uint32_t CImportConfirmDlg::NextKey() {
 }
 
 bool CImportConfirmDlg::LoadLines() {
-    // A large file takes a while: its progress shows, and Cancel goes back to the mapping.
-    QProgressDialog progress(this);
-    progress.setWindowTitle(windowTitle());
-    progress.setLabelText(QFileInfo(QString::fromLocal8Bit(m_csvPath)).fileName());
-    if (m_context.resources != nullptr) {
-        progress.setCancelButtonText(m_context.resources->ControlText(kMapDialogId, 2));
-    }
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(kProgressDelayMs);
-    progress.setRange(0, kProgressSteps);
-    progress.setAutoReset(false);
+    // A large file takes a while: the reading runs on a worker thread and hands its rows over in
+    // blocks, so the window answers throughout; Cancel goes back to the mapping.
+    ImportProgress progress(m_context, this);
+    progress.SetStage(ui::message::kCsvReadingProgress);
     const bool japanese = m_context.IsJapaneseEdition();
+    const book::Edition edition = book::EditionOf(m_context.languageId);
+    const int columns = m_list->GetColumnCount();
     m_nextRowKey = 0;
     book::CsvStatus status;
-    bool outOfMemory = false;
-    // The rows go straight into the list, which holds the only copy of them.
-    try {
+    std::mutex mutex;
+    std::deque<std::vector<framework::ListRow>> blocks;
+    const auto work = [&] {
+        std::vector<framework::ListRow> block;
+        std::uint64_t rows = 0;
+        const auto handOver = [&] {
+            const std::lock_guard lock(mutex);
+            blocks.push_back(std::move(block));
+            block = {};
+        };
         status = book::ReadCsvRows(
-            m_csvPath, m_columns, book::EditionOf(m_context.languageId),
-            [this, japanese](book::AddressEntry& entry) {
-                const int row = m_list->InsertItem(m_list->GetItemCount(), MarkOf(entry.checkLevel),
-                                                   -1, NextKey());
-                m_list->SetItemText(row, 1, entry.name);
+            m_csvPath, m_columns, edition,
+            [&](book::AddressEntry& entry) {
+                framework::ListRow& line = block.emplace_back();
+                line.texts.resize(static_cast<std::size_t>(columns));
+                line.texts[0] = MarkOf(entry.checkLevel);
+                line.texts[1] = std::move(entry.name);
                 if (japanese) {
-                    m_list->SetItemText(row, 2, entry.name2);
+                    line.texts[2] = std::move(entry.name2);
                 }
-                m_list->SetItemText(row, AddressColumn(), entry.address);
-                m_list->SetItemText(row, CommentColumn(), entry.comment);
-                return true;
+                line.texts[static_cast<std::size_t>(AddressColumn())] = std::move(entry.address);
+                line.texts[static_cast<std::size_t>(CommentColumn())] = std::move(entry.comment);
+                line.iconIndex = -1;
+                line.key = NextKey();
+                progress.SetCount(++rows);
+                if (block.size() == kBlockRows) {
+                    handOver();
+                }
+                return !progress.Cancelled();
             },
             [&progress](std::uint64_t done, std::uint64_t total) {
-                progress.setValue(total == 0 ? 0 : static_cast<int>(done * kProgressSteps / total));
-                return !progress.wasCanceled();
+                progress.SetShare(done, total);
+                return !progress.Cancelled();
             });
-    } catch (const std::bad_alloc&) {
-        // More rows than memory: the book is untouched, and the operator is told.
-        outOfMemory = true;
+        handOver();
+    };
+    // The list is the only copy of the rows: each block moves into it.
+    const auto fill = [&] {
+        QElapsedTimer slice;
+        slice.start();
+        while (slice.elapsed() < ImportProgress::kSliceMs) {
+            std::vector<framework::ListRow> block;
+            {
+                const std::lock_guard lock(mutex);
+                if (blocks.empty()) {
+                    return true;
+                }
+                block = std::move(blocks.front());
+                blocks.pop_front();
+            }
+            m_list->InsertItems(m_list->GetItemCount(), std::move(block));
+        }
+        return false;
+    };
+    ImportProgress::Outcome outcome = progress.Run(work, fill);
+    if (outcome == ImportProgress::Outcome::Done && status.Ok() && !status.cancelled) {
+        outcome = SortLines(progress) ? ImportProgress::Outcome::Done
+                                      : ImportProgress::Outcome::Cancelled;
     }
-    progress.close();
-    if (outOfMemory || !status.Ok()) {
+    if (outcome == ImportProgress::Outcome::Done && status.Ok() && !status.cancelled &&
+        !CountLines(progress)) {
+        outcome = ImportProgress::Outcome::Cancelled;
+    }
+    if (outcome == ImportProgress::Outcome::Failed || !status.Ok()) {
+        // More rows than memory, or a file that gave out: the book is untouched, and the
+        // operator is told.
         m_list->DeleteAllItems();
         ui::ShowAppMessage(m_context, ui::message::kFileNotValid, ui::MessageKind::Error,
                            framework::MB_OK, this);
         return false;
     }
-    if (status.cancelled) {
+    if (outcome == ImportProgress::Outcome::Cancelled || status.cancelled) {
         m_list->DeleteAllItems();
         return false;
     }
-    Resort();
     return true;
 }
 
@@ -225,24 +282,194 @@ void CImportConfirmDlg::Resort() {
 }
 
 void CImportConfirmDlg::SortLines() {
-    // One collation key per line, not two decodings per comparison.
+    ImportProgress progress(m_context, this);
+    SortLines(progress);
+}
+
+bool CImportConfirmDlg::SortLines(ImportProgress& progress) {
     const int count = m_list->GetItemCount();
-    platform::CollationKeys keys(m_context.sortLocale, m_context.codePage);
-    keys.Reserve(static_cast<std::size_t>(count));
-    for (int row = 0; row < count; ++row) {
-        keys.Add(m_list->GetItemText(row, m_sortColumn));
+    if (count < 2) {
+        return true;
     }
+    progress.SetStage(ui::message::kCsvSortingProgress);
+    progress.SetCount(static_cast<std::uint64_t>(count));
+    // The worker reads the list while the progress keeps the operator from changing it: one
+    // collation key per line, then a stable order of the lines' places.
+    const int column = m_sortColumn;
     const bool descending = m_sortDescending != 0;
-    m_list->SortItems([this, &keys, descending](std::uint32_t key1, std::uint32_t key2) {
-        const int row1 = m_list->FindItemByKey(key1);
-        const int row2 = m_list->FindItemByKey(key2);
-        if (row1 < 0 || row2 < 0) {
-            return 0;
+    std::vector<std::uint32_t> order;
+    const ImportProgress::Outcome outcome = progress.Run([&] {
+        platform::CollationKeys keys(m_context.sortLocale, m_context.codePage);
+        keys.Reserve(static_cast<std::size_t>(count));
+        for (int row = 0; row < count; ++row) {
+            keys.Add(m_list->GetItemText(row, column));
         }
-        const int sign =
-            keys.Compare(static_cast<std::size_t>(row1), static_cast<std::size_t>(row2));
-        return descending ? -sign : sign;
+        order.resize(static_cast<std::size_t>(count));
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(),
+                         [&keys, descending](std::uint32_t a, std::uint32_t b) {
+                             const int sign = keys.Compare(a, b);
+                             return descending ? sign > 0 : sign < 0;
+                         });
     });
+    if (outcome != ImportProgress::Outcome::Done) {
+        return false;
+    }
+    m_list->ReorderItems(order);
+    return true;
+}
+
+CImportConfirmDlg::AddedNames CImportConfirmDlg::NamesAsAdded(int row) const {
+    // The same cuts and suffixes as Add, asked of the list as it is now.
+    const std::uint32_t codePage = m_context.codePage;
+    AddedNames names;
+    const std::string& name = m_list->GetItemText(row, 1);
+    names.name = book::CutToBytes(name, book::kMaxNameBytes, codePage);
+    names.nameCut = names.name.size() != name.size();
+    int suffix = 0;
+    if (m_context.IsJapaneseEdition()) {
+        const std::string& name2 = m_list->GetItemText(row, 2);
+        names.name2 = book::CutToBytes(name2, book::kMaxNameBytes, codePage);
+        names.name2Cut = names.name2.size() != name2.size();
+        const auto unique = [&](std::string& text, bool& renamed, int selector) {
+            if (m_target.IsNameInNamePairs(text, selector)) {
+                text = book::MakeUniqueName(
+                    text,
+                    [this, selector](std::string_view candidate) {
+                        return m_target.IsNameInNamePairs(candidate, selector);
+                    },
+                    codePage, suffix);
+                renamed = true;
+            }
+        };
+        unique(names.name, names.nameRenamed, 1);
+        unique(names.name2, names.name2Renamed, 0);
+    } else if (m_target.IsNameInList(names.name)) {
+        names.name = book::MakeUniqueName(
+            names.name,
+            [this](std::string_view candidate) { return m_target.IsNameInList(candidate); },
+            codePage, suffix, 2);
+        names.nameRenamed = true;
+    }
+    return names;
+}
+
+QString CImportConfirmDlg::LineToolTip(int row) const {
+    if (row < 0 || row >= m_list->GetItemCount()) {
+        return {};
+    }
+    const auto text = [this](std::uint32_t number, const std::string& insert = {}) {
+        return m_context.FormatMessageText(
+            number, QStringList{platform::DecodeForDisplay(insert, m_context.codePage)});
+    };
+    QStringList said;
+    const std::string& mark = m_list->GetItemText(row, 0);
+    if (mark == "!") {
+        const CInputCheck check(m_context.languageId);
+        const std::string& address = m_list->GetItemText(row, AddressColumn());
+        if (check.IsValidDisplayName(m_list->GetItemText(row, 1)) == 0) {
+            said << text(ui::message::kCsvNameRefusedTip);
+        }
+        if (address.empty()) {
+            said << text(ui::message::kCsvNoAddressTip);
+        } else if (address.size() > kMaxAddressBytes) {
+            said << text(ui::message::kCsvAddressTooLongTip);
+        } else if (check.IsValidMailChars(address) == 0) {
+            said << text(ui::message::kCsvAddressRefusedTip);
+        }
+        if (said.isEmpty()) {
+            // What the texts no longer show: a character the code page could not hold.
+            said << text(ui::message::kCsvUnconvertibleTip);
+        }
+        return said.join(QLatin1Char('\n'));
+    }
+    if (m_list->GetItemText(row, 1).empty()) {
+        said << text(ui::message::kCsvNoNameTip);
+    }
+    const AddedNames names = NamesAsAdded(row);
+    if (names.nameCut && !names.nameRenamed) {
+        said << text(ui::message::kCsvNameCutTip, names.name);
+    }
+    if (names.nameRenamed) {
+        said << text(
+            names.nameCut ? ui::message::kCsvNameCutRenamedTip : ui::message::kCsvNameRenamedTip,
+            names.name);
+    }
+    if (names.name2Cut && !names.name2Renamed) {
+        said << text(ui::message::kCsvName2CutTip, names.name2);
+    }
+    if (names.name2Renamed) {
+        said << text(ui::message::kCsvName2RenamedTip, names.name2);
+    }
+    return said.join(QLatin1Char('\n'));
+}
+
+bool CImportConfirmDlg::CountLines(ImportProgress& progress) {
+    const int count = m_list->GetItemCount();
+    progress.SetStage(ui::message::kCsvCheckingProgress);
+    progress.SetCount(0, static_cast<std::uint64_t>(count));
+    int row = 0;
+    int faults = 0;
+    int changed = 0;
+    // On the interface thread, since it asks the main list; in slices, so that it answers.
+    const ImportProgress::Outcome outcome = progress.RunSlices([&] {
+        QElapsedTimer slice;
+        slice.start();
+        while (row < count && slice.elapsed() < ImportProgress::kSliceMs) {
+            for (const int end = std::min(count, row + 256); row < end; ++row) {
+                if (m_list->GetItemText(row, 0) == "!") {
+                    ++faults;
+                } else if (NamesAsAdded(row).Changed()) {
+                    ++changed;
+                }
+            }
+        }
+        progress.SetCount(static_cast<std::uint64_t>(row), static_cast<std::uint64_t>(count));
+        return row >= count;
+    });
+    if (outcome != ImportProgress::Outcome::Done) {
+        return false;
+    }
+    m_faultRows = faults;
+    m_changedRows = changed;
+    ShowSummary();
+    return true;
+}
+
+void CImportConfirmDlg::RecountLines() {
+    ImportProgress progress(m_context, this);
+    if (!CountLines(progress)) {
+        // Cancelled: the counts say nothing now rather than something wrong.
+        m_faultRows = -1;
+        m_changedRows = -1;
+        SetDlgItemText(kSummaryLabel, QString());
+    }
+}
+
+void CImportConfirmDlg::ShowSummary() {
+    SetDlgItemText(kSummaryLabel,
+                   m_context.FormatMessageText(
+                       ui::message::kCsvSummary,
+                       QStringList{QString::number(m_list->GetItemCount()),
+                                   QString::number(m_faultRows), QString::number(m_changedRows)}));
+}
+
+void CImportConfirmDlg::ShowChangedNames(const std::vector<QString>& changes) {
+    if (changes.empty()) {
+        return;
+    }
+    QStringList lines;
+    for (std::size_t i = 0; i < changes.size() && i < kNamesListed; ++i) {
+        lines << changes[i];
+    }
+    if (changes.size() > kNamesListed) {
+        lines << m_context.FormatMessageText(
+            ui::message::kCsvMoreNames,
+            QStringList{QString::number(changes.size() - kNamesListed)});
+    }
+    ui::ShowCatalogueMessage(m_context, ui::message::kCsvNamesChanged,
+                             QStringList{lines.join(QLatin1Char('\n'))}, ui::MessageKind::Notice,
+                             framework::MB_OK, this);
 }
 
 void CImportConfirmDlg::ShowSelectedCount() {
@@ -283,6 +510,7 @@ void CImportConfirmDlg::OnEdit() {
         m_list->SetItemText(row, CommentColumn(), editor.m_comment);
     }
     Resort();
+    RecountLines();
 }
 
 void CImportConfirmDlg::OnAdd() {
@@ -300,6 +528,7 @@ void CImportConfirmDlg::OnAdd() {
     const std::uint32_t codePage = m_context.codePage;
     const std::vector<int> rows = m_list->GetSelectedRows();
     bool added = false;
+    std::vector<QString> changes;
     for (const int row : rows) {
         if (m_list->GetItemText(row, 0) == "!") {
             continue;
@@ -320,6 +549,8 @@ void CImportConfirmDlg::OnAdd() {
                 name2 = m_target.MakeUniquePairName(name2, 0);
             }
             m_target.AddRowJa(0, "", {name2, number, address, comment}, name);
+            NoteChangedName(changes, m_context, m_list->GetItemText(row, 1), name);
+            NoteChangedName(changes, m_context, m_list->GetItemText(row, 2), name2);
         } else {
             if (m_target.IsNameInList(name)) {
                 int suffix = 0;
@@ -329,6 +560,7 @@ void CImportConfirmDlg::OnAdd() {
                     codePage, suffix, 2);
             }
             m_target.AddRow(0, "", {name, number, address, comment});
+            NoteChangedName(changes, m_context, m_list->GetItemText(row, 1), name);
         }
         added = true;
     }
@@ -349,6 +581,9 @@ void CImportConfirmDlg::OnAdd() {
     if (QWidget* back = GetDlgItem(framework::IDCANCEL)) {
         back->setEnabled(false);
     }
+    // The book holds more names now: what Add would change of the rest may have changed too.
+    RecountLines();
+    ShowChangedNames(changes);
 }
 
 void CImportConfirmDlg::OnCancel() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <QColor>
 
@@ -9,6 +10,7 @@
 #include "framework/ModalDialog.h"
 
 class ImportLineDelegate;
+class ImportProgress;
 class ImportTarget;
 
 namespace framework {
@@ -32,6 +34,8 @@ public:
     static constexpr int kEditButton = 1062;
     static constexpr int kSelectedLabel = 1065;
     static constexpr int kSelectedField = 1059;
+    // Above the list: how many rows, how many with a fault, how many Add will change.
+    static constexpr int kSummaryLabel = 1069;
 
     // `context` and `target` outlive the dialog.
     CImportConfirmDlg(const ui::UiContext& context, ImportTarget& target,
@@ -58,6 +62,25 @@ public:
     // The mark a fault score shows.
     static const char* MarkOf(std::int32_t checkLevel);
 
+    // What Add would make of a line's names now: the name (and second name) as added, and
+    // whether it is cut to a display name's length or renamed because it is in use.
+    struct AddedNames {
+        std::string name;
+        std::string name2;
+        bool nameCut = false;
+        bool nameRenamed = false;
+        bool name2Cut = false;
+        bool name2Renamed = false;
+        bool Changed() const { return nameCut || nameRenamed || name2Cut || name2Renamed; }
+    };
+    AddedNames NamesAsAdded(int row) const;
+    // What a line's mark and colour mean for it, one sentence a fault; empty for a clean line
+    // that Add takes as it is.
+    QString LineToolTip(int row) const;
+    // Rows, rows with a grave fault, rows Add would change, as the line above the list says.
+    int FaultRows() const { return m_faultRows; }
+    int ChangedRows() const { return m_changedRows; }
+
 protected:
     bool OnInitDialog() override;
     // Once lines were added there is no mapping to go back to: Escape and the close box end the
@@ -69,7 +92,14 @@ private:
     void InsertColumns();
     // False when the operator cancelled the reading or the file could not be read whole (told).
     bool LoadLines();
+    // False when cancelled; the order then stays as it was.
+    bool SortLines(ImportProgress& progress);
     void SortLines();
+    // Counts the faulty and the changed rows and shows them above the list.
+    bool CountLines(ImportProgress& progress);
+    void RecountLines();
+    void ShowSummary();
+    void ShowChangedNames(const std::vector<QString>& changes);
     void ShowSelectedCount();
     void ShowNotice(std::uint32_t number);
     int AddressColumn() const;
@@ -81,4 +111,6 @@ private:
     framework::ListControl* m_list;
     ImportLineDelegate* m_delegate = nullptr;
     bool m_addedLines = false;
+    int m_faultRows = 0;
+    int m_changedRows = 0;
 };

@@ -3,16 +3,22 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 
 #include "ViewTestSupport.h"
 #include "app/CMainFrame.h"
@@ -75,6 +81,16 @@ std::vector<std::string> Lines(const CImportConfirmDlg& confirm) {
         lines.push_back(text);
     }
     return lines;
+}
+
+// The line whose name reads `name`, or -1.
+int LineNamed(const CImportConfirmDlg& confirm, const std::string& name) {
+    for (int row = 0; row < confirm.List().GetItemCount(); ++row) {
+        if (confirm.List().GetItemText(row, 1) == name) {
+            return row;
+        }
+    }
+    return -1;
 }
 
 void SelectAll(CImportConfirmDlg& confirm) {
@@ -234,13 +250,16 @@ TEST_F(CsvImportTest, AddsTheCleanLinesAndApplyWritesThem) {
     std::vector<std::string> left;
     bool backEnabled = true;
     QColor badColor;
+    QString summary;
     Import(Csv(file), [&](CCsvMapDlg& mapping) {
         mapping.Combo(CCsvMapDlg::kCommentCombo)->setCurrentIndex(3);
         QueueConfirm([&](CImportConfirmDlg& confirm) {
             shown = Lines(confirm);
+            summary = confirm.GetDlgItemString(CImportConfirmDlg::kSummaryLabel);
             badColor = confirm.Delegate().LineColor("!", false);
             SelectAll(confirm);
             EXPECT_EQ(confirm.GetDlgItemText(CImportConfirmDlg::kSelectedField), "4");
+            QueueAnswer(framework::IDOK);
             confirm.OnAdd();
             left = Lines(confirm);
             EXPECT_EQ(confirm.List().GetSelectedCount(), 0);
@@ -259,7 +278,17 @@ TEST_F(CsvImportTest, AddsTheCleanLinesAndApplyWritesThem) {
                          "?|Seventeen bytes!!|s@example.com|long",
                      }));
     EXPECT_EQ(badColor, QColor(255, 0, 0));
+    // "ann" is in the book as Ann, and the 17-byte name will be cut.
+    EXPECT_EQ(summary,
+              QStringLiteral("4 rows: 1 with a fault (red, not added), 2 to be changed when "
+                             "added (name cut or renamed)."));
     EXPECT_EQ(left, (std::vector<std::string>{"!|Bad\"Name|bad@example.com|"}));
+    // Add says which names it changed, once.
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown().front().text,
+              QStringLiteral("These names were changed as they were added, so that the address "
+                             "book can hold them:\n\n\"ann\" became \"ann(2)\"\n\"Seventeen "
+                             "bytes!!\" became \"Seventeen bytes!\""));
     EXPECT_FALSE(backEnabled);
     // Names in use get (2); the lowest free numbers go in list order; a long name is cut.
     EXPECT_EQ(Rows(), (std::vector<std::string>{
@@ -277,6 +306,127 @@ TEST_F(CsvImportTest, AddsTheCleanLinesAndApplyWritesThem) {
                                   "[MAIL_ADDR]=1,3,Cy,Cy@example.com,",
                                   "[MAIL_ADDR]=1,5,Seventeen bytes!,s@example.com,long",
                               }));
+}
+
+TEST_F(CsvImportTest, EachMarkAndColourSaysWhatItMeansForItsRow) {
+    Start(Book({MailLine(1, "Ann"), MailLine(2, "Seventeen bytes!")}));
+    const std::string file =
+        "Name,Mail\n"
+        "Clean,c@example.com\n"
+        "Bad\"Name,b@example.com\n"
+        "NoMail,\n"
+        "Long," +
+        std::string(65, 'a') +
+        "\n"
+        "Refused,r\xE9@example.com\n"
+        "Seventeen bytes!!,s@example.com\n"
+        ",nameless@example.com\n"
+        "ANN,ann2@example.com\n";
+    std::map<std::string, std::string> tips;
+    std::string shownTip;
+    Import(Csv(file), [&](CCsvMapDlg& mapping) {
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            const framework::ListControl& list = confirm.List();
+            for (int row = 0; row < list.GetItemCount(); ++row) {
+                tips[list.GetItemText(row, 1)] = confirm.LineToolTip(row).toStdString();
+            }
+            // The list shows it as the pointer rests on a line.
+            confirm.resize(700, 400);
+            QCoreApplication::processEvents();
+            const int row = LineNamed(confirm, "NoMail");
+            const QRect cell = list.visualRect(list.model()->index(row, 1));
+            QHelpEvent help(QEvent::ToolTip, cell.center(),
+                            list.viewport()->mapToGlobal(cell.center()));
+            QApplication::sendEvent(list.viewport(), &help);
+            shownTip = QToolTip::text().toStdString();
+            QToolTip::hideText();
+            framework::PressCancel(confirm);
+        });
+        framework::PressOk(mapping);
+        framework::PressCancel(mapping);
+    });
+    const std::string notAdded = ": this row is not added.";
+    EXPECT_EQ(tips["Clean"], "");
+    EXPECT_EQ(tips["Bad\"Name"],
+              "The display name holds characters the scanner cannot use" + notAdded);
+    EXPECT_EQ(tips["NoMail"], "The row has no mail address" + notAdded);
+    EXPECT_EQ(tips["Long"], "The mail address is longer than 64 bytes" + notAdded);
+    EXPECT_EQ(tips["Refused"],
+              "The mail address holds characters the scanner cannot use" + notAdded);
+    EXPECT_EQ(tips["Seventeen bytes!!"],
+              "The display name is longer than 16 bytes and already in the address book: it will "
+              "be added as \"Seventeen byt(2)\".");
+    EXPECT_EQ(tips[""], "The row has no display name: it is added without one.");
+    EXPECT_EQ(tips["ANN"],
+              "The display name is already in the address book: it will be added as \"ANN(2)\".");
+    EXPECT_EQ(shownTip, tips["NoMail"]);
+}
+
+TEST_F(CsvImportTest, TheNoticeAfterAddListsTenChangedNamesAndCountsTheRest) {
+    Start(Book({MailLine(1, "Ann")}));
+    std::string file = "Name,Mail\n";
+    for (int i = 0; i < 12; ++i) {
+        file += "ann,a" + std::to_string(i) + "@example.com\n";
+    }
+    file += "Bob,bob@example.com\n";
+    QString summary;
+    Import(Csv(file), [&](CCsvMapDlg& mapping) {
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            summary = confirm.GetDlgItemString(CImportConfirmDlg::kSummaryLabel);
+            SelectAll(confirm);
+            QueueAnswer(framework::IDOK);
+            confirm.OnAdd();
+            framework::PressOk(confirm);
+        });
+        framework::PressOk(mapping);
+    });
+    EXPECT_EQ(summary, QStringLiteral("13 rows: 0 with a fault (red, not added), 12 to be changed "
+                                      "when added (name cut or renamed)."));
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    QString expected = QStringLiteral(
+        "These names were changed as they were added, so that the address book can hold them:\n");
+    for (int suffix = 2; suffix <= 11; ++suffix) {
+        expected += QStringLiteral("\n\"ann\" became \"ann(%1)\"").arg(suffix);
+    }
+    expected += QStringLiteral("\nand 2 more");
+    EXPECT_EQ(m_boxes.Shown().front().text, expected);
+    EXPECT_EQ(List().GetItemCount(), 14);
+}
+
+TEST_F(CsvImportTest, TheCountsFollowEditAndAdd) {
+    Start(Book({}));
+    std::vector<std::string> summaries;
+    Import(
+        Csv("N,M\n\"Quoted\",q@example.com\nBob,bob@example.com\nbob,b2@example.com\n"),
+        [&](CCsvMapDlg& mapping) {
+            QueueConfirm([&](CImportConfirmDlg& confirm) {
+                const auto summary = [&] {
+                    summaries.push_back(
+                        confirm.GetDlgItemString(CImportConfirmDlg::kSummaryLabel).toStdString());
+                };
+                summary();
+                // Bob goes in; then the other bob would be renamed.
+                confirm.List().SetItemState(LineNamed(confirm, "Bob"), LVIS_SELECTED,
+                                            LVIS_SELECTED);
+                confirm.OnAdd();
+                summary();
+                confirm.List().SetItemState(LineNamed(confirm, "\"Quoted\""), LVIS_SELECTED,
+                                            LVIS_SELECTED);
+                QueueEditor({{1005, "Quoted"}}, true);
+                confirm.OnEdit();
+                summary();
+                framework::PressOk(confirm);
+            });
+            framework::PressOk(mapping);
+        });
+    EXPECT_EQ(summaries, (std::vector<std::string>{
+                             "3 rows: 1 with a fault (red, not added), 0 to be changed when added "
+                             "(name cut or renamed).",
+                             "2 rows: 1 with a fault (red, not added), 1 to be changed when added "
+                             "(name cut or renamed).",
+                             "2 rows: 0 with a fault (red, not added), 1 to be changed when added "
+                             "(name cut or renamed).",
+                         }));
 }
 
 TEST_F(CsvImportTest, ClosingAfterAnAddEndsTheMappingTooSoNothingIsAddedTwice) {
@@ -421,6 +571,7 @@ TEST_F(CsvImportTest, NamesInUseAreNumberedAndCutOnACharacterBoundary) {
     Import(path, [&](CCsvMapDlg& mapping) {
         QueueConfirm([&](CImportConfirmDlg& confirm) {
             SelectAll(confirm);
+            QueueAnswer(framework::IDOK);
             confirm.OnAdd();
             framework::PressOk(confirm);
         });
@@ -460,6 +611,7 @@ TEST_F(CsvImportTest, TheJapaneseEditionMakesBothNamesUnique) {
         QueueConfirm([&](CImportConfirmDlg& confirm) {
             EXPECT_EQ(Lines(confirm), (std::vector<std::string>{"|Taro|\xC0\xDB|t2@example.com|"}));
             SelectAll(confirm);
+            QueueAnswer(framework::IDOK);
             confirm.OnAdd();
             framework::PressOk(confirm);
         });
@@ -525,6 +677,42 @@ TEST_F(CsvImportTest, AFileThatCannotBeReadIsReportedAndTheBookStays) {
     EXPECT_TRUE(mappingOpen);
     EXPECT_EQ(ShownMessages(), std::vector<int>{1019});
     EXPECT_EQ(Rows(), std::vector<std::string>{"Ann|001|Ann@example.com|"});
+}
+
+TEST_F(CsvImportTest, CancelWhileReadingLeavesNothingHalfImported) {
+    Start(Book({MailLine(1, "Ann")}));
+    std::string file = "Name,Mail\n";
+    for (int i = 0; i < 100000; ++i) {
+        file += "Name" + std::to_string(i) + ",n" + std::to_string(i) + "@example.com\n";
+    }
+    const QString path = Csv(file);
+    bool confirmed = false;
+    bool mappingOpen = false;
+    bool cancelled = false;
+    Import(path, [&](CCsvMapDlg& mapping) {
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            confirmed = true;
+            framework::PressOk(confirm);
+        });
+        // Cancel as soon as the reading runs, before the progress has even shown.
+        QTimer::singleShot(0, [&cancelled] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* progress = qobject_cast<QProgressDialog*>(window)) {
+                    progress->cancel();
+                    cancelled = true;
+                }
+            }
+        });
+        framework::PressOk(mapping);
+        mappingOpen = mapping.IsOpen();
+        framework::PressCancel(mapping);
+    });
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(confirmed);
+    EXPECT_TRUE(mappingOpen);
+    EXPECT_EQ(ShownMessages(), std::vector<int>{});
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Ann|001|Ann@example.com|"});
+    EXPECT_FALSE(View().IsDirty());
 }
 
 TEST_F(CsvImportTest, RunningOutOfMemoryEndsTheImportNotTheEditor) {
