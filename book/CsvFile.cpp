@@ -132,21 +132,146 @@ bool OpenSource(CsvSource& source, CsvBytes bytes) {
     return true;
 }
 
-// Reads the whole file once to tell how its bytes are read, and goes back to its first line,
-// past a byte-order mark.
-bool Survey(CsvSource& source, platform::TextEncoding& encoding, bool& byteOrderMark) {
-    platform::TextEncodingSurvey survey(platform::CodePage());
-    std::string_view piece;
-    while (!survey.HasByteOrderMark() && source.Next(piece)) {
-        survey.Feed(piece);
-    }
-    if (!source.Status().Ok()) {
+// Whether the survey of platform/TextEncoding.h finds the bytes after `start` UTF-8.
+bool SurveyFindsUtf8(CsvSource& source, std::uint64_t start, bool& utf8) {
+    if (!source.Seek(start)) {
         return false;
     }
-    encoding = survey.Decide();
-    byteOrderMark = survey.HasByteOrderMark();
-    return source.Seek(byteOrderMark ? platform::kUtf8ByteOrderMark.size() : 0);
+    platform::TextEncodingSurvey survey(platform::CodePage());
+    std::string_view piece;
+    while (source.Next(piece)) {
+        survey.Feed(piece);
+    }
+    utf8 = survey.Decide() == platform::TextEncoding::Utf8;
+    return source.Status().Ok();
 }
+
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
+// The first few bytes of the source, for its byte-order mark; the source is left anywhere.
+std::string FirstBytes(CsvSource& source, std::size_t count) {
+    std::string first;
+    std::string_view piece;
+    while (first.size() < count && source.Next(piece)) {
+        first.append(piece.substr(0, count - first.size()));
+    }
+    return first;
+}
+
+// The bytes of the file in the code page or in UTF-8, past a byte-order mark of the character set
+// read: UTF-16 is decoded into UTF-8 piece by piece.
+class CsvStream {
+public:
+    template <typename Input>
+    bool Open(const Input& input, CsvEncoding encoding) {
+        if (!OpenSource(m_source, input)) {
+            return false;
+        }
+        const std::string first = FirstBytes(m_source, 64);
+        if (!m_source.Status().Ok()) {
+            return false;
+        }
+        const auto starts = [&first](std::string_view mark) { return first.starts_with(mark); };
+        m_utf8 = encoding != CsvEncoding::CodePage;
+        m_utf16 = encoding == CsvEncoding::Utf16;
+        if (encoding == CsvEncoding::Utf8 && starts(platform::kUtf8ByteOrderMark)) {
+            m_start = platform::kUtf8ByteOrderMark.size();
+        } else if (m_utf16 && (starts(kUtf16LeMark) || starts(kUtf16BeMark))) {
+            m_start = kUtf16LeMark.size();
+            m_bigEndian = starts(kUtf16BeMark);
+        } else if (m_utf16) {
+            // No mark: the order whose high bytes are the zeros of ASCII text.
+            std::size_t evenZeros = 0;
+            std::size_t oddZeros = 0;
+            for (std::size_t i = 0; i < first.size(); ++i) {
+                if (first[i] == '\0') {
+                    ++(i % 2 == 0 ? evenZeros : oddZeros);
+                }
+            }
+            m_bigEndian = evenZeros > oddZeros;
+        }
+        m_mark = m_start > 0;
+        return Rewind(0);
+    }
+
+    // The next decoded bytes; false at the end or on a read error.
+    bool Next(std::string_view& piece) {
+        for (;;) {
+            std::string_view raw;
+            if (!m_source.Next(raw)) {
+                if (!m_utf16 || m_flushed || !m_source.Status().Ok()) {
+                    return false;
+                }
+                m_flushed = true;
+                // A byte left alone at the end is no character.
+                const bool odd = (m_source.Done() - m_start) % 2 != 0;
+                if (odd && Hand(piece, Decode({}, true))) {
+                    return true;
+                }
+                return false;
+            }
+            if (Hand(piece, m_utf16 ? Decode(raw, false) : raw)) {
+                return true;
+            }
+        }
+    }
+
+    // Back to `offset` bytes of the decoded stream.
+    bool Rewind(std::uint64_t offset) {
+        m_flushed = false;
+        if (!m_utf16) {
+            m_skip = 0;
+            return m_source.Seek(m_start + offset);
+        }
+        m_decoder =
+            QStringDecoder(m_bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+        m_skip = offset;
+        return m_source.Seek(m_start);
+    }
+
+    bool ByteOrderMark() const { return m_mark; }
+    bool Utf8() const { return m_utf8; }
+    std::uint64_t Done() const { return m_source.Done(); }
+    std::uint64_t Size() const { return m_source.Size(); }
+    const CsvStatus& Status() const { return m_source.Status(); }
+
+private:
+    std::string_view Decode(std::string_view raw, bool oddEnd) {
+        QString text =
+            m_decoder.decode(QByteArrayView(raw.data(), static_cast<qsizetype>(raw.size())));
+        if (oddEnd) {
+            text += QChar::ReplacementCharacter;
+        }
+        const QByteArray utf8 = text.toUtf8();
+        m_decoded.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        return m_decoded;
+    }
+
+    // Hands on what lies past the bytes still to be skipped; false when nothing does.
+    bool Hand(std::string_view& piece, std::string_view bytes) {
+        const std::size_t skipped =
+            static_cast<std::size_t>(std::min<std::uint64_t>(m_skip, bytes.size()));
+        m_skip -= skipped;
+        bytes.remove_prefix(skipped);
+        if (bytes.empty()) {
+            return false;
+        }
+        piece = bytes;
+        return true;
+    }
+
+    CsvSource m_source;
+    bool m_utf8 = false;
+    bool m_utf16 = false;
+    bool m_bigEndian = false;
+    bool m_mark = false;
+    bool m_flushed = false;
+    std::uint64_t m_start = 0;
+    std::uint64_t m_skip = 0;  // decoded bytes still to pass over after a rewind
+    QStringDecoder m_decoder;
+    std::string m_decoded;
+};
 
 // One field as the reader keeps it: leading blanks dropped when asked, at most `cap` bytes, and
 // whether anything but blanks lay beyond.
@@ -212,8 +337,8 @@ private:
 template <typename Handler>
 class LineSplitter {
 public:
-    LineSplitter(Handler& handler, std::int64_t lastColumn)
-        : m_handler(handler), m_lastColumn(lastColumn) {
+    LineSplitter(Handler& handler, std::int64_t lastColumn, char separator)
+        : m_handler(handler), m_lastColumn(lastColumn), m_separator(separator) {
         BeginField();
     }
 
@@ -247,7 +372,7 @@ public:
             }
             const char separator = piece[stop];
             piece.remove_prefix(stop + 1);
-            if (separator == ',') {
+            if (separator == m_separator) {
                 EndField();
                 ++m_column;
                 BeginField();
@@ -271,7 +396,7 @@ private:
                 at = found != nullptr ? static_cast<const char*>(found) : m_end;
             }
         };
-        next(m_comma, ',');
+        next(m_comma, m_separator);
         next(m_lineEnd, '\n');
         return static_cast<std::size_t>(std::min(m_comma, m_lineEnd) - piece.data());
     }
@@ -307,6 +432,7 @@ private:
 
     Handler& m_handler;
     std::int64_t m_lastColumn;
+    char m_separator;
     std::int64_t m_column = 0;
     bool m_wanted = false;
     bool m_lineStarted = false;
@@ -371,7 +497,7 @@ struct Targets {
 // Scores each data line into a row and hands on the rows whose chosen columns are not all empty.
 class RowHandler {
 public:
-    RowHandler(const CsvColumns& columns, bool japanese, LineText& text, const CsvRowSink& sink)
+    RowHandler(const CsvColumns& columns, bool japanese, LineText& text, const CsvRowViewSink& sink)
         : m_columns(columns),
           m_name2Column(japanese ? columns.name2Column : -1),
           m_text(text),
@@ -451,7 +577,8 @@ public:
             if (m_entry.address.empty()) {
                 m_entry.checkLevel += kGraveFault;
             }
-            more = m_sink(m_entry);
+            more = m_sink(CsvRow{m_entry.name, m_entry.address, m_entry.comment, m_entry.name2,
+                                 m_entry.checkLevel});
         }
         m_entry = AddressEntry{};
         m_hasData = false;
@@ -471,7 +598,7 @@ private:
     std::int32_t m_name2Column;
     LineText& m_text;
     const CInputCheck m_check;
-    const CsvRowSink& m_sink;
+    const CsvRowViewSink& m_sink;
     bool m_titles = true;
     bool m_hasData = false;
     AddressEntry m_entry;
@@ -482,8 +609,8 @@ private:
 // Takes the titles of the first line.
 class TitleHandler {
 public:
-    TitleHandler(LineText& text, std::string_view unnamedLabel, std::vector<std::string>& names)
-        : m_text(text), m_unnamedLabel(unnamedLabel), m_names(names) {}
+    TitleHandler(LineText& text, std::vector<std::string>& titles)
+        : m_text(text), m_titles(titles) {}
 
     bool Wants(std::int64_t /*column*/, std::size_t& cap, bool& trimLeading) const {
         cap = kRawTitleBytes;
@@ -494,87 +621,107 @@ public:
     void Field(std::int64_t /*column*/, FieldBytes& bytes) {
         bool unconvertible = false;
         const std::string_view title = m_text.Field(bytes.Kept(), bytes.Full(), unconvertible);
-        if (title.empty()) {
-            m_names.push_back("(" + std::string(m_unnamedLabel) + " " +
-                              std::to_string(m_names.size()) + ")");
-        } else {
-            m_names.push_back("\"" + CutToBytes(title, kCsvTitleBytes, platform::CodePage()) +
-                              "\"");
-        }
+        m_titles.push_back(CutToBytes(title, kCsvTitleBytes, platform::CodePage()));
     }
 
     bool LineEnd() { return false; }
 
 private:
     LineText& m_text;
-    std::string_view m_unnamedLabel;
-    std::vector<std::string>& m_names;
+    std::vector<std::string>& m_titles;
 };
 
-template <typename Input>
-int CountColumnsOf(const Input& input) {
-    CsvSource source;
-    if (!OpenSource(source, input)) {
-        return 0;
-    }
-    std::string_view piece;
-    std::int64_t commas = 0;
-    bool any = false;
-    while (source.Next(piece)) {
-        any = true;
-        const std::size_t end = piece.find('\n');
-        commas += std::count(
-            piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(std::min(end, piece.size())),
-            ',');
-        if (end != std::string_view::npos || commas >= kMaxCsvColumns) {
-            break;
-        }
-    }
-    return any ? static_cast<int>(std::min<std::int64_t>(commas + 1, kMaxCsvColumns)) : 0;
-}
-
-template <typename Input>
-std::vector<std::string> ColumnNamesOf(const Input& input, std::string_view unnamedLabel,
-                                       CsvStatus* status) {
-    CsvSource source;
-    std::vector<std::string> names;
-    platform::TextEncoding encoding = platform::TextEncoding::CodePage;
-    bool byteOrderMark = false;
-    if (OpenSource(source, input) && Survey(source, encoding, byteOrderMark)) {
-        LineText text(encoding, platform::CodePage());
-        TitleHandler handler(text, unnamedLabel, names);
-        LineSplitter<TitleHandler> splitter(handler, kMaxCsvColumns - 1);
-        if (byteOrderMark) {
+// Reads the title record with `handler`.
+template <typename Input, typename Handler>
+bool ReadTitleRecord(const Input& input, const CsvReadOptions& options, Handler& handler,
+                     CsvStatus& status) {
+    CsvStream stream;
+    if (stream.Open(input, options.encoding)) {
+        LineSplitter<Handler> splitter(handler, kMaxCsvColumns - 1,
+                                       SeparatorChar(options.separator));
+        if (stream.ByteOrderMark()) {
             splitter.MarkLineStarted();
         }
         std::string_view piece;
         bool more = true;
-        while (more && source.Next(piece)) {
+        while (more && stream.Next(piece)) {
             more = splitter.Feed(piece);
         }
-        if (more && source.Status().Ok()) {
+        if (more && stream.Status().Ok()) {
             splitter.Finish();
         }
     }
-    if (!source.Status().Ok()) {
-        names.clear();
+    status = stream.Status();
+    return status.Ok();
+}
+
+// Counts the title record's fields, and keeps nothing of them.
+class FieldCounter {
+public:
+    bool Wants(std::int64_t /*column*/, std::size_t& cap, bool& trimLeading) {
+        cap = 0;
+        trimLeading = false;
+        m_fields += m_done ? 0 : 1;
+        return false;
+    }
+    void Field(std::int64_t /*column*/, FieldBytes& /*bytes*/) {}
+    bool LineEnd() {
+        m_done = true;
+        return false;
+    }
+    int Fields() const { return m_done ? std::min(m_fields, kMaxCsvColumns) : 0; }
+
+private:
+    int m_fields = 0;
+    bool m_done = false;
+};
+
+template <typename Input>
+int CountColumnsOf(const Input& input, const CsvReadOptions& options) {
+    FieldCounter counter;
+    CsvStatus status;
+    ReadTitleRecord(input, options, counter, status);
+    return counter.Fields();
+}
+
+template <typename Input>
+std::vector<std::string> TitlesOf(const Input& input, const CsvReadOptions& options,
+                                  CsvStatus* status) {
+    std::vector<std::string> titles;
+    CsvStatus read;
+    LineText text(options.encoding == CsvEncoding::CodePage ? platform::TextEncoding::CodePage
+                                                            : platform::TextEncoding::Utf8,
+                  platform::CodePage());
+    TitleHandler handler(text, titles);
+    if (!ReadTitleRecord(input, options, handler, read)) {
+        titles.clear();
     }
     if (status != nullptr) {
-        *status = source.Status();
+        *status = read;
+    }
+    return titles;
+}
+
+template <typename Input>
+std::vector<std::string> ColumnNamesOf(const Input& input, const CsvReadOptions& options,
+                                       std::string_view unnamedLabel, CsvStatus* status) {
+    std::vector<std::string> names = TitlesOf(input, options, status);
+    for (std::size_t column = 0; column < names.size(); ++column) {
+        names[column] = CsvColumnTitle(names[column], column, unnamedLabel);
     }
     return names;
 }
 
 template <typename Input>
-int CountLinesOf(const Input& input) {
-    CsvSource source;
-    if (!OpenSource(source, input)) {
+int CountLinesOf(const Input& input, const CsvReadOptions& options) {
+    CsvStream stream;
+    if (!stream.Open(input, options.encoding)) {
         return 0;
     }
     std::uint64_t lines = 0;
     char lastByte = '\n';
     std::string_view piece;
-    while (source.Next(piece)) {
+    while (stream.Next(piece)) {
         lines += static_cast<std::uint64_t>(std::count(piece.begin(), piece.end(), '\n'));
         lastByte = piece.back();
     }
@@ -585,36 +732,36 @@ int CountLinesOf(const Input& input) {
 }
 
 template <typename Input>
-CsvStatus RowsOf(const Input& input, const CsvColumns& columns, Edition edition,
-                 const CsvRowSink& sink, const CsvProgress& progress) {
-    CsvSource source;
-    platform::TextEncoding encoding = platform::TextEncoding::CodePage;
-    bool byteOrderMark = false;
-    if (!OpenSource(source, input) || !Survey(source, encoding, byteOrderMark)) {
-        return source.Status();
+CsvStatus RowsOf(const Input& input, const CsvReadOptions& options, const CsvColumns& columns,
+                 Edition edition, const CsvRowViewSink& sink, const CsvProgress& progress) {
+    CsvStream stream;
+    if (!stream.Open(input, options.encoding)) {
+        return stream.Status();
     }
-    LineText text(encoding, platform::CodePage());
+    LineText text(stream.Utf8() ? platform::TextEncoding::Utf8 : platform::TextEncoding::CodePage,
+                  platform::CodePage());
     RowHandler handler(columns, edition == Edition::Japanese, text, sink);
-    LineSplitter<RowHandler> splitter(handler, handler.LastColumn());
-    if (byteOrderMark) {
+    LineSplitter<RowHandler> splitter(handler, handler.LastColumn(),
+                                      SeparatorChar(options.separator));
+    if (stream.ByteOrderMark()) {
         splitter.MarkLineStarted();
     }
     CsvStatus status;
     std::uint64_t nextReport = kProgressStep;
     std::string_view piece;
     bool more = true;
-    while (more && source.Next(piece)) {
+    while (more && stream.Next(piece)) {
         more = splitter.Feed(piece);
-        if (more && progress && source.Done() >= nextReport) {
-            nextReport = source.Done() + kProgressStep;
-            if (!progress(source.Done(), source.Size())) {
+        if (more && progress && stream.Done() >= nextReport) {
+            nextReport = stream.Done() + kProgressStep;
+            if (!progress(stream.Done(), stream.Size())) {
                 status.cancelled = true;
                 more = false;
             }
         }
     }
-    if (!source.Status().Ok()) {
-        return source.Status();
+    if (!stream.Status().Ok()) {
+        return stream.Status();
     }
     if (more) {
         splitter.Finish();
@@ -622,47 +769,227 @@ CsvStatus RowsOf(const Input& input, const CsvColumns& columns, Edition edition,
     return status;
 }
 
+CsvRowViewSink EntrySink(const CsvRowSink& sink) {
+    return [&sink](const CsvRow& row) {
+        AddressEntry entry = row.ToEntry();
+        return sink(entry);
+    };
+}
+
+template <typename Input>
+CsvEncoding EncodingOf(const Input& input, CsvStatus& status) {
+    CsvSource source;
+    if (!OpenSource(source, input)) {
+        status = source.Status();
+        return CsvEncoding::CodePage;
+    }
+    const std::string first = FirstBytes(source, 3);
+    CsvEncoding encoding = CsvEncoding::CodePage;
+    bool utf8 = false;
+    if (first.starts_with(kUtf16LeMark) || first.starts_with(kUtf16BeMark)) {
+        encoding = CsvEncoding::Utf16;
+    } else if (first.starts_with(platform::kUtf8ByteOrderMark)) {
+        encoding = CsvEncoding::Utf8;
+    } else if (source.Status().Ok() && SurveyFindsUtf8(source, 0, utf8) && utf8) {
+        encoding = CsvEncoding::Utf8;
+    }
+    status = source.Status();
+    return encoding;
+}
+
+template <typename Input>
+CsvSeparator SeparatorOf(const Input& input, CsvEncoding encoding, CsvStatus& status) {
+    CsvSeparator best = CsvSeparator::Comma;
+    int most = 0;
+    for (const CsvSeparator separator :
+         {CsvSeparator::Comma, CsvSeparator::Semicolon, CsvSeparator::Tab}) {
+        FieldCounter counter;
+        if (!ReadTitleRecord(input, {encoding, separator}, counter, status)) {
+            return CsvSeparator::Comma;
+        }
+        if (counter.Fields() > most) {
+            most = counter.Fields();
+            best = separator;
+        }
+    }
+    return best;
+}
+
+template <typename Input>
+CsvReadOptions OptionsOf(const Input& input, CsvStatus& status) {
+    CsvReadOptions options;
+    options.encoding = EncodingOf(input, status);
+    if (status.Ok()) {
+        options.separator = SeparatorOf(input, options.encoding, status);
+    }
+    return status.Ok() ? options : CsvReadOptions{};
+}
+
+template <typename Input>
+std::vector<AddressEntry> PreviewOf(const Input& input, const CsvReadOptions& options,
+                                    const CsvColumns& columns, Edition edition, CsvStatus* status,
+                                    std::size_t count) {
+    std::vector<AddressEntry> rows;
+    CsvStatus read;
+    if (count > 0) {
+        read = RowsOf(input, options, columns, edition,
+                      [&rows, count](const CsvRow& row) {
+                          rows.push_back(row.ToEntry());
+                          return rows.size() < count;
+                      },
+                      {});
+    }
+    if (status != nullptr) {
+        *status = read;
+    }
+    return rows;
+}
+
 }  // namespace
 
+AddressEntry CsvRow::ToEntry() const {
+    AddressEntry entry;
+    entry.name = name;
+    entry.address = address;
+    entry.comment = comment;
+    entry.name2 = name2;
+    entry.checkLevel = checkLevel;
+    return entry;
+}
+
+CsvReadOptions GuessCsvReadOptions(const std::string& path, CsvStatus* status) {
+    CsvStatus read;
+    const CsvReadOptions options = OptionsOf(path, read);
+    if (status != nullptr) {
+        *status = read;
+    }
+    return options;
+}
+CsvReadOptions GuessCsvReadOptions(CsvBytes bytes) {
+    CsvStatus read;
+    return OptionsOf(bytes, read);
+}
+
+CsvEncoding GuessCsvEncoding(const std::string& path, CsvStatus* status) {
+    CsvStatus read;
+    const CsvEncoding encoding = EncodingOf(path, read);
+    if (status != nullptr) {
+        *status = read;
+    }
+    return read.Ok() ? encoding : CsvEncoding::CodePage;
+}
+
+CsvSeparator GuessCsvSeparator(const std::string& path, CsvEncoding encoding, CsvStatus* status) {
+    CsvStatus read;
+    const CsvSeparator separator = SeparatorOf(path, encoding, read);
+    if (status != nullptr) {
+        *status = read;
+    }
+    return separator;
+}
+
+int CountCsvColumns(const std::string& path, const CsvReadOptions& options) {
+    return CountColumnsOf(path, options);
+}
+int CountCsvColumns(CsvBytes bytes, const CsvReadOptions& options) {
+    return CountColumnsOf(bytes, options);
+}
 int CountCsvColumns(const std::string& path) {
-    return CountColumnsOf(path);
+    return CountColumnsOf(path, GuessCsvReadOptions(path));
 }
 int CountCsvColumns(CsvBytes bytes) {
-    return CountColumnsOf(bytes);
+    return CountColumnsOf(bytes, GuessCsvReadOptions(bytes));
 }
 
+std::vector<std::string> ReadCsvTitles(const std::string& path, const CsvReadOptions& options,
+                                       CsvStatus* status) {
+    return TitlesOf(path, options, status);
+}
+std::vector<std::string> ReadCsvTitles(CsvBytes bytes, const CsvReadOptions& options) {
+    return TitlesOf(bytes, options, nullptr);
+}
+
+std::string CsvColumnTitle(std::string_view title, std::size_t column,
+                           std::string_view unnamedLabel) {
+    if (title.empty()) {
+        return "(" + std::string(unnamedLabel) + " " + std::to_string(column) + ")";
+    }
+    return "\"" + CutToBytes(title, kCsvTitleBytes, platform::CodePage()) + "\"";
+}
+
+std::vector<std::string> ReadCsvColumnNames(const std::string& path, const CsvReadOptions& options,
+                                            std::string_view unnamedLabel, CsvStatus* status) {
+    return ColumnNamesOf(path, options, unnamedLabel, status);
+}
+std::vector<std::string> ReadCsvColumnNames(CsvBytes bytes, const CsvReadOptions& options,
+                                            std::string_view unnamedLabel) {
+    return ColumnNamesOf(bytes, options, unnamedLabel, nullptr);
+}
 std::vector<std::string> ReadCsvColumnNames(const std::string& path, std::string_view unnamedLabel,
                                             CsvStatus* status) {
-    return ColumnNamesOf(path, unnamedLabel, status);
+    CsvStatus read;
+    const CsvReadOptions options = GuessCsvReadOptions(path, &read);
+    if (!read.Ok()) {
+        if (status != nullptr) {
+            *status = read;
+        }
+        return {};
+    }
+    return ColumnNamesOf(path, options, unnamedLabel, status);
 }
 std::vector<std::string> ReadCsvColumnNames(CsvBytes bytes, std::string_view unnamedLabel) {
-    return ColumnNamesOf(bytes, unnamedLabel, nullptr);
+    return ColumnNamesOf(bytes, GuessCsvReadOptions(bytes), unnamedLabel, nullptr);
 }
 
+int CountCsvLines(const std::string& path, const CsvReadOptions& options) {
+    return CountLinesOf(path, options);
+}
+int CountCsvLines(CsvBytes bytes, const CsvReadOptions& options) {
+    return CountLinesOf(bytes, options);
+}
 int CountCsvLines(const std::string& path) {
-    return CountLinesOf(path);
+    return CountLinesOf(path, GuessCsvReadOptions(path));
 }
 int CountCsvLines(CsvBytes bytes) {
-    return CountLinesOf(bytes);
+    return CountLinesOf(bytes, GuessCsvReadOptions(bytes));
 }
 
+CsvStatus ReadCsvRows(const std::string& path, const CsvReadOptions& options,
+                      const CsvColumns& columns, Edition edition, const CsvRowViewSink& sink,
+                      const CsvProgress& progress) {
+    return RowsOf(path, options, columns, edition, sink, progress);
+}
+CsvStatus ReadCsvRows(CsvBytes bytes, const CsvReadOptions& options, const CsvColumns& columns,
+                      Edition edition, const CsvRowViewSink& sink) {
+    return RowsOf(bytes, options, columns, edition, sink, {});
+}
+CsvStatus ReadCsvRows(const std::string& path, const CsvReadOptions& options,
+                      const CsvColumns& columns, Edition edition, const CsvRowSink& sink,
+                      const CsvProgress& progress) {
+    return RowsOf(path, options, columns, edition, EntrySink(sink), progress);
+}
 CsvStatus ReadCsvRows(const std::string& path, const CsvColumns& columns, Edition edition,
                       const CsvRowSink& sink, const CsvProgress& progress) {
-    return RowsOf(path, columns, edition, sink, progress);
+    CsvStatus status;
+    const CsvReadOptions options = GuessCsvReadOptions(path, &status);
+    if (!status.Ok()) {
+        return status;
+    }
+    return RowsOf(path, options, columns, edition, EntrySink(sink), progress);
 }
 CsvStatus ReadCsvRows(CsvBytes bytes, const CsvColumns& columns, Edition edition,
                       const CsvRowSink& sink) {
-    return RowsOf(bytes, columns, edition, sink, {});
+    return RowsOf(bytes, GuessCsvReadOptions(bytes), columns, edition, EntrySink(sink), {});
 }
 
-std::vector<AddressEntry> ReadCsvRows(const std::string& path, const CsvColumns& columns,
-                                      Edition edition, const CsvProgress& progress,
-                                      bool* cancelled) {
+std::vector<AddressEntry> ReadCsvRows(const std::string& path, const CsvReadOptions& options,
+                                      const CsvColumns& columns, Edition edition,
+                                      const CsvProgress& progress, bool* cancelled) {
     std::vector<AddressEntry> rows;
     const CsvStatus status = ReadCsvRows(
-        path, columns, edition,
-        [&rows](AddressEntry& row) {
-            rows.push_back(std::move(row));
+        path, options, columns, edition,
+        [&rows](const CsvRow& row) {
+            rows.push_back(row.ToEntry());
             return true;
         },
         progress);
@@ -670,6 +997,22 @@ std::vector<AddressEntry> ReadCsvRows(const std::string& path, const CsvColumns&
         *cancelled = status.cancelled;
     }
     return rows;
+}
+std::vector<AddressEntry> ReadCsvRows(const std::string& path, const CsvColumns& columns,
+                                      Edition edition, const CsvProgress& progress,
+                                      bool* cancelled) {
+    return ReadCsvRows(path, GuessCsvReadOptions(path), columns, edition, progress, cancelled);
+}
+
+std::vector<AddressEntry> ReadCsvPreview(const std::string& path, const CsvReadOptions& options,
+                                         const CsvColumns& columns, Edition edition,
+                                         CsvStatus* status, std::size_t count) {
+    return PreviewOf(path, options, columns, edition, status, count);
+}
+std::vector<AddressEntry> ReadCsvPreview(CsvBytes bytes, const CsvReadOptions& options,
+                                         const CsvColumns& columns, Edition edition,
+                                         std::size_t count) {
+    return PreviewOf(bytes, options, columns, edition, nullptr, count);
 }
 
 }  // namespace book
