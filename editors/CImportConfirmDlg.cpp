@@ -41,6 +41,7 @@ namespace {
 constexpr int kMaxEntries = book::kMaxEntriesPerSide;
 constexpr int kListWidth = 600;
 constexpr int kListHeight = 260;
+constexpr int kMarkWidth = 20;
 
 // Rows read are handed to the list in blocks of this many.
 constexpr std::size_t kBlockRows = 4096;
@@ -147,22 +148,30 @@ bool CImportConfirmDlg::OnInitDialog() {
 }
 
 void CImportConfirmDlg::InsertColumns() {
-    const bool japanese = m_context.IsJapaneseEdition();
+    m_list->InsertColumn(0, QString(), kMarkWidth);
+    InsertFieldColumns(m_context, *m_list, 1);
+}
+
+void CImportConfirmDlg::InsertFieldColumns(const ui::UiContext& context,
+                                           framework::ListControl& list, int first) {
+    const bool japanese = context.IsJapaneseEdition();
     constexpr ui::TitlePlace header = ui::TitlePlace::ListHeader;
-    const QString address = ui::ColumnTitle(m_context, book::Side::Mail, ui::Field::Address);
-    const QString comment = ui::ColumnTitle(m_context, book::Side::Mail, ui::Field::Comment);
-    m_list->InsertColumn(0, QString(), 20);
+    const QString address = ui::ColumnTitle(context, book::Side::Mail, ui::Field::Address);
+    const QString comment = ui::ColumnTitle(context, book::Side::Mail, ui::Field::Comment);
+    int column = first;
     if (japanese) {
-        m_list->InsertColumn(1, ui::NamePartTitle(m_context, ui::NamePart::Roman, header), 120);
-        m_list->InsertColumn(2, ui::NamePartTitle(m_context, ui::NamePart::Japanese, header), 120);
-        m_list->InsertColumn(3, address, 200);
+        list.InsertColumn(column++, ui::NamePartTitle(context, ui::NamePart::Roman, header), 120);
+        list.InsertColumn(column++, ui::NamePartTitle(context, ui::NamePart::Japanese, header),
+                          120);
+        list.InsertColumn(column++, address, 200);
     } else {
-        m_list->InsertColumn(1, ui::ColumnTitle(m_context, book::Side::Mail, ui::Field::Name), 120);
-        m_list->InsertColumn(2, address, 200);
+        list.InsertColumn(column++, ui::ColumnTitle(context, book::Side::Mail, ui::Field::Name),
+                          120);
+        list.InsertColumn(column++, address, 200);
     }
-    const int used = japanese ? 20 + 120 + 120 + 200 : 20 + 120 + 200;
-    const int width = std::max(m_list->width(), m_list->minimumWidth());
-    m_list->InsertColumn(japanese ? 4 : 3, comment, std::max(width - used - 4, 0));
+    const int used = (first > 0 ? kMarkWidth : 0) + (japanese ? 120 + 120 + 200 : 120 + 200);
+    const int width = std::max(list.width(), list.minimumWidth());
+    list.InsertColumn(column, comment, std::max(width - used - 4, 0));
 }
 
 int CImportConfirmDlg::AddressColumn() const {
@@ -199,17 +208,17 @@ bool CImportConfirmDlg::LoadLines() {
             block = {};
         };
         status = book::ReadCsvRows(
-            m_csvPath, m_columns, edition,
-            [&](book::AddressEntry& entry) {
+            m_csvPath, m_options, m_columns, edition,
+            book::CsvRowViewSink([&](const book::CsvRow& entry) {
                 framework::ListRow& line = block.emplace_back();
                 line.texts.resize(static_cast<std::size_t>(columns));
                 line.texts[0] = MarkOf(entry.checkLevel);
-                line.texts[1] = std::move(entry.name);
+                line.texts[1] = entry.name;
                 if (japanese) {
-                    line.texts[2] = std::move(entry.name2);
+                    line.texts[2] = entry.name2;
                 }
-                line.texts[static_cast<std::size_t>(AddressColumn())] = std::move(entry.address);
-                line.texts[static_cast<std::size_t>(CommentColumn())] = std::move(entry.comment);
+                line.texts[static_cast<std::size_t>(AddressColumn())] = entry.address;
+                line.texts[static_cast<std::size_t>(CommentColumn())] = entry.comment;
                 line.iconIndex = -1;
                 line.key = NextKey();
                 progress.SetCount(++rows);
@@ -217,7 +226,7 @@ bool CImportConfirmDlg::LoadLines() {
                     handOver();
                 }
                 return !progress.Cancelled();
-            },
+            }),
             [&progress](std::uint64_t done, std::uint64_t total) {
                 progress.SetShare(done, total);
                 return !progress.Cancelled();

@@ -44,9 +44,10 @@ public:
 
     QColor m_textColor;
     QColor m_backColor;
-    // In: the mapping and the file.
+    // In: the mapping, the file and how it is read.
     book::CsvColumns m_columns;
     std::string m_csvPath;
+    book::CsvReadOptions m_options;
     std::int32_t m_sortColumn = 1;
     std::int32_t m_sortDescending = 0;
     std::uint32_t m_nextRowKey = 0;
@@ -61,6 +62,10 @@ public:
 
     // The mark a fault score shows.
     static const char* MarkOf(std::int32_t checkLevel);
+    // The columns of the mail fields, from `first` on: name, (second name,) address, comment,
+    // titled and sized as this list shows them; the mapping's preview shows the same.
+    static void InsertFieldColumns(const ui::UiContext& context, framework::ListControl& list,
+                                   int first);
 
     // What Add would make of a line's names now: the name (and second name) as added, and
     // whether it is cut to a display name's length or renamed because it is in use.

@@ -126,4 +126,13 @@ inline constexpr std::uint32_t kCsvSortingProgress = 1155;   // %1 rows
 inline constexpr std::uint32_t kCsvCheckingProgress = 1156;  // %1 of %2 rows
 inline constexpr std::uint32_t kCsvNameChange = 1157;        // %1 read, %2 as added
 
+// The CSV mapping: how the file is read, and the preview of its first records.
+inline constexpr std::uint32_t kCsvEncodingLabel = 1158;
+inline constexpr std::uint32_t kCsvSeparatorLabel = 1159;
+inline constexpr std::uint32_t kCsvCodePageEntry = 1160;  // %1 the edition's code page
+inline constexpr std::uint32_t kCsvCommaEntry = 1161;
+inline constexpr std::uint32_t kCsvSemicolonEntry = 1162;
+inline constexpr std::uint32_t kCsvTabEntry = 1163;
+inline constexpr std::uint32_t kCsvPreviewLabel = 1164;
+
 }  // namespace ui::message

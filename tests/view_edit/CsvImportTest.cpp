@@ -69,10 +69,9 @@ std::string MailLine(int number, const std::string& name) {
     return "[MAIL_ADDR]=1," + std::to_string(number) + "," + name + "," + name + "@example.com,";
 }
 
-// The lines of the confirmation: mark and texts joined with "|".
-std::vector<std::string> Lines(const CImportConfirmDlg& confirm) {
+// A list's lines: their texts joined with "|".
+std::vector<std::string> ListLines(const framework::ListControl& list) {
     std::vector<std::string> lines;
-    const framework::ListControl& list = confirm.List();
     for (int row = 0; row < list.GetItemCount(); ++row) {
         std::string text;
         for (int column = 0; column < list.GetColumnCount(); ++column) {
@@ -81,6 +80,11 @@ std::vector<std::string> Lines(const CImportConfirmDlg& confirm) {
         lines.push_back(text);
     }
     return lines;
+}
+
+// The lines of the confirmation: mark and texts.
+std::vector<std::string> Lines(const CImportConfirmDlg& confirm) {
+    return ListLines(confirm.List());
 }
 
 // The line whose name reads `name`, or -1.
@@ -173,11 +177,21 @@ struct MappingCase {
 
 TEST_F(CsvImportTest, TheMappingOffersTheTitlesWithItsDefaults) {
     const MappingCase cases[] = {
+        // Titles that name the mail column choose it.
         {"English",
          "Name,,Mail\n",
-         {0, -1, 1, 0},
+         {0, -1, 2, 0},
          {"\"Name\"", "(Column 1)", "\"Mail\""},
          "Display Name"},
+        // A webmail export: the full name and the first mail value.
+        {"English",
+         "Given Name,Family Name,Name,E-mail 1 - Type,E-mail 1 - Value\n",
+         {2, -1, 4, 0},
+         {"\"Given Name\"", "\"Family Name\"", "\"Name\"", "\"E-mail 1 - Type\"",
+          "\"E-mail 1 - Value\""},
+         "Display Name"},
+        // Titles that name nothing keep the defaults.
+        {"English", "a,b,c\n", {0, -1, 1, 0}, {"\"a\"", "\"b\"", "\"c\""}, "Display Name"},
         {"English", "Mail\n", {0, -1, 0, 0}, {"\"Mail\""}, "Display Name"},
         {"Japanese",
          "a,b,c\n",
@@ -235,6 +249,112 @@ TEST_F(CsvImportTest, TheFirstEnterInTheMappingPressesOk) {
     });
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(nameText, QStringLiteral("\"Name\""));
+}
+
+// The preview's lines: texts joined with "|".
+std::vector<std::string> PreviewLines(const CCsvMapDlg& mapping) {
+    return ListLines(mapping.Preview());
+}
+
+TEST_F(CsvImportTest, TheReadingChoicesShowTheFilesGuesses) {
+    struct Case {
+        const char* name;
+        std::string file;
+        int encoding;   // entry: code page, UTF-8, UTF-16
+        int separator;  // entry: comma, semicolon, tab
+        QString firstTitle;
+    };
+    const Case cases[] = {
+        {"comma", "Name,Mail\nAnn,a@x.jp\n", 0, 0, "\"Name\""},
+        {"semicolon", "Name;Mail;Notes\nAnn;a@x.jp;x\n", 0, 1, "\"Name\""},
+        {"tab", "Name\tMail\nAnn\ta@x.jp\n", 0, 2, "\"Name\""},
+        {"UTF-8 mark", "\xEF\xBB\xBFName,Mail\n", 1, 0, "\"Name\""},
+        {"UTF-16 LE", std::string("\xFF\xFEN\0a\0m\0e\0;\0M\0a\0i\0l\0\n\0", 24), 2, 1, "\"Name\""},
+    };
+    Start(Book({}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int encoding = -1;
+        int separator = -1;
+        QString firstTitle;
+        Import(Csv(c.file), [&](CCsvMapDlg& mapping) {
+            encoding = mapping.Combo(CCsvMapDlg::kEncodingCombo)->currentIndex();
+            separator = mapping.Combo(CCsvMapDlg::kSeparatorCombo)->currentIndex();
+            firstTitle = mapping.Combo(CCsvMapDlg::kNameCombo)->itemText(0);
+            framework::PressCancel(mapping);
+        });
+        EXPECT_EQ(encoding, c.encoding);
+        EXPECT_EQ(separator, c.separator);
+        EXPECT_EQ(firstTitle, c.firstTitle);
+    }
+}
+
+TEST_F(CsvImportTest, ChangingHowTheFileIsReadReadsTheTitlesAgainAndThePreviewFollows) {
+    Start(Book({}));
+    // Semicolons, with a comma inside the comment: read with commas, the columns shift.
+    std::string file = "Name;E-mail;Notes\n";
+    for (int i = 1; i <= 7; ++i) {
+        file += "N" + std::to_string(i) + ";n" + std::to_string(i) + "@x.jp;a, b\n";
+    }
+    std::vector<std::vector<std::string>> previews;
+    std::vector<int> titleCounts;
+    std::vector<std::string> confirmed;
+    Import(Csv(file), [&](CCsvMapDlg& mapping) {
+        const auto look = [&] {
+            previews.push_back(PreviewLines(mapping));
+            titleCounts.push_back(mapping.Combo(CCsvMapDlg::kNameCombo)->count());
+        };
+        look();
+        mapping.Combo(CCsvMapDlg::kCommentCombo)->setCurrentIndex(3);
+        look();
+        mapping.Combo(CCsvMapDlg::kSeparatorCombo)->setCurrentIndex(0);
+        look();
+        mapping.Combo(CCsvMapDlg::kSeparatorCombo)->setCurrentIndex(1);
+        mapping.Combo(CCsvMapDlg::kCommentCombo)->setCurrentIndex(3);
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            confirmed = Lines(confirm);
+            framework::PressCancel(confirm);
+        });
+        framework::PressOk(mapping);
+        framework::PressCancel(mapping);
+    });
+    const std::vector<std::string> firstFive = {"N1|n1@x.jp|", "N2|n2@x.jp|", "N3|n3@x.jp|",
+                                                "N4|n4@x.jp|", "N5|n5@x.jp|"};
+    std::vector<std::string> withNotes;
+    for (const std::string& line : firstFive) {
+        withNotes.push_back(line + "a, b");
+    }
+    // Read with commas, the title line is one column: name and address both come from it.
+    EXPECT_EQ(previews, (std::vector<std::vector<std::string>>{
+                            firstFive,
+                            withNotes,
+                            {"N1;n1@x.jp;a|N1;n1@x.jp;a|", "N2;n2@x.jp;a|N2;n2@x.jp;a|",
+                             "N3;n3@x.jp;a|N3;n3@x.jp;a|", "N4;n4@x.jp;a|N4;n4@x.jp;a|",
+                             "N5;n5@x.jp;a|N5;n5@x.jp;a|"},
+                        }));
+    EXPECT_EQ(titleCounts, (std::vector<int>{3, 3, 1}));
+    // The confirmation reads as the mapping chose: all seven, by semicolons.
+    ASSERT_EQ(confirmed.size(), 7u);
+    EXPECT_EQ(confirmed.front(), "|N1|n1@x.jp|a, b");
+}
+
+TEST_F(CsvImportTest, ChoosingTheCharacterSetReadsTheFileInIt) {
+    Start(Book({}));
+    std::vector<std::vector<std::string>> previews;
+    Import(Csv("Name;Mail\nJos\xC3\xA9;jose@x.jp\n"), [&](CCsvMapDlg& mapping) {
+        previews.push_back(PreviewLines(mapping));
+        mapping.Combo(CCsvMapDlg::kEncodingCombo)->setCurrentIndex(0);
+        previews.push_back(PreviewLines(mapping));
+        // The separator is guessed again for the character set chosen.
+        EXPECT_EQ(mapping.Combo(CCsvMapDlg::kSeparatorCombo)->currentIndex(), 1);
+        mapping.Combo(CCsvMapDlg::kEncodingCombo)->setCurrentIndex(1);
+        previews.push_back(PreviewLines(mapping));
+        framework::PressCancel(mapping);
+    });
+    // UTF-8 becomes the code page's bytes; read as code-page bytes, each UTF-8 byte is a letter.
+    EXPECT_EQ(previews,
+              (std::vector<std::vector<std::string>>{
+                  {"Jos\xE9|jose@x.jp|"}, {"Jos\xC3\xA9|jose@x.jp|"}, {"Jos\xE9|jose@x.jp|"}}));
 }
 
 TEST_F(CsvImportTest, AddsTheCleanLinesAndApplyWritesThem) {
