@@ -33,6 +33,7 @@ constexpr int kComboMinimumCharacters = 24;
 
 // The preview shows the first records, no more.
 constexpr int kPreviewRows = static_cast<int>(book::kCsvPreviewRows);
+constexpr int kPreviewCommentWidth = 120;
 
 // The choices' entries, in order.
 constexpr book::CsvEncoding kEncodings[] = {book::CsvEncoding::CodePage, book::CsvEncoding::Utf8,
@@ -182,6 +183,14 @@ bool CCsvMapDlg::OnInitDialog() {
         m_preview->SetListFont(*m_context.listFont);
     }
     CImportConfirmDlg::InsertFieldColumns(m_context, *m_preview, 0);
+    // The comment takes what the dialog's width leaves, as the confirmation's last column does,
+    // and every column shows without a scroll bar.
+    m_preview->header()->setStretchLastSection(true);
+    int columnsWidth = kPreviewCommentWidth;
+    for (int column = 0; column + 1 < m_preview->GetColumnCount(); ++column) {
+        columnsWidth += m_preview->GetColumnWidth(column);
+    }
+    m_preview->setMinimumWidth(columnsWidth + 2 * m_preview->frameWidth());
     // Room for the records shown and the column titles, no more.
     m_preview->setFixedHeight(m_preview->header()->sizeHint().height() +
                               kPreviewRows * m_preview->GetRowHeight() +

@@ -1,5 +1,6 @@
 #include "editors/ImportProgress.h"
 
+#include <algorithm>
 #include <new>
 #include <thread>
 
@@ -113,8 +114,14 @@ void ImportProgress::Refresh() {
         done = count;
         whole = total;
     }
-    // setValue also shows the dialog once the step has taken long enough.
-    m_dialog->setValue(whole == 0 ? 0 : static_cast<int>(done * kBarSteps / whole));
+    // A step that cannot tell how far it is shows a busy bar; setValue also shows the dialog once
+    // the step has taken long enough.
+    const int most = whole == 0 ? 0 : kBarSteps;
+    if (m_dialog->maximum() != most) {
+        m_dialog->setRange(0, most);
+    }
+    m_dialog->setValue(whole == 0 ? 0
+                                  : static_cast<int>(std::min(done, whole) * kBarSteps / whole));
 }
 
 ImportProgress::Outcome ImportProgress::Loop(const std::function<Step()>& step) {
