@@ -10,9 +10,13 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "framework/CodePageLineEdit.h"
@@ -48,6 +52,44 @@ constexpr std::size_t kBlockRows = 4096;
 // The notice after Add names this many changed names, then counts the rest.
 constexpr std::size_t kNamesListed = 10;
 constexpr std::size_t kMaxAddressBytes = 64;
+
+// Blocks of rows the reading worker hands to the interface thread. Only a few wait at a time:
+// the worker waits while they are taken, so that the rows are held about once, in the list.
+class RowBlocks {
+public:
+    using Block = std::vector<framework::ListRow>;
+
+    // Worker: waits while the waiting blocks are many, unless `stop` says to give up.
+    void Push(Block block, const std::function<bool()>& stop) {
+        std::unique_lock lock(m_mutex);
+        while (m_blocks.size() >= kMostWaiting && !stop()) {
+            m_taken.wait_for(lock, std::chrono::milliseconds(10));
+        }
+        m_blocks.push_back(std::move(block));
+    }
+
+    // Interface thread: the next block, if one waits.
+    std::optional<Block> Pop() {
+        std::optional<Block> block;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_blocks.empty()) {
+                return block;
+            }
+            block = std::move(m_blocks.front());
+            m_blocks.pop_front();
+        }
+        m_taken.notify_one();
+        return block;
+    }
+
+private:
+    static constexpr std::size_t kMostWaiting = 8;
+
+    std::mutex m_mutex;
+    std::condition_variable m_taken;
+    std::deque<Block> m_blocks;
+};
 
 // Add changed a name: the notice after it says from what to what.
 void NoteChangedName(std::vector<QString>& changes, const ui::UiContext& context,
@@ -197,14 +239,12 @@ bool CImportConfirmDlg::LoadLines() {
     const int columns = m_list->GetColumnCount();
     m_nextRowKey = 0;
     book::CsvStatus status;
-    std::mutex mutex;
-    std::deque<std::vector<framework::ListRow>> blocks;
+    RowBlocks blocks;
     const auto work = [&] {
         std::vector<framework::ListRow> block;
         std::uint64_t rows = 0;
         const auto handOver = [&] {
-            const std::lock_guard lock(mutex);
-            blocks.push_back(std::move(block));
+            blocks.Push(std::move(block), [&progress] { return progress.Cancelled(); });
             block = {};
         };
         status = book::ReadCsvRows(
@@ -238,16 +278,11 @@ bool CImportConfirmDlg::LoadLines() {
         QElapsedTimer slice;
         slice.start();
         while (slice.elapsed() < ImportProgress::kSliceMs) {
-            std::vector<framework::ListRow> block;
-            {
-                const std::lock_guard lock(mutex);
-                if (blocks.empty()) {
-                    return true;
-                }
-                block = std::move(blocks.front());
-                blocks.pop_front();
+            std::optional<std::vector<framework::ListRow>> block = blocks.Pop();
+            if (!block) {
+                return true;
             }
-            m_list->InsertItems(m_list->GetItemCount(), std::move(block));
+            m_list->InsertItems(m_list->GetItemCount(), std::move(*block));
         }
         return false;
     };
