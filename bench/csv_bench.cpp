@@ -1,10 +1,12 @@
 // The CSV import against plain work on the same bytes and texts. First what the reader's memory
 // follows: the peak of a child reading 4,000,000 lines that keep no row, and one line of 100 MB,
-// against a child that reads nothing (goal: under 16 MB more). Then the reader, scoring a file
-// of 1,000,000 lines, against splitting that file into lines and fields (goal 3x). Then the
-// confirmation list, loading 100,000 rows and sorting them, against filling a plain Qt item
-// model with the same texts (goal 5x). A program to run by hand; it makes its files in a temp
-// folder of its own and shows nothing unless QT_QPA_PLATFORM says otherwise.
+// against a child that reads nothing (goal: under 16 MB more); and the peak of a child that keeps
+// the rows of a file of 1,000,000 lines, against the file's size (goal 3x). Then the reader,
+// scoring that file into the rows it keeps, against splitting the file into lines and fields
+// (goal 3x), and the same for the file with every field quoted. Then the confirmation list,
+// loading 100,000 rows and sorting them, against filling a plain Qt item model with the same
+// texts (goal 5x). A program to run by hand; it makes its files in a temp folder of its own and
+// shows nothing unless QT_QPA_PLATFORM says otherwise.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,7 +26,9 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
+#include "bench/BenchReport.h"
 #include "book/CsvFile.h"
+#include "book/CsvRowTable.h"
 #include "editors/CImportConfirmDlg.h"
 #include "editors/ImportTarget.h"
 #include "framework/ListControl.h"
@@ -43,6 +47,7 @@ constexpr double kListGoal = 5.0;
 constexpr int kEmptyLines = 4000000;
 constexpr std::size_t kLongLineBytes = 100u << 20;
 constexpr double kMemoryGoalMb = 16.0;
+constexpr double kKeptMemoryGoal = 3.0;
 
 using Clock = std::chrono::steady_clock;
 
@@ -72,15 +77,23 @@ std::string RandomWord(std::mt19937& random, std::size_t low, std::size_t high) 
     return word;
 }
 
-// A mail program's export: name, mail address, phone, comment; a few rows with faults.
-std::string MakeCsv(int lines) {
+// A mail program's export: name, mail address, phone, comment; a few rows with faults. With
+// `quoteAll` every field is quoted, as some mail programs write them, and a few names hold a
+// doubled quote.
+std::string MakeCsv(int lines, bool quoteAll = false) {
     std::mt19937 random(20261224);
-    std::string text = "Name,E-mail,Phone,Comment\r\n";
+    const auto field = [quoteAll](const std::string& text) {
+        return quoteAll ? "\"" + text + "\"" : text;
+    };
+    std::string text = quoteAll ? "\"Name\",\"E-mail\",\"Phone\",\"Comment\"\r\n"
+                                : "Name,E-mail,Phone,Comment\r\n";
     for (int i = 0; i < lines; ++i) {
         const std::string name = RandomWord(random, 3, 9) + " " + RandomWord(random, 3, 9);
-        text += (i % 97 == 0 ? "\"" + name + "\"" : name) + "," + RandomWord(random, 4, 12) +
-                "@example.com,+1 555 " + std::to_string(1000 + i % 9000) + "," +
-                (i % 3 == 0 ? RandomWord(random, 5, 20) : std::string()) + "\r\n";
+        const std::string odd = quoteAll ? "\"\"" + name + "\"\"" : "\"" + name + "\"";
+        text += field(i % 97 == 0 ? odd : name) + "," +
+                field(RandomWord(random, 4, 12) + "@example.com") + "," +
+                field("+1 555 " + std::to_string(1000 + i % 9000)) + "," +
+                field(i % 3 == 0 ? RandomWord(random, 5, 20) : std::string()) + "\r\n";
     }
     return text;
 }
@@ -226,6 +239,12 @@ bool ReportMemory(const std::string& folder) {
     if (!WriteFile(longLine, text)) {
         return false;
     }
+    const std::string million = folder + "/million.csv";
+    text = MakeCsv(kFileLines);
+    const double fileMb = static_cast<double>(text.size()) / (1 << 20);
+    if (!WriteFile(million, text)) {
+        return false;
+    }
     text = std::string();
     text.shrink_to_fit();
     const book::CsvColumns columns{.commentColumn = 2, .addressColumn = 1, .nameColumn = 0};
@@ -240,7 +259,36 @@ bool ReportMemory(const std::string& folder) {
         idle, kEmptyLines, many, kLongLineBytes >> 20, one);
     std::printf("csv memory: +%.1f MB and +%.1f MB over idle, goal under %.0f MB\n", many - idle,
                 one - idle, kMemoryGoalMb);
+
+    // Keeping every row of a million lines: in the row table, and (for comparison) as entries.
+    const book::CsvColumns kept{.commentColumn = 3, .addressColumn = 1, .nameColumn = 0};
+    const double table = ChildPeakMb([&] {
+        book::CsvRowTable rows;
+        static_cast<void>(book::ReadCsvRows(million, book::GuessCsvReadOptions(million), kept,
+                                            book::Edition::Standard, rows));
+    });
+    const double entries = ChildPeakMb(
+        [&] { static_cast<void>(book::ReadCsvRows(million, kept, book::Edition::Standard)); });
+    std::printf("memory: a file of %.1f MB kept in the row table %.1f MB, as entries %.1f MB\n",
+                fileMb, table - idle, entries - idle);
+    bench::PrintGoal("csv memory kept", (table - idle) / fileMb, "the file's size",
+                     kKeptMemoryGoal);
     return true;
+}
+
+// Reads and scores `path` into a row table with the options guessed once, as the mapping dialog
+// does before the confirmation reads; the rows are freed outside the measured time.
+double ReadTable(const std::string& path, const book::CsvColumns& columns, std::size_t& kept) {
+    const book::CsvReadOptions options = book::GuessCsvReadOptions(path);
+    double best = 1e9;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        book::CsvRowTable rows;
+        const auto start = Clock::now();
+        static_cast<void>(book::ReadCsvRows(path, options, columns, book::Edition::Standard, rows));
+        best = std::min(best, Seconds(Clock::now() - start));
+        kept = rows.Size();
+    }
+    return best;
 }
 
 }  // namespace
@@ -270,19 +318,36 @@ int main(int argc, char** argv) {
     const book::CsvColumns columns{.commentColumn = 3, .addressColumn = 1, .nameColumn = 0};
     std::size_t kept = 0;
     std::size_t fields = 0;
-    // The rows are freed outside the measured time: what is measured is reading and scoring.
-    double reader = 1e9;
+    const double guess = Best([&] { static_cast<void>(book::GuessCsvReadOptions(big)); });
+    const double reader = ReadTable(big, columns, kept);
+    const double baseline = Best([&] { fields = SplitBaseline(big); });
+    std::printf(
+        "reader: %zu rows kept in %.3f s (guessing the options %.3f s); baseline: %zu "
+        "fields in %.3f s\n",
+        kept, reader, guess, fields, baseline);
+    double entries = 1e9;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
         const auto start = Clock::now();
-        std::vector<book::AddressEntry> rows =
+        const std::vector<book::AddressEntry> rows =
             book::ReadCsvRows(big, columns, book::Edition::Standard);
-        reader = std::min(reader, Seconds(Clock::now() - start));
-        kept = rows.size();
+        entries = std::min(entries, Seconds(Clock::now() - start));
     }
-    const double baseline = Best([&] { fields = SplitBaseline(big); });
-    std::printf("reader: %zu rows kept in %.3f s; baseline: %zu fields in %.3f s\n", kept, reader,
-                fields, baseline);
-    std::printf("csv: %.2fx of baseline, goal %.0fx\n", reader / baseline, kReaderGoal);
+    std::printf("reader: guessing and keeping the rows as entries %.3f s (%.2fx)\n", entries,
+                entries / baseline);
+    bench::PrintGoal("csv", reader / baseline, "splitting into fields", kReaderGoal);
+
+    const std::string quoted = folder.filePath(QStringLiteral("quoted.csv")).toStdString();
+    if (!WriteFile(quoted, MakeCsv(kFileLines, true))) {
+        std::fprintf(stderr, "csv_bench: cannot write the files\n");
+        return 1;
+    }
+    std::size_t quotedKept = 0;
+    const double quotedReader = ReadTable(quoted, columns, quotedKept);
+    const double quotedBaseline = Best([&] { fields = SplitBaseline(quoted); });
+    std::printf("quoted reader: %zu rows kept in %.3f s; baseline: %zu fields in %.3f s\n",
+                quotedKept, quotedReader, fields, quotedBaseline);
+    bench::PrintGoal("csv quoted", quotedReader / quotedBaseline, "splitting into fields",
+                     kReaderGoal);
 
     // "reader" as the argument measures the reader alone, for a profiler.
     if (argc > 1 && std::string_view(argv[1]) == "reader") {
@@ -296,6 +361,6 @@ int main(int argc, char** argv) {
     const double plain = Best([&] { PlainFill(rows, context.codePage); });
     std::printf("list: %d rows loaded and sorted in %.3f s; plain fill %.3f s\n", listed, list,
                 plain);
-    std::printf("csv list: %.2fx of plain fill, goal %.0fx\n", list / plain, kListGoal);
+    bench::PrintGoal("csv list", list / plain, "plain fill", kListGoal);
     return 0;
 }

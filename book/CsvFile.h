@@ -108,10 +108,9 @@ std::vector<std::string> ReadCsvTitles(CsvBytes bytes, const CsvReadOptions& opt
 std::string CsvColumnTitle(std::string_view title, std::size_t column,
                            std::string_view unnamedLabel);
 
-// The column titles, CountCsvColumns of them: a named column as its title (at most kCsvTitleBytes,
-// never a split character) in double quotes, nothing trimmed; an unnamed one as "(" +
-// `unnamedLabel` + " k)" with k its column number. `unnamedLabel` is in the code page. Empty when
-// the file has no line or cannot be read; `status`, when given, tells which.
+// The column titles as the mapping shows them, CountCsvColumns of them: CsvColumnTitle of each of
+// ReadCsvTitles. `unnamedLabel` is in the code page. Empty when the file has no line or cannot be
+// read; `status`, when given, tells which.
 std::vector<std::string> ReadCsvColumnNames(const std::string& path, const CsvReadOptions& options,
                                             std::string_view unnamedLabel,
                                             CsvStatus* status = nullptr);

@@ -12,7 +12,8 @@ void CsvRowTable::Append(const CsvRow& row) {
         bytes += text.size();
     }
     if (m_size % kPlacesPerBlock == 0) {
-        m_places.push_back(std::make_unique<Place[]>(kPlacesPerBlock));
+        // Left uninitialised: each place is written before it is read.
+        m_places.push_back(std::unique_ptr<Place[]>(new Place[kPlacesPerBlock]));
     }
     Place& place = m_places.back()[m_size % kPlacesPerBlock];
     place.text = Keep(row, bytes);
@@ -29,7 +30,7 @@ const char* CsvRowTable::Keep(const CsvRow& row, std::size_t bytes) {
     }
     if (kTextBlockBytes - m_textUsed < bytes) {
         // A row's texts never span two blocks; a row larger than a block gets a block of its own.
-        m_texts.push_back(std::make_unique<char[]>(std::max(bytes, kTextBlockBytes)));
+        m_texts.push_back(std::unique_ptr<char[]>(new char[std::max(bytes, kTextBlockBytes)]));
         m_textUsed = 0;
     }
     char* at = m_texts.back().get() + m_textUsed;

@@ -21,10 +21,14 @@ constexpr std::array kCommands{
             &RunSplit},
     Command{"join", "MAIL PC OUT",
             "write the data file that Apply makes of a mail and a PC working copy", &RunJoin},
-    Command{"csv-columns", "FILE [--catalogue BREVMSG]",
+    Command{"csv-columns",
+            "FILE [--catalogue BREVMSG] [--encoding cp|utf8|utf16] "
+            "[--separator comma|semicolon|tab]",
             "print the column titles of a CSV file as the import's mapping shows them",
             &RunCsvColumns},
-    Command{"csv", "FILE --name N --address N [--comment N] [--name2 N]",
+    Command{"csv",
+            "FILE --name N --address N [--comment N] [--name2 N] [--encoding cp|utf8|utf16] "
+            "[--separator comma|semicolon|tab]",
             "print the rows the CSV import keeps under a mapping of file columns, as JSON",
             &RunCsv},
     Command{"export", "FILE --side mail|pc [--out OUT] [--utf8]",

@@ -2,9 +2,12 @@
 // confirmation lists, with their fault scores and marks.
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <ostream>
+#include <set>
 
 #include "book/CsvFile.h"
+#include "book/CsvReadOptions.h"
 #include "cli/BookFiles.h"
 #include "cli/CliText.h"
 #include "cli/Command.h"
@@ -52,12 +55,40 @@ bool ParseColumn(const std::optional<std::string>& text, std::int32_t& column) {
     return error == std::errc() && last == end;
 }
 
+const std::set<std::string> kReadOptionNames = {"--encoding", "--separator"};
+
+std::set<std::string> WithReadOptions(std::set<std::string> names) {
+    names.insert(kReadOptionNames.begin(), kReadOptionNames.end());
+    return names;
+}
+
+// The character set and separator given, the others guessed from the file as the import's
+// mapping guesses them. False with `error` set for a word that names neither.
+bool ReadOptionsOf(const CommandArgs& parsed, const std::string& path,
+                   book::CsvReadOptions& options, std::string& error) {
+    const std::optional<std::string> encodingWord = parsed.Option("--encoding");
+    const std::optional<std::string> separatorWord = parsed.Option("--separator");
+    std::optional<book::CsvEncoding> encoding;
+    std::optional<book::CsvSeparator> separator;
+    if (encodingWord && !(encoding = book::CsvEncodingFromWord(*encodingWord))) {
+        error = "--encoding takes cp, utf8 or utf16, not \"" + *encodingWord + "\"";
+        return false;
+    }
+    if (separatorWord && !(separator = book::CsvSeparatorFromWord(*separatorWord))) {
+        error = "--separator takes comma, semicolon or tab, not \"" + *separatorWord + "\"";
+        return false;
+    }
+    options.encoding = encoding ? *encoding : book::GuessCsvEncoding(path);
+    options.separator = separator ? *separator : book::GuessCsvSeparator(path, options.encoding);
+    return true;
+}
+
 }  // namespace
 
 int RunCsvColumns(const CommandContext& context, const std::vector<std::string>& args) {
     CommandArgs parsed;
     std::string error;
-    if (!ParseCommandArgs(args, {"--catalogue"}, parsed, error)) {
+    if (!ParseCommandArgs(args, WithReadOptions({"--catalogue"}), parsed, error)) {
         return context.UsageError("csv-columns: " + error);
     }
     if (parsed.positional.size() != 1) {
@@ -67,13 +98,18 @@ int RunCsvColumns(const CommandContext& context, const std::vector<std::string>&
     if (!IsReadableInput(path)) {
         return context.UsageError(CannotReadText(path));
     }
+    book::CsvReadOptions options;
+    if (!ReadOptionsOf(parsed, path, options, error)) {
+        return context.UsageError("csv-columns: " + error);
+    }
     const std::string cataloguePath =
         parsed.Option("--catalogue").value_or(platform::ProgramDataFolder() + "/BrevMsg");
     bool loaded = false;
     const std::string unnamed = UnnamedLabel(context, cataloguePath, loaded);
     DisplayDecoder text(context.options.codePage);
     book::CsvStatus status;
-    const std::vector<std::string> titles = book::ReadCsvColumnNames(path, unnamed, &status);
+    const std::vector<std::string> titles =
+        book::ReadCsvColumnNames(path, options, unnamed, &status);
     if (!status.Ok()) {
         return context.Failure("cannot read \"" + path + "\": " + CsvFaultText(status));
     }
@@ -94,7 +130,8 @@ int RunCsvColumns(const CommandContext& context, const std::vector<std::string>&
 int RunCsv(const CommandContext& context, const std::vector<std::string>& args) {
     CommandArgs parsed;
     std::string error;
-    if (!ParseCommandArgs(args, {"--name", "--address", "--comment", "--name2"}, parsed, error)) {
+    if (!ParseCommandArgs(args, WithReadOptions({"--name", "--address", "--comment", "--name2"}),
+                          parsed, error)) {
         return context.UsageError("csv: " + error);
     }
     if (parsed.positional.size() != 1) {
@@ -118,12 +155,16 @@ int RunCsv(const CommandContext& context, const std::vector<std::string>& args) 
     if (!IsReadableInput(path)) {
         return context.UsageError(CannotReadText(path));
     }
+    book::CsvReadOptions readOptions;
+    if (!ReadOptionsOf(parsed, path, readOptions, error)) {
+        return context.UsageError("csv: " + error);
+    }
     DisplayDecoder text(context.options.codePage);
     // Each row is written as it is read: the output holds the rows, the memory only one.
     context.out << "{\"rows\":[";
     std::size_t index = 0;
     const book::CsvStatus status = book::ReadCsvRows(
-        path, columns, book::EditionOf(context.options.languageId),
+        path, readOptions, columns, book::EditionOf(context.options.languageId),
         [&context, &text, &index](book::AddressEntry& row) {
             const std::string of = " of row " + std::to_string(index);
             JsonText json;

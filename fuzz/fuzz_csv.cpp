@@ -1,7 +1,8 @@
 // Runs the CSV import's title reader and row reader on arbitrary bytes, in the Japanese and the
-// English edition, under a mapping taken from the input's first bytes. The bytes are read from
-// memory in pieces of a size the input picks, so that lines and fields cross pieces as they do in
-// a large file, and the target runs thousands of inputs a second.
+// English edition, under a mapping, a character set and a separator taken from the input's first
+// bytes (or guessed, as the mapping dialog does). The bytes are read from memory in pieces of a
+// size the input picks, so that lines, fields and quoted fields cross pieces as they do in a
+// large file, and the target runs thousands of inputs a second.
 
 #include <algorithm>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "book/CsvFile.h"
+#include "book/CsvMapping.h"
 #include "fuzz/FuzzSandbox.h"
 #include "platform/ProcessLocale.h"
 
@@ -26,6 +28,18 @@ constexpr Edition kEditions[] = {
     {book::Edition::Standard, 1252},
     {book::Edition::Japanese, 932},
 };
+
+// The read options of the top bits of two bytes; 3 guesses.
+book::CsvReadOptions OptionsFrom(std::uint8_t encoding, std::uint8_t separator,
+                                 book::CsvBytes bytes) {
+    const book::CsvReadOptions guessed = book::GuessCsvReadOptions(bytes);
+    constexpr book::CsvEncoding kEncodings[] = {book::CsvEncoding::CodePage,
+                                                book::CsvEncoding::Utf8, book::CsvEncoding::Utf16};
+    constexpr book::CsvSeparator kSeparators[] = {
+        book::CsvSeparator::Comma, book::CsvSeparator::Semicolon, book::CsvSeparator::Tab};
+    return {encoding >> 6 == 3 ? guessed.encoding : kEncodings[encoding >> 6],
+            separator >> 6 == 3 ? guessed.separator : kSeparators[separator >> 6]};
+}
 
 // Column numbers from -1 to 6, so that most mappings meet fields.
 std::int32_t ColumnFrom(std::uint8_t byte) {
@@ -70,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                piece};
     for (const Edition& edition : kEditions) {
         platform::SetCodePage(edition.codePage);
-        const int count = book::CountCsvColumns(bytes);
-        const std::vector<std::string> titles = book::ReadCsvColumnNames(bytes, "Column");
+        const book::CsvReadOptions options = OptionsFrom(data[0], data[1], bytes);
+        const int count = book::CountCsvColumns(bytes, options);
+        const std::vector<std::string> titles = book::ReadCsvColumnNames(bytes, options, "Column");
         fuzz::Require(static_cast<int>(titles.size()) == count,
                       "one title for every counted column");
         for (const std::string& title : titles) {
@@ -79,16 +94,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Require(title.size() <= book::kCsvTitleBytes + 2 || title.front() == '(',
                           "a title is kept in part");
         }
-        const int lines = book::CountCsvLines(bytes);
+        const book::CsvColumns guessed =
+            book::GuessCsvColumns(book::ReadCsvTitles(bytes, options), edition.edition);
+        for (const std::int32_t column :
+             {guessed.nameColumn, guessed.addressColumn, guessed.name2Column}) {
+            fuzz::Require(column < std::max(count, 1), "a guessed column exists");
+        }
+        const int lines = book::CountCsvLines(bytes, options);
         fuzz::Require(lines >= 1, "a readable input counts at least 1");
         std::vector<book::AddressEntry> rows;
-        const book::CsvStatus status =
-            book::ReadCsvRows(bytes, columns, edition.edition, [&rows](book::AddressEntry& row) {
-                rows.push_back(std::move(row));
-                return true;
-            });
+        const book::CsvStatus status = book::ReadCsvRows(bytes, options, columns, edition.edition,
+                                                         [&rows](const book::CsvRow& row) {
+                                                             rows.push_back(row.ToEntry());
+                                                             return true;
+                                                         });
         fuzz::Require(status.Ok(), "memory always reads");
         CheckRows(rows, lines - 1);
+        const std::vector<book::AddressEntry> preview =
+            book::ReadCsvPreview(bytes, options, columns, edition.edition);
+        fuzz::Require(preview.size() == std::min(rows.size(), book::kCsvPreviewRows) &&
+                          std::equal(preview.begin(), preview.end(), rows.begin()),
+                      "the preview is the first rows read");
     }
     return 0;
 }

@@ -69,6 +69,9 @@ check "mail pc" export --side ""
 # --utf8 is a switch: the file after it is still the first argument.
 check "$work/address.dat" export --utf8 "$work/addr"
 check "$work/address.dat" dump --passwords "$work/addr"
+check "cp utf16 utf8" csv --encoding ""
+check "comma semicolon tab" csv-columns --separator ""
+check "semicolon" csv --separator=s
 
 if ((failures > 0)); then
     echo "$failures check(s) failed" >&2

@@ -53,12 +53,13 @@ const ByteSet& HostSet() {
     static const ByteSet set = MakeSet("-.0123456789", "_");
     return set;
 }
+// Constant, so that a check per character needs no guard of a static's first use.
 const ByteSet& ForbiddenSet() {
-    static const ByteSet set("\"*,/:;<>?\\|");
+    static constexpr ByteSet set("\"*,/:;<>?\\|");
     return set;
 }
 const ByteSet& KatakanaSet() {
-    static const ByteSet set = ByteSet("\t").AddRange(0xA6, 0xDF);
+    static constexpr ByteSet set = ByteSet("\t").AddRange(0xA6, 0xDF);
     return set;
 }
 

@@ -59,8 +59,9 @@ TEST_F(CsvFileTest, TitlesAreQuotedOrNamedByTheirColumn) {
     };
     const Case cases[] = {
         {"Name,,Mail\r\nx,y,z\r\n", {"\"Name\"", "(Column 1)", "\"Mail\""}, 3},
-        // Nothing is trimmed and a quote is an ordinary character.
-        {"\"Name\", Mail \n", {"\"\"Name\"\"", "\" Mail \""}, 2},
+        // Nothing is trimmed; a quoted title is shown unquoted, in one pair of quotes.
+        {"\"Name\", Mail \n", {"\"Name\"", "\" Mail \""}, 2},
+        {"\"Last, First\",\"E-mail \"\"1\"\"\"\r\n", {"\"Last, First\"", "\"E-mail \"1\"\""}, 2},
         {",\n", {"(Column 0)", "(Column 1)"}, 2},
         {"\n", {"(Column 0)"}, 1},
         {"", {}, 0},
@@ -99,14 +100,17 @@ TEST_F(CsvFileTest, ScoresEachRowByItsFaults) {
         {"  Ann \t,  ann@example.com ,  x  ", 0, "Ann", "ann@example.com", "x"},
         {name17 + ",n@example.com", 1, name17, "n@example.com", ""},
         {",n@example.com", 1, "", "n@example.com", ""},
-        {"\"Ann\",ann@example.com", 10, "\"Ann\"", "ann@example.com", ""},
+        {"\"Ann\",\"ann@example.com\"", 0, "Ann", "ann@example.com", ""},
+        // A quote inside an unquoted field is an ordinary character, which a name may not hold.
+        {"Ann \"A\",ann@example.com", 10, "Ann \"A\"", "ann@example.com", ""},
         {"Ann,", 10, "Ann", "", ""},
         {"Ann,ann<x>@example.com", 10, "Ann", "ann<x>@example.com", ""},
         {"Ann," + address65, 10, "Ann", address65, ""},
         {",,only a comment", 11, "", "", "only a comment"},
         {name17 + "?,", 21, name17 + "?", "", ""},
-        // No quoting: a comma inside quotes still separates.
-        {"\"Doe, Ann\",ann@example.com", 20, "\"Doe", "Ann\"", "ann@example.com"},
+        // A comma inside quotes is the field's own, and the name rule refuses it.
+        {"\"Doe, Ann\",ann@example.com", 10, "Doe, Ann", "ann@example.com", ""},
+        {"\"\",\"\",\"\"", -1, "", "", ""},
         {",,", -1, "", "", ""},
         {"   ,\t, ", -1, "", "", ""},
         {"", -1, "", "", ""},
@@ -335,8 +339,15 @@ TEST_F(CsvFileTest, MemoryFollowsTheRowsKeptNotTheFile) {
         empty += ",\n";
     }
     const std::string many = File(empty, "many.csv");
+    // The same lines after a quote that never closes: looking for its end keeps nothing either.
+    const std::string unclosed = File("N,M\nAnn,\"open\n" + empty.substr(4), "unclosed.csv");
     empty = std::string();
     EXPECT_TRUE(RunsWithin(kLimit, [&] { return Rows(many, kNameMailComment).empty(); }));
+    EXPECT_TRUE(RunsWithin(kLimit, [&] {
+        const auto rows = Rows(unclosed, kNameMailComment);
+        return rows.size() == 1 && rows[0].address == "open" &&
+               book::CountCsvLines(unclosed) == 4000003;
+    }));
 
     // One line of 96 MB is read in pieces.
     std::string line = "N,M\nAnn,a@example.com,";

@@ -273,6 +273,54 @@ TEST_F(CsvGuessTest, TheTitlesOfCommonExportsChooseTheirColumns) {
     }
 }
 
+TEST_F(CsvGuessTest, ExportsReadCleanlyWithWhatTheyAreGuessedToBe) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<book::AddressEntry> rows;  // name, address, comment, score
+    };
+    const auto row = [](std::string name, std::string address, std::string comment, int score) {
+        book::AddressEntry entry;
+        entry.name = std::move(name);
+        entry.address = std::move(address);
+        entry.comment = std::move(comment);
+        entry.checkLevel = score;
+        return entry;
+    };
+    const Case cases[] = {
+        // Every field quoted; a contact without a mail address; a row of empty fields.
+        {"Outlook",
+         "\"First Name\",\"Middle Name\",\"Last Name\",\"E-mail Address\",\"Notes\"\r\n"
+         "\"Ann\",\"\",\"Berg\",\"ann.berg@example.com\",\"met at \"\"Expo\"\"\"\r\n"
+         "\"Bo\",\"\",\"Lind\",\"\",\"\"\r\n"
+         "\"\",\"\",\"\",\"\",\"\"\r\n",
+         {row("Ann", "ann.berg@example.com", "", 0), row("Bo", "", "", 10)}},
+        // A quoted comma in the name, a quoted line break in the notes.
+        {"Google",
+         "Name,Given Name,Family Name,E-mail 1 - Type,E-mail 1 - Value,Notes\n"
+         "\"Smith, John\",John,Smith,* Work,john@example.com,\"line one\nline two\"\n"
+         "Mia Holm,Mia,Holm,* Home,mia@example.com,\n",
+         {row("Smith, John", "john@example.com", "", 10),
+          row("Mia Holm", "mia@example.com", "", 0)}},
+        {"Thunderbird, UTF-8",
+         "First Name,Last Name,Display Name,Nickname,Primary Email,Secondary Email\r\n"
+         "J\xC3\xB6rg,Berg,J\xC3\xB6rg Berg,,joerg@example.com,\r\n",
+         {row("J\xF6rg Berg", "joerg@example.com", "", 0)}},
+        {"German spreadsheet",
+         "Vorname;Nachname;Anzeigename;E-Mail-Adresse\r\nJan;M\xFCller;Jan "
+         "M\xFCller;jan@example.de\r\n",
+         {row("Jan M\xFCller", "jan@example.de", "", 0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = File(c.file);
+        const CsvReadOptions options = book::GuessCsvReadOptions(path);
+        const CsvColumns columns =
+            book::GuessCsvColumns(book::ReadCsvTitles(path, options), book::Edition::Standard);
+        EXPECT_EQ(book::ReadCsvRows(path, options, columns, book::Edition::Standard), c.rows);
+    }
+}
+
 TEST_F(CsvGuessTest, JapaneseTitlesInTheCodePage) {
     platform::SetCodePage(932);
     // 氏名, フリガナ, メールアドレス in 932; the reading in half-width katakana too.

@@ -40,15 +40,17 @@ TEST_F(CsvTest, ColumnsAreListedAsTheMappingShowsThem) {
 }
 
 TEST_F(CsvTest, RowsComeWithTheirScoresInTheKeysOrder) {
-    const QString path = Csv(
-        "Mail,Name,Note\r\nann@example.com,Ann,hi\r\nbob@example.com,\"Bob\",\r\n,,only\r\n,,\r\n");
+    const QString path =
+        Csv("Mail,Name,Note\r\nann@example.com,Ann,hi\r\nbob@example.com,\"Bob "
+            "\"\"B\"\"\",\r\n,,only\r\n,,"
+            "\r\n");
     const ToolResult result = Run({"csv", path, "--name", "1", "--address", "0", "--comment", "2"});
     ASSERT_EQ(result.exitCode, 0) << result.err.constData();
     EXPECT_EQ(result.out,
               "{\"rows\":["
               "{\"name\":\"Ann\",\"address\":\"ann@example.com\",\"comment\":\"hi\",\"name2\":\"\","
               "\"checkLevel\":0,\"mark\":\"\"},"
-              "{\"name\":\"\\\"Bob\\\"\",\"address\":\"bob@example.com\",\"comment\":\"\","
+              "{\"name\":\"Bob \\\"B\\\"\",\"address\":\"bob@example.com\",\"comment\":\"\","
               "\"name2\":\"\",\"checkLevel\":10,\"mark\":\"!\"},"
               "{\"name\":\"\",\"address\":\"\",\"comment\":\"only\",\"name2\":\"\","
               "\"checkLevel\":11,\"mark\":\"!\"}"
@@ -63,6 +65,34 @@ TEST_F(CsvTest, RowsComeWithTheirScoresInTheKeysOrder) {
     ExpectRefused(Run({"csv", path, "--name", "one"}));
     ExpectRefused(Run({"csv", path, "--name", "1", "--extra", "2"}));
     ExpectRefused(Run({"csv", TempPath("missing.csv"), "--name", "0"}));
+}
+
+TEST_F(CsvTest, TheCharacterSetAndTheSeparatorAreGuessedOrGiven) {
+    // "Name;Mail" and a row, in UTF-16 LE with its mark.
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const char c : QByteArray("Name;Mail\r\nJos\xE9;j@example.com\r\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const QString path = Csv(utf16);
+    const ToolResult guessed = Run({"csv-columns", path, "--catalogue", kCatalogue});
+    ASSERT_EQ(guessed.exitCode, 0) << guessed.err.constData();
+    EXPECT_EQ(guessed.out, "\"Name\"\n\"Mail\"\n");
+    const ToolResult rows = Run({"csv", path, "--name", "0", "--address", "1"});
+    ASSERT_EQ(rows.exitCode, 0) << rows.err.constData();
+    EXPECT_TRUE(rows.out.contains("\"name\":\"Jos\xC3\xA9\",\"address\":\"j@example.com\""))
+        << rows.out.constData();
+    // Given, they are used as they are: with commas the line is one column.
+    const ToolResult commas =
+        Run({"csv-columns", path, "--catalogue", kCatalogue, "--separator", "comma"});
+    ASSERT_EQ(commas.exitCode, 0);
+    EXPECT_EQ(commas.out, "\"Name;Mail\"\n");
+    const ToolResult semicolons = Run({"csv", Csv("N;M\r\nAnn;a@example.com\r\n"), "--name", "0",
+                                       "--address", "1", "--encoding=cp", "--separator=semicolon"});
+    ASSERT_EQ(semicolons.exitCode, 0);
+    EXPECT_TRUE(semicolons.out.contains("\"address\":\"a@example.com\""));
+    ExpectRefused(Run({"csv", path, "--name", "0", "--encoding", "latin1"}));
+    ExpectRefused(Run({"csv-columns", path, "--separator", ","}));
 }
 
 TEST_F(CsvTest, ExportedSidesReadBackWithTheDefaultMapping) {
