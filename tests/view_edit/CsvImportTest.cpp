@@ -183,9 +183,9 @@ TEST_F(CsvImportTest, TheMappingOffersTheTitlesWithItsDefaults) {
          {0, -1, 2, 0},
          {"\"Name\"", "(Column 1)", "\"Mail\""},
          "Display Name"},
-        // A webmail export: the full name and the first mail value.
+        // A webmail export, quoted: the full name and the first mail value.
         {"English",
-         "Given Name,Family Name,Name,E-mail 1 - Type,E-mail 1 - Value\n",
+         "\"Given Name\",\"Family Name\",\"Name\",\"E-mail 1 - Type\",\"E-mail 1 - Value\"\n",
          {2, -1, 4, 0},
          {"\"Given Name\"", "\"Family Name\"", "\"Name\"", "\"E-mail 1 - Type\"",
           "\"E-mail 1 - Value\""},
@@ -517,7 +517,7 @@ TEST_F(CsvImportTest, TheCountsFollowEditAndAdd) {
     Start(Book({}));
     std::vector<std::string> summaries;
     Import(
-        Csv("N,M\n\"Quoted\",q@example.com\nBob,bob@example.com\nbob,b2@example.com\n"),
+        Csv("N,M\nBad\"Name,q@example.com\nBob,bob@example.com\nbob,b2@example.com\n"),
         [&](CCsvMapDlg& mapping) {
             QueueConfirm([&](CImportConfirmDlg& confirm) {
                 const auto summary = [&] {
@@ -530,9 +530,9 @@ TEST_F(CsvImportTest, TheCountsFollowEditAndAdd) {
                                             LVIS_SELECTED);
                 confirm.OnAdd();
                 summary();
-                confirm.List().SetItemState(LineNamed(confirm, "\"Quoted\""), LVIS_SELECTED,
+                confirm.List().SetItemState(LineNamed(confirm, "Bad\"Name"), LVIS_SELECTED,
                                             LVIS_SELECTED);
-                QueueEditor({{1005, "Quoted"}}, true);
+                QueueEditor({{1005, "BadName"}}, true);
                 confirm.OnEdit();
                 summary();
                 framework::PressOk(confirm);
@@ -547,6 +547,37 @@ TEST_F(CsvImportTest, TheCountsFollowEditAndAdd) {
                              "2 rows: 0 with a fault (red, not added), 1 to be changed when added "
                              "(name cut or renamed).",
                          }));
+}
+
+TEST_F(CsvImportTest, AQuotedExportKeepsItsCommasAndLineBreaksInTheirFields) {
+    Start(Book({}));
+    const std::string file =
+        "\"Name\",\"E-mail Address\",\"Notes\"\r\n"
+        "\"Smith, John\",\"john@example.com\",\"first line\r\nsecond line\"\r\n"
+        "\"O\"\"Brien\",\"ob@example.com\",\"\"\r\n";
+    QString nameTitle;
+    std::vector<std::string> preview;
+    std::vector<std::string> shown;
+    Import(Csv(file), [&](CCsvMapDlg& mapping) {
+        nameTitle = mapping.Combo(CCsvMapDlg::kNameCombo)->itemText(0);
+        mapping.Combo(CCsvMapDlg::kCommentCombo)->setCurrentIndex(3);
+        preview = PreviewLines(mapping);
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            shown = Lines(confirm);
+            framework::PressCancel(confirm);
+        });
+        framework::PressOk(mapping);
+        framework::PressCancel(mapping);
+    });
+    EXPECT_EQ(nameTitle, QStringLiteral("\"Name\""));
+    EXPECT_EQ(preview,
+              (std::vector<std::string>{"Smith, John|john@example.com|first line second line",
+                                        "O\"Brien|ob@example.com|"}));
+    // The whole field, comma and all, is the name: a name the book cannot hold (its fields are
+    // separated by commas), as one with a quote; the mark says so instead of a shifted address.
+    EXPECT_EQ(shown, (std::vector<std::string>{"!|O\"Brien|ob@example.com|",
+                                               "!|Smith, John|john@example.com|first line second "
+                                               "line"}));
 }
 
 TEST_F(CsvImportTest, ClosingAfterAnAddEndsTheMappingTooSoNothingIsAddedTwice) {
@@ -640,10 +671,10 @@ TEST_F(CsvImportTest, TheBookFullCheckCountsEverySelectedLine) {
 TEST_F(CsvImportTest, EditClearsTheMarkAndTheNextAddTakesTheLine) {
     Start(Book({}));
     std::vector<std::string> afterEdit;
-    Import(Csv("N,M\n\"Quoted\",q@example.com\n"), [&](CCsvMapDlg& mapping) {
+    Import(Csv("N,M\nBad\"Name,q@example.com\n"), [&](CCsvMapDlg& mapping) {
         QueueConfirm([&](CImportConfirmDlg& confirm) {
             SelectAll(confirm);
-            QueueEditor({{1005, "Quoted"}}, true);
+            QueueEditor({{1005, "BadName"}}, true);
             confirm.OnEdit();
             afterEdit = Lines(confirm);
             SelectAll(confirm);
@@ -652,8 +683,8 @@ TEST_F(CsvImportTest, EditClearsTheMarkAndTheNextAddTakesTheLine) {
         });
         framework::PressOk(mapping);
     });
-    EXPECT_EQ(afterEdit, (std::vector<std::string>{"|Quoted|q@example.com|"}));
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"Quoted|001|q@example.com|"}));
+    EXPECT_EQ(afterEdit, (std::vector<std::string>{"|BadName|q@example.com|"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"BadName|001|q@example.com|"}));
     EXPECT_TRUE(View().IsDirty());
 }
 
