@@ -399,9 +399,10 @@ TEST_F(CsvImportTest, AddsTheCleanLinesAndApplyWritesThem) {
                      }));
     EXPECT_EQ(badColor, QColor(255, 0, 0));
     // "ann" is in the book as Ann, and the 17-byte name will be cut.
-    EXPECT_EQ(summary,
-              QStringLiteral("4 rows: 1 with a fault (red, not added), 2 to be changed when "
-                             "added (name cut or renamed)."));
+    EXPECT_EQ(
+        summary,
+        QStringLiteral("Rows: 4; with a fault (red, not added): 1; to be changed when added (name "
+                       "cut or renamed): 2"));
     EXPECT_EQ(left, (std::vector<std::string>{"!|Bad\"Name|bad@example.com|"}));
     // Add says which names it changed, once.
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
@@ -500,8 +501,10 @@ TEST_F(CsvImportTest, TheNoticeAfterAddListsTenChangedNamesAndCountsTheRest) {
         });
         framework::PressOk(mapping);
     });
-    EXPECT_EQ(summary, QStringLiteral("13 rows: 0 with a fault (red, not added), 12 to be changed "
-                                      "when added (name cut or renamed)."));
+    EXPECT_EQ(
+        summary,
+        QStringLiteral("Rows: 13; with a fault (red, not added): 0; to be changed when added (name "
+                       "cut or renamed): 12"));
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     QString expected = QStringLiteral(
         "These names were changed as they were added, so that the address book can hold them:\n");
@@ -539,14 +542,15 @@ TEST_F(CsvImportTest, TheCountsFollowEditAndAdd) {
             });
             framework::PressOk(mapping);
         });
-    EXPECT_EQ(summaries, (std::vector<std::string>{
-                             "3 rows: 1 with a fault (red, not added), 0 to be changed when added "
-                             "(name cut or renamed).",
-                             "2 rows: 1 with a fault (red, not added), 1 to be changed when added "
-                             "(name cut or renamed).",
-                             "2 rows: 0 with a fault (red, not added), 1 to be changed when added "
-                             "(name cut or renamed).",
-                         }));
+    EXPECT_EQ(summaries,
+              (std::vector<std::string>{
+                  "Rows: 3; with a fault (red, not added): 1; to be changed when added (name "
+                  "cut or renamed): 0",
+                  "Rows: 2; with a fault (red, not added): 1; to be changed when added (name "
+                  "cut or renamed): 1",
+                  "Rows: 2; with a fault (red, not added): 0; to be changed when added (name "
+                  "cut or renamed): 1",
+              }));
 }
 
 TEST_F(CsvImportTest, AQuotedExportKeepsItsCommasAndLineBreaksInTheirFields) {
