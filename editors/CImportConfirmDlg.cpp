@@ -311,13 +311,8 @@ bool CImportConfirmDlg::LoadLines() {
 }
 
 void CImportConfirmDlg::OnColumnClick(int column) {
-    if (m_sortDescending == 0 && column == m_sortColumn) {
-        m_sortDescending = 1;
-    } else {
-        m_sortDescending = 0;
-        m_sortColumn = column;
-    }
-    SortLines();
+    // The same column again turns an ascending order round; any other click sorts ascending.
+    SortBy(column, m_sortDescending == 0 && column == m_sortColumn);
 }
 
 void CImportConfirmDlg::Resort() {
@@ -325,9 +320,17 @@ void CImportConfirmDlg::Resort() {
     OnColumnClick(m_sortColumn);
 }
 
-void CImportConfirmDlg::SortLines() {
+void CImportConfirmDlg::SortBy(int column, bool descending) {
+    const std::int32_t oldColumn = m_sortColumn;
+    const std::int32_t oldDescending = m_sortDescending;
+    m_sortColumn = column;
+    m_sortDescending = descending ? 1 : 0;
     ImportProgress progress(m_context, this);
-    SortLines(progress);
+    if (!SortLines(progress)) {
+        // Cancelled: the lines keep their order, and so does what says which it is.
+        m_sortColumn = oldColumn;
+        m_sortDescending = oldDescending;
+    }
 }
 
 bool CImportConfirmDlg::SortLines(ImportProgress& progress) {

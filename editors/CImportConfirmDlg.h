@@ -99,7 +99,8 @@ private:
     bool LoadLines();
     // False when cancelled; the order then stays as it was.
     bool SortLines(ImportProgress& progress);
-    void SortLines();
+    // Sorts by the column in that direction, under a progress of its own.
+    void SortBy(int column, bool descending);
     // Counts the faulty and the changed rows and shows them above the list.
     bool CountLines(ImportProgress& progress);
     void RecountLines();

@@ -720,6 +720,46 @@ TEST_F(CsvImportTest, ColumnClicksToggleTheOrder) {
                           {"A", "b", "c"}, {"c", "b", "A"}, {"A", "b", "c"}, {"A", "b", "c"}}));
 }
 
+// Cancels the progress as soon as the next step runs, before it has even shown.
+void CancelTheNextProgress(bool& cancelled) {
+    QTimer::singleShot(0, [&cancelled] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* progress = qobject_cast<QProgressDialog*>(window)) {
+                progress->cancel();
+                cancelled = true;
+            }
+        }
+    });
+}
+
+TEST_F(CsvImportTest, ACancelledSortKeepsTheOrderAndWhatTheNextClickDoes) {
+    Start(Book({}));
+    std::vector<std::vector<std::string>> orders;
+    bool cancelled = false;
+    Import(Csv("N,M\nb,b@x.jp\nA,a@x.jp\nc,c@x.jp\n"), [&](CCsvMapDlg& mapping) {
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            const auto names = [&confirm] {
+                std::vector<std::string> texts;
+                for (int row = 0; row < confirm.List().GetItemCount(); ++row) {
+                    texts.push_back(confirm.List().GetItemText(row, 1));
+                }
+                return texts;
+            };
+            CancelTheNextProgress(cancelled);
+            confirm.OnColumnClick(2);
+            orders.push_back(names());
+            // Still ascending by name: the same column turns it round.
+            confirm.OnColumnClick(1);
+            orders.push_back(names());
+            framework::PressCancel(confirm);
+        });
+        framework::PressOk(mapping);
+        framework::PressCancel(mapping);
+    });
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(orders, (std::vector<std::vector<std::string>>{{"A", "b", "c"}, {"c", "b", "A"}}));
+}
+
 TEST_F(CsvImportTest, NamesInUseAreNumberedAndCutOnACharacterBoundary) {
     Start(Book({MailLine(1, "Ann"), MailLine(2, "Fifteen bytes!!")}));
     const QString path = Csv("N,M\nANN,a1@x.jp\nann,a2@x.jp\nFIFTEEN BYTES!!,f@x.jp\n");
@@ -849,15 +889,8 @@ TEST_F(CsvImportTest, CancelWhileReadingLeavesNothingHalfImported) {
             confirmed = true;
             framework::PressOk(confirm);
         });
-        // Cancel as soon as the reading runs, before the progress has even shown.
-        QTimer::singleShot(0, [&cancelled] {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (auto* progress = qobject_cast<QProgressDialog*>(window)) {
-                    progress->cancel();
-                    cancelled = true;
-                }
-            }
-        });
+        // Cancel as soon as the reading runs.
+        CancelTheNextProgress(cancelled);
         framework::PressOk(mapping);
         mappingOpen = mapping.IsOpen();
         framework::PressCancel(mapping);
