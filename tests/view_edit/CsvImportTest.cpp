@@ -87,6 +87,15 @@ std::vector<std::string> Lines(const CImportConfirmDlg& confirm) {
     return ListLines(confirm.List());
 }
 
+// The names of the confirmation's lines, in list order.
+std::vector<std::string> Names(const CImportConfirmDlg& confirm) {
+    std::vector<std::string> names;
+    for (int row = 0; row < confirm.List().GetItemCount(); ++row) {
+        names.push_back(confirm.List().GetItemText(row, 1));
+    }
+    return names;
+}
+
 // The line whose name reads `name`, or -1.
 int LineNamed(const CImportConfirmDlg& confirm, const std::string& name) {
     for (int row = 0; row < confirm.List().GetItemCount(); ++row) {
@@ -697,20 +706,13 @@ TEST_F(CsvImportTest, ColumnClicksToggleTheOrder) {
     std::vector<std::vector<std::string>> orders;
     Import(Csv("N,M\nb,b@x.jp\nA,a@x.jp\nc,c@x.jp\n"), [&](CCsvMapDlg& mapping) {
         QueueConfirm([&](CImportConfirmDlg& confirm) {
-            const auto names = [&confirm] {
-                std::vector<std::string> texts;
-                for (int row = 0; row < confirm.List().GetItemCount(); ++row) {
-                    texts.push_back(confirm.List().GetItemText(row, 1));
-                }
-                return texts;
-            };
-            orders.push_back(names());
+            orders.push_back(Names(confirm));
             confirm.OnColumnClick(1);
-            orders.push_back(names());
+            orders.push_back(Names(confirm));
             confirm.OnColumnClick(1);
-            orders.push_back(names());
+            orders.push_back(Names(confirm));
             confirm.OnColumnClick(2);
-            orders.push_back(names());
+            orders.push_back(Names(confirm));
             framework::PressCancel(confirm);
         });
         framework::PressOk(mapping);
@@ -738,19 +740,12 @@ TEST_F(CsvImportTest, ACancelledSortKeepsTheOrderAndWhatTheNextClickDoes) {
     bool cancelled = false;
     Import(Csv("N,M\nb,b@x.jp\nA,a@x.jp\nc,c@x.jp\n"), [&](CCsvMapDlg& mapping) {
         QueueConfirm([&](CImportConfirmDlg& confirm) {
-            const auto names = [&confirm] {
-                std::vector<std::string> texts;
-                for (int row = 0; row < confirm.List().GetItemCount(); ++row) {
-                    texts.push_back(confirm.List().GetItemText(row, 1));
-                }
-                return texts;
-            };
             CancelTheNextProgress(cancelled);
             confirm.OnColumnClick(2);
-            orders.push_back(names());
+            orders.push_back(Names(confirm));
             // Still ascending by name: the same column turns it round.
             confirm.OnColumnClick(1);
-            orders.push_back(names());
+            orders.push_back(Names(confirm));
             framework::PressCancel(confirm);
         });
         framework::PressOk(mapping);
