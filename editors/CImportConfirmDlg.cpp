@@ -21,6 +21,7 @@
 
 #include "framework/CodePageLineEdit.h"
 
+#include "book/CsvRowTable.h"
 #include "book/UniqueName.h"
 #include "editors/CMailAddressDlg.h"
 #include "editors/EditorSupport.h"
@@ -224,56 +225,65 @@ int CImportConfirmDlg::CommentColumn() const {
     return m_context.IsJapaneseEdition() ? 4 : 3;
 }
 
-std::uint32_t CImportConfirmDlg::NextKey() {
-    m_nextRowKey = m_nextRowKey + 1 == 0xFFFFFFFFu ? 0 : m_nextRowKey + 1;
-    return m_nextRowKey;
+std::uint32_t CImportConfirmDlg::KeyOfLine(std::size_t line) {
+    // 1, 2, ... in file order; where the next would be the largest 32-bit value, 0 again.
+    return static_cast<std::uint32_t>((line + 1) % 0xFFFFFFFFu);
 }
 
 bool CImportConfirmDlg::LoadLines() {
-    // A large file takes a while: the reading runs on a worker thread and hands its rows over in
-    // blocks, so the window answers throughout; Cancel goes back to the mapping.
+    // A large file takes a while: a worker thread reads the rows into a compact table, puts them
+    // in the order the list starts in and hands them over in blocks, so the window answers
+    // throughout; Cancel goes back to the mapping.
     ImportProgress progress(m_context, this);
     progress.SetStage(ui::message::kCsvReadingProgress);
     const bool japanese = m_context.IsJapaneseEdition();
     const book::Edition edition = book::EditionOf(m_context.languageId);
     const int columns = m_list->GetColumnCount();
-    m_nextRowKey = 0;
     book::CsvStatus status;
     RowBlocks blocks;
+    const auto stop = [&progress] { return progress.Cancelled(); };
     const auto work = [&] {
+        book::CsvRowTable table;
+        status = book::ReadCsvRows(m_csvPath, m_options, m_columns, edition, table,
+                                   [&](std::uint64_t done, std::uint64_t total) {
+                                       progress.SetCount(table.Size());
+                                       progress.SetShare(done, total);
+                                       return !progress.Cancelled();
+                                   });
+        if (!status.Ok() || status.cancelled || progress.Cancelled()) {
+            return;
+        }
+        const std::size_t count = table.Size();
+        progress.SetStage(ui::message::kCsvSortingProgress);
+        progress.SetCount(count);
+        // The list starts sorted by name: one collation key per row, a stable order of places.
+        const std::vector<std::uint32_t> order = SortedOrder(
+            count, [&table](std::size_t row) { return table.Row(row).name; }, false);
+        progress.SetStage(ui::message::kCsvFillingProgress);
         std::vector<framework::ListRow> block;
-        std::uint64_t rows = 0;
-        const auto handOver = [&] {
-            blocks.Push(std::move(block), [&progress] { return progress.Cancelled(); });
-            block = {};
-        };
-        status = book::ReadCsvRows(
-            m_csvPath, m_options, m_columns, edition,
-            book::CsvRowViewSink([&](const book::CsvRow& entry) {
-                framework::ListRow& line = block.emplace_back();
-                line.texts.resize(static_cast<std::size_t>(columns));
-                line.texts[0] = MarkOf(entry.checkLevel);
-                line.texts[1] = entry.name;
-                if (japanese) {
-                    line.texts[2] = entry.name2;
-                }
-                line.texts[static_cast<std::size_t>(AddressColumn())] = entry.address;
-                line.texts[static_cast<std::size_t>(CommentColumn())] = entry.comment;
-                line.iconIndex = -1;
-                line.key = NextKey();
-                progress.SetCount(++rows);
-                if (block.size() == kBlockRows) {
-                    handOver();
-                }
-                return !progress.Cancelled();
-            }),
-            [&progress](std::uint64_t done, std::uint64_t total) {
-                progress.SetShare(done, total);
-                return !progress.Cancelled();
-            });
-        handOver();
+        for (std::size_t i = 0; i < count && !progress.Cancelled(); ++i) {
+            const book::CsvRow row = table.Row(order[i]);
+            framework::ListRow& line = block.emplace_back();
+            line.texts.resize(static_cast<std::size_t>(columns));
+            line.texts[0] = MarkOf(row.checkLevel);
+            line.texts[1] = row.name;
+            if (japanese) {
+                line.texts[2] = row.name2;
+            }
+            line.texts[static_cast<std::size_t>(AddressColumn())] = row.address;
+            line.texts[static_cast<std::size_t>(CommentColumn())] = row.comment;
+            line.iconIndex = -1;
+            // Keys in file order, the first line's 1, as the rows were read.
+            line.key = KeyOfLine(order[i]);
+            if (block.size() == kBlockRows || i + 1 == count) {
+                progress.SetCount(i + 1, count);
+                blocks.Push(std::move(block), stop);
+                block = {};
+            }
+        }
+        m_nextRowKey = count == 0 ? 0 : KeyOfLine(count - 1);
     };
-    // The list is the only copy of the rows: each block moves into it.
+    // The list is the only lasting copy of the rows: each block moves into it.
     const auto fill = [&] {
         QElapsedTimer slice;
         slice.start();
@@ -286,14 +296,13 @@ bool CImportConfirmDlg::LoadLines() {
         }
         return false;
     };
+    m_nextRowKey = 0;
     ImportProgress::Outcome outcome = progress.Run(work, fill);
     if (outcome == ImportProgress::Outcome::Done && status.Ok() && !status.cancelled) {
-        outcome = SortLines(progress) ? ImportProgress::Outcome::Done
-                                      : ImportProgress::Outcome::Cancelled;
-    }
-    if (outcome == ImportProgress::Outcome::Done && status.Ok() && !status.cancelled &&
-        !CountLines(progress)) {
-        outcome = ImportProgress::Outcome::Cancelled;
+        m_sortDescending = 0;
+        if (!CountLines(progress)) {
+            outcome = ImportProgress::Outcome::Cancelled;
+        }
     }
     if (outcome == ImportProgress::Outcome::Failed || !status.Ok()) {
         // More rows than memory, or a file that gave out: the book is untouched, and the
@@ -308,6 +317,26 @@ bool CImportConfirmDlg::LoadLines() {
         return false;
     }
     return true;
+}
+
+std::vector<std::uint32_t> CImportConfirmDlg::SortedOrder(
+    std::size_t count, const std::function<std::string_view(std::size_t)>& textOf,
+    bool descending) const {
+    // One collation key per place, not two decodings per comparison; the keys go before the
+    // order is used.
+    std::vector<std::uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0u);
+    platform::CollationKeys keys(m_context.sortLocale, m_context.codePage);
+    keys.Reserve(count);
+    for (std::size_t place = 0; place < count; ++place) {
+        keys.Add(textOf(place));
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys, descending](std::uint32_t a, std::uint32_t b) {
+                         const int sign = keys.Compare(a, b);
+                         return descending ? sign > 0 : sign < 0;
+                     });
+    return order;
 }
 
 void CImportConfirmDlg::OnColumnClick(int column) {
@@ -340,24 +369,16 @@ bool CImportConfirmDlg::SortLines(ImportProgress& progress) {
     }
     progress.SetStage(ui::message::kCsvSortingProgress);
     progress.SetCount(static_cast<std::uint64_t>(count));
-    // The worker reads the list while the progress keeps the operator from changing it: one
-    // collation key per line, then a stable order of the lines' places.
+    // The worker reads the list while the progress keeps the operator from changing it.
     const int column = m_sortColumn;
-    const bool descending = m_sortDescending != 0;
     std::vector<std::uint32_t> order;
     const ImportProgress::Outcome outcome = progress.Run([&] {
-        platform::CollationKeys keys(m_context.sortLocale, m_context.codePage);
-        keys.Reserve(static_cast<std::size_t>(count));
-        for (int row = 0; row < count; ++row) {
-            keys.Add(m_list->GetItemText(row, column));
-        }
-        order.resize(static_cast<std::size_t>(count));
-        std::iota(order.begin(), order.end(), 0u);
-        std::stable_sort(order.begin(), order.end(),
-                         [&keys, descending](std::uint32_t a, std::uint32_t b) {
-                             const int sign = keys.Compare(a, b);
-                             return descending ? sign > 0 : sign < 0;
-                         });
+        order = SortedOrder(
+            static_cast<std::size_t>(count),
+            [this, column](std::size_t row) {
+                return std::string_view(m_list->GetItemText(static_cast<int>(row), column));
+            },
+            m_sortDescending != 0);
     });
     if (outcome != ImportProgress::Outcome::Done) {
         return false;

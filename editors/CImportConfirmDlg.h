@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QColor>
@@ -110,7 +113,13 @@ private:
     void ShowNotice(std::uint32_t number);
     int AddressColumn() const;
     int CommentColumn() const;
-    std::uint32_t NextKey();
+    // The key of a line by its place in the file (0 the first).
+    static std::uint32_t KeyOfLine(std::size_t line);
+    // The places 0 to count - 1 in the order of their texts (the locale's collation, letter case
+    // ignored), stable; descending turns the comparison round.
+    std::vector<std::uint32_t> SortedOrder(
+        std::size_t count, const std::function<std::string_view(std::size_t)>& textOf,
+        bool descending) const;
 
     const ui::UiContext& m_context;
     ImportTarget& m_target;
