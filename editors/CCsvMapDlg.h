@@ -3,18 +3,25 @@
 #include <cstdint>
 #include <string>
 
+#include "book/CsvFile.h"
 #include "framework/ModalDialog.h"
 
 class ImportTarget;
 class QComboBox;
 
+namespace framework {
+class ListControl;
+}
+
 namespace ui {
 struct UiContext;
 }
 
-// Dialog 145: which column of a CSV file holds the display name, the second name (Japanese
-// edition), the mail address and the comment. OK shows the confirmation of what the file gives
-// under that mapping; Back there returns here with the choices kept.
+// Dialog 145: how a CSV file is read (its character set and separator, guessed from the file)
+// and which column holds the display name, the second name (Japanese edition), the mail address
+// and the comment, preselected from the titles; the first records as they will be read show below.
+// OK shows the confirmation of what the file gives under that mapping; Back there returns here
+// with the choices kept.
 class CCsvMapDlg : public framework::ModalDialog {
 public:
     static constexpr int kDialogId = 145;
@@ -29,6 +36,12 @@ public:
     static constexpr int kCommentCombo = 1052;
     static constexpr int kBookFieldsLabel = 1063;
     static constexpr int kFileFieldsLabel = 1064;
+    static constexpr int kEncodingLabel = 1070;
+    static constexpr int kEncodingCombo = 1071;
+    static constexpr int kSeparatorLabel = 1072;
+    static constexpr int kSeparatorCombo = 1073;
+    static constexpr int kPreviewLabel = 1074;
+    static constexpr int kPreviewList = 1075;
 
     // `context` and `target` outlive the dialog.
     CCsvMapDlg(const ui::UiContext& context, ImportTarget& target, QWidget* parent = nullptr);
@@ -41,8 +54,11 @@ public:
     std::int32_t m_name2Column = -1;
     // In: the full path of the file.
     std::string m_csvPath;
+    // How the file is read: its guess when the dialog opens, then the operator's choice.
+    book::CsvReadOptions m_options;
 
     QComboBox* Combo(int id) const;
+    framework::ListControl& Preview() const { return *m_preview; }
 
 protected:
     bool OnInitDialog() override;
@@ -50,10 +66,19 @@ protected:
 
 private:
     void BuildLayout();
-    // False when the file could not be read.
+    // The titles as `m_options` reads them, with the columns they suggest chosen; false when the
+    // file could not be read.
     bool FillCombos();
     int ChosenEntry(int comboId) const;
+    // The mapping as the confirmation takes it.
+    book::CsvColumns ChosenColumns() const;
+    // The operator chose another character set or separator: the titles are read again.
+    void OnReadOptionChanged(bool encodingChanged);
+    void UpdatePreview();
 
     const ui::UiContext& m_context;
     ImportTarget& m_target;
+    framework::ListControl* m_preview;
+    // While the choices are filled, their changes are not the operator's.
+    bool m_filling = false;
 };

@@ -1,26 +1,36 @@
 #include "editors/CImportConfirmDlg.h"
 
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
-#include <QProgressDialog>
+#include <QElapsedTimer>
 #include <QPushButton>
-#include "framework/CodePageLineEdit.h"
 
-#include <new>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <numeric>
+#include <optional>
 #include <vector>
 
+#include "framework/CodePageLineEdit.h"
+
+#include "book/CsvRowTable.h"
 #include "book/UniqueName.h"
 #include "editors/CMailAddressDlg.h"
 #include "editors/EditorSupport.h"
 #include "editors/ImportLineDelegate.h"
+#include "editors/ImportProgress.h"
 #include "editors/ImportTarget.h"
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
+#include "platform/CodePageText.h"
 #include "platform/LanguageResources.h"
 #include "platform/SortCollation.h"
 #include "ui/ColumnTitle.h"
@@ -28,16 +38,69 @@
 #include "ui/MessageIds.h"
 #include "ui/SideDescription.h"
 #include "ui/UiContext.h"
+#include "validate/CInputCheck.h"
 
 namespace {
 
 constexpr int kMaxEntries = book::kMaxEntriesPerSide;
-constexpr int kMapDialogId = 145;
 constexpr int kListWidth = 600;
 constexpr int kListHeight = 260;
-// Reading shows its progress once it has taken this long.
-constexpr int kProgressDelayMs = 400;
-constexpr int kProgressSteps = 1000;
+constexpr int kMarkWidth = 20;
+
+// Rows read are handed to the list in blocks of this many.
+constexpr std::size_t kBlockRows = 4096;
+// The notice after Add names this many changed names, then counts the rest.
+constexpr std::size_t kNamesListed = 10;
+constexpr std::size_t kMaxAddressBytes = 64;
+
+// Blocks of rows the reading worker hands to the interface thread. Only a few wait at a time:
+// the worker waits while they are taken, so that the rows are held about once, in the list.
+class RowBlocks {
+public:
+    using Block = std::vector<framework::ListRow>;
+
+    // Worker: waits while the waiting blocks are many, unless `stop` says to give up.
+    void Push(Block block, const std::function<bool()>& stop) {
+        std::unique_lock lock(m_mutex);
+        while (m_blocks.size() >= kMostWaiting && !stop()) {
+            m_taken.wait_for(lock, std::chrono::milliseconds(10));
+        }
+        m_blocks.push_back(std::move(block));
+    }
+
+    // Interface thread: the next block, if one waits.
+    std::optional<Block> Pop() {
+        std::optional<Block> block;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_blocks.empty()) {
+                return block;
+            }
+            block = std::move(m_blocks.front());
+            m_blocks.pop_front();
+        }
+        m_taken.notify_one();
+        return block;
+    }
+
+private:
+    static constexpr std::size_t kMostWaiting = 8;
+
+    std::mutex m_mutex;
+    std::condition_variable m_taken;
+    std::deque<Block> m_blocks;
+};
+
+// Add changed a name: the notice after it says from what to what.
+void NoteChangedName(std::vector<QString>& changes, const ui::UiContext& context,
+                     const std::string& read, const std::string& added) {
+    if (read != added) {
+        changes.push_back(context.FormatMessageText(
+            ui::message::kCsvNameChange,
+            QStringList{platform::DecodeForDisplay(read, context.codePage),
+                        platform::DecodeForDisplay(added, context.codePage)}));
+    }
+}
 
 // A confirmed line as the mail destination it adds.
 book::AddressEntry ImportedEntry(std::string name, int number, std::string address,
@@ -75,7 +138,10 @@ void CImportConfirmDlg::BuildLayout() {
     m_list->setMinimumSize(kListWidth, kListHeight);
     m_list->resize(kListWidth, kListHeight);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(m_list, 0, 0, 1, 2);
+    QLabel* summary = AddLabel(kSummaryLabel);
+    summary->setWordWrap(true);
+    grid->addWidget(summary, 0, 0, 1, 2);
+    grid->addWidget(m_list, 1, 0, 1, 2);
 
     auto* count = new QHBoxLayout;
     count->addWidget(AddLabel(kSelectedLabel));
@@ -85,7 +151,7 @@ void CImportConfirmDlg::BuildLayout() {
     field->setMaximumWidth(80);
     count->addWidget(field);
     count->addStretch(1);
-    grid->addLayout(count, 1, 0, 1, 2);
+    grid->addLayout(count, 2, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
     QPushButton* add = AddButton(kAddButton);
@@ -98,8 +164,8 @@ void CImportConfirmDlg::BuildLayout() {
     buttons->addWidget(edit);
     buttons->addStretch(1);
     buttons->addWidget(AddOkCancelButtons());
-    grid->addLayout(buttons, 2, 0, 1, 2);
-    grid->setRowStretch(0, 1);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->setRowStretch(1, 1);
 
     m_list->SetFullRowSelect(true);
     m_list->SetOnSelectionChanged([this] { ShowSelectedCount(); });
@@ -125,6 +191,7 @@ bool CImportConfirmDlg::OnInitDialog() {
     m_nextRowKey = 0;
 
     m_delegate = new ImportLineDelegate(m_textColor, m_backColor, m_list);
+    m_delegate->SetToolTips([this](int row) { return LineToolTip(row); });
     m_list->setItemDelegate(m_delegate);
     SetDlgItemInt(kSelectedField, 0);
 
@@ -136,22 +203,30 @@ bool CImportConfirmDlg::OnInitDialog() {
 }
 
 void CImportConfirmDlg::InsertColumns() {
-    const bool japanese = m_context.IsJapaneseEdition();
+    m_list->InsertColumn(0, QString(), kMarkWidth);
+    InsertFieldColumns(m_context, *m_list, 1);
+}
+
+void CImportConfirmDlg::InsertFieldColumns(const ui::UiContext& context,
+                                           framework::ListControl& list, int first) {
+    const bool japanese = context.IsJapaneseEdition();
     constexpr ui::TitlePlace header = ui::TitlePlace::ListHeader;
-    const QString address = ui::ColumnTitle(m_context, book::Side::Mail, ui::Field::Address);
-    const QString comment = ui::ColumnTitle(m_context, book::Side::Mail, ui::Field::Comment);
-    m_list->InsertColumn(0, QString(), 20);
+    const QString address = ui::ColumnTitle(context, book::Side::Mail, ui::Field::Address);
+    const QString comment = ui::ColumnTitle(context, book::Side::Mail, ui::Field::Comment);
+    int column = first;
     if (japanese) {
-        m_list->InsertColumn(1, ui::NamePartTitle(m_context, ui::NamePart::Roman, header), 120);
-        m_list->InsertColumn(2, ui::NamePartTitle(m_context, ui::NamePart::Japanese, header), 120);
-        m_list->InsertColumn(3, address, 200);
+        list.InsertColumn(column++, ui::NamePartTitle(context, ui::NamePart::Roman, header), 120);
+        list.InsertColumn(column++, ui::NamePartTitle(context, ui::NamePart::Japanese, header),
+                          120);
+        list.InsertColumn(column++, address, 200);
     } else {
-        m_list->InsertColumn(1, ui::ColumnTitle(m_context, book::Side::Mail, ui::Field::Name), 120);
-        m_list->InsertColumn(2, address, 200);
+        list.InsertColumn(column++, ui::ColumnTitle(context, book::Side::Mail, ui::Field::Name),
+                          120);
+        list.InsertColumn(column++, address, 200);
     }
-    const int used = japanese ? 20 + 120 + 120 + 200 : 20 + 120 + 200;
-    const int width = std::max(m_list->width(), m_list->minimumWidth());
-    m_list->InsertColumn(japanese ? 4 : 3, comment, std::max(width - used - 4, 0));
+    const int used = (first > 0 ? kMarkWidth : 0) + (japanese ? 120 + 120 + 200 : 120 + 200);
+    const int width = std::max(list.width(), list.minimumWidth());
+    list.InsertColumn(column, comment, std::max(width - used - 4, 0));
 }
 
 int CImportConfirmDlg::AddressColumn() const {
@@ -162,73 +237,123 @@ int CImportConfirmDlg::CommentColumn() const {
     return m_context.IsJapaneseEdition() ? 4 : 3;
 }
 
-std::uint32_t CImportConfirmDlg::NextKey() {
-    m_nextRowKey = m_nextRowKey + 1 == 0xFFFFFFFFu ? 0 : m_nextRowKey + 1;
-    return m_nextRowKey;
+std::uint32_t CImportConfirmDlg::KeyOfLine(std::size_t line) {
+    // 1, 2, ... in file order; where the next would be the largest 32-bit value, 0 again.
+    return static_cast<std::uint32_t>((line + 1) % 0xFFFFFFFFu);
 }
 
 bool CImportConfirmDlg::LoadLines() {
-    // A large file takes a while: its progress shows, and Cancel goes back to the mapping.
-    QProgressDialog progress(this);
-    progress.setWindowTitle(windowTitle());
-    progress.setLabelText(QFileInfo(QString::fromLocal8Bit(m_csvPath)).fileName());
-    if (m_context.resources != nullptr) {
-        progress.setCancelButtonText(m_context.resources->ControlText(kMapDialogId, 2));
-    }
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(kProgressDelayMs);
-    progress.setRange(0, kProgressSteps);
-    progress.setAutoReset(false);
+    // A large file takes a while: a worker thread reads the rows into a compact table, puts them
+    // in the order the list starts in and hands them over in blocks, so the window answers
+    // throughout; Cancel goes back to the mapping.
+    ImportProgress progress(m_context, this);
+    progress.SetStage(ui::message::kCsvReadingProgress);
     const bool japanese = m_context.IsJapaneseEdition();
-    m_nextRowKey = 0;
+    const book::Edition edition = book::EditionOf(m_context.languageId);
+    const int columns = m_list->GetColumnCount();
     book::CsvStatus status;
-    bool outOfMemory = false;
-    // The rows go straight into the list, which holds the only copy of them.
-    try {
-        status = book::ReadCsvRows(
-            m_csvPath, m_columns, book::EditionOf(m_context.languageId),
-            [this, japanese](book::AddressEntry& entry) {
-                const int row = m_list->InsertItem(m_list->GetItemCount(), MarkOf(entry.checkLevel),
-                                                   -1, NextKey());
-                m_list->SetItemText(row, 1, entry.name);
-                if (japanese) {
-                    m_list->SetItemText(row, 2, entry.name2);
-                }
-                m_list->SetItemText(row, AddressColumn(), entry.address);
-                m_list->SetItemText(row, CommentColumn(), entry.comment);
+    RowBlocks blocks;
+    const auto stop = [&progress] { return progress.Cancelled(); };
+    const auto work = [&] {
+        book::CsvRowTable table;
+        status = book::ReadCsvRows(m_csvPath, m_options, m_columns, edition, table,
+                                   [&](std::uint64_t done, std::uint64_t total) {
+                                       progress.SetCount(table.Size());
+                                       progress.SetShare(done, total);
+                                       return !progress.Cancelled();
+                                   });
+        if (!status.Ok() || status.cancelled || progress.Cancelled()) {
+            return;
+        }
+        const std::size_t count = table.Size();
+        progress.SetStage(ui::message::kCsvSortingProgress);
+        progress.SetCount(count);
+        // The list starts sorted by name: one collation key per row, a stable order of places.
+        const std::vector<std::uint32_t> order = SortedOrder(
+            count, [&table](std::size_t row) { return table.Row(row).name; }, false);
+        progress.SetStage(ui::message::kCsvFillingProgress);
+        std::vector<framework::ListRow> block;
+        for (std::size_t i = 0; i < count && !progress.Cancelled(); ++i) {
+            const book::CsvRow row = table.Row(order[i]);
+            framework::ListRow& line = block.emplace_back();
+            line.texts.resize(static_cast<std::size_t>(columns));
+            line.texts[0] = MarkOf(row.checkLevel);
+            line.texts[1] = row.name;
+            if (japanese) {
+                line.texts[2] = row.name2;
+            }
+            line.texts[static_cast<std::size_t>(AddressColumn())] = row.address;
+            line.texts[static_cast<std::size_t>(CommentColumn())] = row.comment;
+            line.iconIndex = -1;
+            // Keys in file order, the first line's 1, as the rows were read.
+            line.key = KeyOfLine(order[i]);
+            if (block.size() == kBlockRows || i + 1 == count) {
+                progress.SetCount(i + 1, count);
+                blocks.Push(std::move(block), stop);
+                block = {};
+            }
+        }
+        m_nextRowKey = count == 0 ? 0 : KeyOfLine(count - 1);
+    };
+    // The list is the only lasting copy of the rows: each block moves into it.
+    const auto fill = [&] {
+        QElapsedTimer slice;
+        slice.start();
+        while (slice.elapsed() < ImportProgress::kSliceMs) {
+            std::optional<std::vector<framework::ListRow>> block = blocks.Pop();
+            if (!block) {
                 return true;
-            },
-            [&progress](std::uint64_t done, std::uint64_t total) {
-                progress.setValue(total == 0 ? 0 : static_cast<int>(done * kProgressSteps / total));
-                return !progress.wasCanceled();
-            });
-    } catch (const std::bad_alloc&) {
-        // More rows than memory: the book is untouched, and the operator is told.
-        outOfMemory = true;
+            }
+            m_list->InsertItems(m_list->GetItemCount(), std::move(*block));
+        }
+        return false;
+    };
+    m_nextRowKey = 0;
+    ImportProgress::Outcome outcome = progress.Run(work, fill);
+    if (outcome == ImportProgress::Outcome::Done && status.Ok() && !status.cancelled) {
+        m_sortDescending = 0;
+        if (!CountLines(progress)) {
+            outcome = ImportProgress::Outcome::Cancelled;
+        }
     }
-    progress.close();
-    if (outOfMemory || !status.Ok()) {
+    if (outcome == ImportProgress::Outcome::Failed || !status.Ok()) {
+        // More rows than memory, or a file that gave out: the book is untouched, and the
+        // operator is told.
         m_list->DeleteAllItems();
         ui::ShowAppMessage(m_context, ui::message::kFileNotValid, ui::MessageKind::Error,
                            framework::MB_OK, this);
         return false;
     }
-    if (status.cancelled) {
+    if (outcome == ImportProgress::Outcome::Cancelled || status.cancelled) {
         m_list->DeleteAllItems();
         return false;
     }
-    Resort();
     return true;
 }
 
-void CImportConfirmDlg::OnColumnClick(int column) {
-    if (m_sortDescending == 0 && column == m_sortColumn) {
-        m_sortDescending = 1;
-    } else {
-        m_sortDescending = 0;
-        m_sortColumn = column;
+std::vector<std::uint32_t> CImportConfirmDlg::SortedOrder(
+    std::size_t count, const std::function<std::string_view(std::size_t)>& textOf,
+    bool descending) const {
+    // One collation key per place, not two decodings per comparison; the keys go before the
+    // order is used.
+    std::vector<std::uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0u);
+    platform::CollationKeys keys(m_context.sortLocale, m_context.codePage);
+    keys.Reserve(count);
+    for (std::size_t place = 0; place < count; ++place) {
+        keys.Add(textOf(place));
     }
-    SortLines();
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys, descending](std::uint32_t a, std::uint32_t b) {
+                         const int sign = keys.Compare(a, b);
+                         return descending ? sign > 0 : sign < 0;
+                     });
+    return order;
+}
+
+void CImportConfirmDlg::OnColumnClick(int column) {
+    // The same column again turns an ascending order round; any other click sorts ascending.
+    SortBy(column, m_sortDescending == 0 && column == m_sortColumn);
 }
 
 void CImportConfirmDlg::Resort() {
@@ -236,25 +361,195 @@ void CImportConfirmDlg::Resort() {
     OnColumnClick(m_sortColumn);
 }
 
-void CImportConfirmDlg::SortLines() {
-    // One collation key per line, not two decodings per comparison.
-    const int count = m_list->GetItemCount();
-    platform::CollationKeys keys(m_context.sortLocale, m_context.codePage);
-    keys.Reserve(static_cast<std::size_t>(count));
-    for (int row = 0; row < count; ++row) {
-        keys.Add(m_list->GetItemText(row, m_sortColumn));
+void CImportConfirmDlg::SortBy(int column, bool descending) {
+    const std::int32_t oldColumn = m_sortColumn;
+    const std::int32_t oldDescending = m_sortDescending;
+    m_sortColumn = column;
+    m_sortDescending = descending ? 1 : 0;
+    ImportProgress progress(m_context, this);
+    if (!SortLines(progress)) {
+        // Cancelled: the lines keep their order, and so does what says which it is.
+        m_sortColumn = oldColumn;
+        m_sortDescending = oldDescending;
     }
-    const bool descending = m_sortDescending != 0;
-    m_list->SortItems([this, &keys, descending](std::uint32_t key1, std::uint32_t key2) {
-        const int row1 = m_list->FindItemByKey(key1);
-        const int row2 = m_list->FindItemByKey(key2);
-        if (row1 < 0 || row2 < 0) {
-            return 0;
-        }
-        const int sign =
-            keys.Compare(static_cast<std::size_t>(row1), static_cast<std::size_t>(row2));
-        return descending ? -sign : sign;
+}
+
+bool CImportConfirmDlg::SortLines(ImportProgress& progress) {
+    const int count = m_list->GetItemCount();
+    if (count < 2) {
+        return true;
+    }
+    progress.SetStage(ui::message::kCsvSortingProgress);
+    progress.SetCount(static_cast<std::uint64_t>(count));
+    // The worker reads the list while the progress keeps the operator from changing it.
+    const int column = m_sortColumn;
+    std::vector<std::uint32_t> order;
+    const ImportProgress::Outcome outcome = progress.Run([&] {
+        order = SortedOrder(
+            static_cast<std::size_t>(count),
+            [this, column](std::size_t row) {
+                return std::string_view(m_list->GetItemText(static_cast<int>(row), column));
+            },
+            m_sortDescending != 0);
     });
+    if (outcome != ImportProgress::Outcome::Done) {
+        return false;
+    }
+    m_list->ReorderItems(order);
+    return true;
+}
+
+CImportConfirmDlg::AddedNames CImportConfirmDlg::NamesAsAdded(int row) const {
+    // The same cuts and suffixes as Add, asked of the list as it is now.
+    const std::uint32_t codePage = m_context.codePage;
+    AddedNames names;
+    const std::string& name = m_list->GetItemText(row, 1);
+    names.name = book::CutToBytes(name, book::kMaxNameBytes, codePage);
+    names.nameCut = names.name.size() != name.size();
+    int suffix = 0;
+    if (m_context.IsJapaneseEdition()) {
+        const std::string& name2 = m_list->GetItemText(row, 2);
+        names.name2 = book::CutToBytes(name2, book::kMaxNameBytes, codePage);
+        names.name2Cut = names.name2.size() != name2.size();
+        const auto unique = [&](std::string& text, bool& renamed, int selector) {
+            if (m_target.IsNameInNamePairs(text, selector)) {
+                text = book::MakeUniqueName(
+                    text,
+                    [this, selector](std::string_view candidate) {
+                        return m_target.IsNameInNamePairs(candidate, selector);
+                    },
+                    codePage, suffix);
+                renamed = true;
+            }
+        };
+        unique(names.name, names.nameRenamed, 1);
+        unique(names.name2, names.name2Renamed, 0);
+    } else if (m_target.IsNameInList(names.name)) {
+        names.name = book::MakeUniqueName(
+            names.name,
+            [this](std::string_view candidate) { return m_target.IsNameInList(candidate); },
+            codePage, suffix, 2);
+        names.nameRenamed = true;
+    }
+    return names;
+}
+
+QString CImportConfirmDlg::LineToolTip(int row) const {
+    if (row < 0 || row >= m_list->GetItemCount()) {
+        return {};
+    }
+    const auto text = [this](std::uint32_t number, const std::string& insert = {}) {
+        return m_context.FormatMessageText(
+            number, QStringList{platform::DecodeForDisplay(insert, m_context.codePage)});
+    };
+    QStringList said;
+    const std::string& mark = m_list->GetItemText(row, 0);
+    if (mark == "!") {
+        const CInputCheck check(m_context.languageId);
+        const std::string& address = m_list->GetItemText(row, AddressColumn());
+        if (check.IsValidDisplayName(m_list->GetItemText(row, 1)) == 0) {
+            said << text(ui::message::kCsvNameRefusedTip);
+        }
+        if (address.empty()) {
+            said << text(ui::message::kCsvNoAddressTip);
+        } else if (address.size() > kMaxAddressBytes) {
+            said << text(ui::message::kCsvAddressTooLongTip);
+        } else if (check.IsValidMailChars(address) == 0) {
+            said << text(ui::message::kCsvAddressRefusedTip);
+        }
+        if (said.isEmpty()) {
+            // What the texts no longer show: a character the code page could not hold.
+            said << text(ui::message::kCsvUnconvertibleTip);
+        }
+        return said.join(QLatin1Char('\n'));
+    }
+    if (m_list->GetItemText(row, 1).empty()) {
+        said << text(ui::message::kCsvNoNameTip);
+    }
+    const AddedNames names = NamesAsAdded(row);
+    if (names.nameCut && !names.nameRenamed) {
+        said << text(ui::message::kCsvNameCutTip, names.name);
+    }
+    if (names.nameRenamed) {
+        said << text(
+            names.nameCut ? ui::message::kCsvNameCutRenamedTip : ui::message::kCsvNameRenamedTip,
+            names.name);
+    }
+    if (names.name2Cut && !names.name2Renamed) {
+        said << text(ui::message::kCsvName2CutTip, names.name2);
+    }
+    if (names.name2Renamed) {
+        said << text(ui::message::kCsvName2RenamedTip, names.name2);
+    }
+    return said.join(QLatin1Char('\n'));
+}
+
+bool CImportConfirmDlg::CountLines(ImportProgress& progress) {
+    const int count = m_list->GetItemCount();
+    progress.SetStage(ui::message::kCsvCheckingProgress);
+    progress.SetCount(0, static_cast<std::uint64_t>(count));
+    int row = 0;
+    int faults = 0;
+    int changed = 0;
+    // On the interface thread, since it asks the main list; in slices, so that it answers.
+    const ImportProgress::Outcome outcome = progress.RunSlices([&] {
+        QElapsedTimer slice;
+        slice.start();
+        while (row < count && slice.elapsed() < ImportProgress::kSliceMs) {
+            for (const int end = std::min(count, row + 256); row < end; ++row) {
+                if (m_list->GetItemText(row, 0) == "!") {
+                    ++faults;
+                } else if (NamesAsAdded(row).Changed()) {
+                    ++changed;
+                }
+            }
+        }
+        progress.SetCount(static_cast<std::uint64_t>(row), static_cast<std::uint64_t>(count));
+        return row >= count;
+    });
+    if (outcome != ImportProgress::Outcome::Done) {
+        return false;
+    }
+    m_faultRows = faults;
+    m_changedRows = changed;
+    ShowSummary();
+    return true;
+}
+
+void CImportConfirmDlg::RecountLines() {
+    ImportProgress progress(m_context, this);
+    if (!CountLines(progress)) {
+        // Cancelled: the counts say nothing now rather than something wrong.
+        m_faultRows = -1;
+        m_changedRows = -1;
+        SetDlgItemText(kSummaryLabel, QString());
+    }
+}
+
+void CImportConfirmDlg::ShowSummary() {
+    SetDlgItemText(kSummaryLabel,
+                   m_context.FormatMessageText(
+                       ui::message::kCsvSummary,
+                       QStringList{QString::number(m_list->GetItemCount()),
+                                   QString::number(m_faultRows), QString::number(m_changedRows)}));
+}
+
+void CImportConfirmDlg::ShowChangedNames(const std::vector<QString>& changes) {
+    if (changes.empty()) {
+        return;
+    }
+    QStringList lines;
+    for (std::size_t i = 0; i < changes.size() && i < kNamesListed; ++i) {
+        lines << changes[i];
+    }
+    if (changes.size() > kNamesListed) {
+        lines << m_context.FormatMessageText(
+            ui::message::kCsvMoreNames,
+            QStringList{QString::number(changes.size() - kNamesListed)});
+    }
+    ui::ShowCatalogueMessage(m_context, ui::message::kCsvNamesChanged,
+                             QStringList{lines.join(QLatin1Char('\n'))}, ui::MessageKind::Notice,
+                             framework::MB_OK, this);
 }
 
 void CImportConfirmDlg::ShowSelectedCount() {
@@ -295,6 +590,7 @@ void CImportConfirmDlg::OnEdit() {
         m_list->SetItemText(row, CommentColumn(), editor.m_comment);
     }
     Resort();
+    RecountLines();
 }
 
 void CImportConfirmDlg::OnAdd() {
@@ -312,6 +608,7 @@ void CImportConfirmDlg::OnAdd() {
     const std::uint32_t codePage = m_context.codePage;
     const std::vector<int> rows = m_list->GetSelectedRows();
     bool added = false;
+    std::vector<QString> changes;
     for (const int row : rows) {
         if (m_list->GetItemText(row, 0) == "!") {
             continue;
@@ -332,6 +629,8 @@ void CImportConfirmDlg::OnAdd() {
                 name2 = m_target.MakeUniquePairName(name2, 0);
             }
             m_target.AddRecord(ImportedEntry(name, number, address, comment, name2));
+            NoteChangedName(changes, m_context, m_list->GetItemText(row, 1), name);
+            NoteChangedName(changes, m_context, m_list->GetItemText(row, 2), name2);
         } else {
             if (m_target.IsNameInList(name)) {
                 int suffix = 0;
@@ -341,6 +640,7 @@ void CImportConfirmDlg::OnAdd() {
                     codePage, suffix, 2);
             }
             m_target.AddRecord(ImportedEntry(name, number, address, comment, {}));
+            NoteChangedName(changes, m_context, m_list->GetItemText(row, 1), name);
         }
         added = true;
     }
@@ -361,6 +661,9 @@ void CImportConfirmDlg::OnAdd() {
     if (QWidget* back = GetDlgItem(framework::IDCANCEL)) {
         back->setEnabled(false);
     }
+    // The book holds more names now: what Add would change of the rest may have changed too.
+    RecountLines();
+    ShowChangedNames(changes);
 }
 
 void CImportConfirmDlg::OnCancel() {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QTextBoundaryFinder>
+#include <QToolTip>
 
 namespace {
 
@@ -29,6 +32,21 @@ QColor ImportLineDelegate::LineColor(std::string_view mark, bool highlighted) co
         return kGraveFault;
     }
     return highlighted ? m_backColor : m_textColor;
+}
+
+bool ImportLineDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event == nullptr || event->type() != QEvent::ToolTip || !m_toolTip || !index.isValid()) {
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+    const QString text = m_toolTip(index.row());
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), text, view, option.rect);
+    return true;
 }
 
 void ImportLineDelegate::initStyleOption(QStyleOptionViewItem* option,

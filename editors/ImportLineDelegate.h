@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include <QColor>
@@ -18,12 +19,19 @@ public:
     // The colour of a line's texts by its mark and whether it is highlighted.
     QColor LineColor(std::string_view mark, bool highlighted) const;
 
+    // What a line's mark and colour mean for it, shown as the line's tool tip; none when empty.
+    void SetToolTips(std::function<QString(int row)> toolTip) { m_toolTip = std::move(toolTip); }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
     QColor m_textColor;
     QColor m_backColor;
+    std::function<QString(int row)> m_toolTip;
 };
 
 // The text as it fits `cellWidth` pixels with `margin` to spare: whole, or cut from its end so

@@ -121,5 +121,35 @@ inline constexpr std::uint32_t kSnapshotNotRestored = 1133;
 inline constexpr std::uint32_t kExportCommaInField = 1134;  // %1: the registration number
 inline constexpr std::uint32_t kExportNotUtf8 = 1135;       // %1: the registration number
 inline constexpr std::uint32_t kExportNotWritten = 1136;    // %1: the file
+// The CSV import's confirmation: the line above its list, what a line's mark and colour mean
+// (the tool tips), the notice of the names Add changed, and the steps of its progress.
+inline constexpr std::uint32_t kCsvSummary = 1140;  // rows, with a fault, to be changed
+inline constexpr std::uint32_t kCsvNameRefusedTip = 1141;
+inline constexpr std::uint32_t kCsvNoAddressTip = 1142;
+inline constexpr std::uint32_t kCsvAddressTooLongTip = 1143;
+inline constexpr std::uint32_t kCsvAddressRefusedTip = 1144;
+inline constexpr std::uint32_t kCsvUnconvertibleTip = 1145;
+inline constexpr std::uint32_t kCsvNameCutTip = 1146;  // %1 the name as added
+inline constexpr std::uint32_t kCsvName2CutTip = 1147;
+inline constexpr std::uint32_t kCsvNoNameTip = 1148;
+inline constexpr std::uint32_t kCsvNameRenamedTip = 1149;
+inline constexpr std::uint32_t kCsvNameCutRenamedTip = 1150;
+inline constexpr std::uint32_t kCsvName2RenamedTip = 1151;
+inline constexpr std::uint32_t kCsvNamesChanged = 1152;      // %1 the names, one a line
+inline constexpr std::uint32_t kCsvMoreNames = 1153;         // %1 how many more
+inline constexpr std::uint32_t kCsvReadingProgress = 1154;   // %1 rows read
+inline constexpr std::uint32_t kCsvSortingProgress = 1155;   // %1 rows
+inline constexpr std::uint32_t kCsvCheckingProgress = 1156;  // %1 of %2 rows
+inline constexpr std::uint32_t kCsvNameChange = 1157;        // %1 read, %2 as added
+
+// The CSV mapping: how the file is read, and the preview of its first records.
+inline constexpr std::uint32_t kCsvEncodingLabel = 1158;
+inline constexpr std::uint32_t kCsvSeparatorLabel = 1159;
+inline constexpr std::uint32_t kCsvCodePageEntry = 1160;  // %1 the edition's code page
+inline constexpr std::uint32_t kCsvCommaEntry = 1161;
+inline constexpr std::uint32_t kCsvSemicolonEntry = 1162;
+inline constexpr std::uint32_t kCsvTabEntry = 1163;
+inline constexpr std::uint32_t kCsvPreviewLabel = 1164;
+inline constexpr std::uint32_t kCsvFillingProgress = 1165;  // %1 of %2 rows
 
 }  // namespace ui::message

@@ -138,15 +138,14 @@ TEST_F(MessageCatalogueShippedTest, JapaneseBookFieldsLabelMatchesTheFixedOne) {
 
 }  // namespace
 
-// The reports this program adds: a text in every language, with just the inserts its caller fills.
-TEST(MessageCatalogueReportsTest, EveryReportHasATextWithItsInsertsInEveryLanguage) {
+namespace {
+
+// Each text in every language, with just the inserts (how many) its caller fills.
+void ExpectTextsWithInserts(const std::vector<std::pair<quint32, int>>& texts) {
     MessageCatalogue catalogue;
     ASSERT_TRUE(catalogue.Load(QString::fromUtf8(BREVIA_CATALOGUE_SOURCE)));
-    const std::pair<quint32, int> reports[] = {{1100, 0}, {1101, 0}, {1102, 0}, {1103, 0},
-                                               {1104, 0}, {1105, 2}, {1106, 0}, {1107, 2},
-                                               {1108, 1}, {1109, 0}, {1110, 3}};
     for (quint32 language : kLanguages) {
-        for (const auto& [number, inserts] : reports) {
+        for (const auto& [number, inserts] : texts) {
             SCOPED_TRACE(std::to_string(number) + ", language " + std::to_string(language));
             const QString text = catalogue.Text(number, language);
             EXPECT_FALSE(text.trimmed().isEmpty());
@@ -158,4 +157,36 @@ TEST(MessageCatalogueReportsTest, EveryReportHasATextWithItsInsertsInEveryLangua
             EXPECT_FALSE(filled.contains(u'%'));
         }
     }
+}
+
+}  // namespace
+
+// The reports this program adds.
+TEST(MessageCatalogueReportsTest, EveryReportHasATextWithItsInsertsInEveryLanguage) {
+    ExpectTextsWithInserts({{1100, 0},
+                            {1101, 0},
+                            {1102, 0},
+                            {1103, 0},
+                            {1104, 0},
+                            {1105, 2},
+                            {1106, 0},
+                            {1107, 2},
+                            {1108, 1},
+                            {1109, 0},
+                            {1110, 3}});
+}
+
+// The CSV import's dialogs: the confirmation's line above the list, its tool tips, the notice
+// after Add and the progress steps; the mapping's reading choices and preview.
+TEST(MessageCatalogueReportsTest, TheCsvConfirmationTextsHaveTheirInsertsInEveryLanguage) {
+    std::vector<std::pair<quint32, int>> texts = {
+        {1140, 3}, {1152, 1}, {1153, 1}, {1154, 1}, {1155, 1}, {1156, 2}, {1157, 2}, {1148, 0},
+        {1158, 0}, {1159, 0}, {1160, 1}, {1161, 0}, {1162, 0}, {1163, 0}, {1164, 0}, {1165, 2}};
+    for (quint32 number = 1141; number <= 1145; ++number) {
+        texts.emplace_back(number, 0);
+    }
+    for (const quint32 number : {1146u, 1147u, 1149u, 1150u, 1151u}) {
+        texts.emplace_back(number, 1);
+    }
+    ExpectTextsWithInserts(texts);
 }

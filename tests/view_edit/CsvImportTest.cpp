@@ -3,15 +3,22 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
 
 #include "ViewTestSupport.h"
 #include "app/CMainFrame.h"
@@ -62,10 +69,9 @@ std::string MailLine(int number, const std::string& name) {
     return "[MAIL_ADDR]=1," + std::to_string(number) + "," + name + "," + name + "@example.com,";
 }
 
-// The lines of the confirmation: mark and texts joined with "|".
-std::vector<std::string> Lines(const CImportConfirmDlg& confirm) {
+// A list's lines: their texts joined with "|".
+std::vector<std::string> ListLines(const framework::ListControl& list) {
     std::vector<std::string> lines;
-    const framework::ListControl& list = confirm.List();
     for (int row = 0; row < list.GetItemCount(); ++row) {
         std::string text;
         for (int column = 0; column < list.GetColumnCount(); ++column) {
@@ -74,6 +80,30 @@ std::vector<std::string> Lines(const CImportConfirmDlg& confirm) {
         lines.push_back(text);
     }
     return lines;
+}
+
+// The lines of the confirmation: mark and texts.
+std::vector<std::string> Lines(const CImportConfirmDlg& confirm) {
+    return ListLines(confirm.List());
+}
+
+// The names of the confirmation's lines, in list order.
+std::vector<std::string> Names(const CImportConfirmDlg& confirm) {
+    std::vector<std::string> names;
+    for (int row = 0; row < confirm.List().GetItemCount(); ++row) {
+        names.push_back(confirm.List().GetItemText(row, 1));
+    }
+    return names;
+}
+
+// The line whose name reads `name`, or -1.
+int LineNamed(const CImportConfirmDlg& confirm, const std::string& name) {
+    for (int row = 0; row < confirm.List().GetItemCount(); ++row) {
+        if (confirm.List().GetItemText(row, 1) == name) {
+            return row;
+        }
+    }
+    return -1;
 }
 
 void SelectAll(CImportConfirmDlg& confirm) {
@@ -156,11 +186,21 @@ struct MappingCase {
 
 TEST_F(CsvImportTest, TheMappingOffersTheTitlesWithItsDefaults) {
     const MappingCase cases[] = {
+        // Titles that name the mail column choose it.
         {"English",
          "Name,,Mail\n",
-         {0, -1, 1, 0},
+         {0, -1, 2, 0},
          {"\"Name\"", "(Column 1)", "\"Mail\""},
          "Display Name"},
+        // A webmail export, quoted: the full name and the first mail value.
+        {"English",
+         "\"Given Name\",\"Family Name\",\"Name\",\"E-mail 1 - Type\",\"E-mail 1 - Value\"\n",
+         {2, -1, 4, 0},
+         {"\"Given Name\"", "\"Family Name\"", "\"Name\"", "\"E-mail 1 - Type\"",
+          "\"E-mail 1 - Value\""},
+         "Display Name"},
+        // Titles that name nothing keep the defaults.
+        {"English", "a,b,c\n", {0, -1, 1, 0}, {"\"a\"", "\"b\"", "\"c\""}, "Display Name"},
         {"English", "Mail\n", {0, -1, 0, 0}, {"\"Mail\""}, "Display Name"},
         {"Japanese",
          "a,b,c\n",
@@ -198,6 +238,134 @@ TEST_F(CsvImportTest, TheMappingOffersTheTitlesWithItsDefaults) {
     }
 }
 
+TEST_F(CsvImportTest, TheFirstEnterInTheMappingPressesOk) {
+    Start(Book({}));
+    bool confirmed = false;
+    QString nameText;
+    Import(Csv("Name,Mail\nAnn,ann@example.com\n"), [&](CCsvMapDlg& mapping) {
+        mapping.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mapping));
+        // Opened as the operator meets it: the focus in the first choice, its text selected.
+        QWidget* focused = mapping.focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            confirmed = true;
+            framework::PressOk(confirm);
+        });
+        QTest::keyClick(focused, Qt::Key_Return);
+        nameText = mapping.Combo(CCsvMapDlg::kNameCombo)->currentText();
+        framework::PressCancel(mapping);
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(nameText, QStringLiteral("\"Name\""));
+}
+
+// The preview's lines: texts joined with "|".
+std::vector<std::string> PreviewLines(const CCsvMapDlg& mapping) {
+    return ListLines(mapping.Preview());
+}
+
+TEST_F(CsvImportTest, TheReadingChoicesShowTheFilesGuesses) {
+    struct Case {
+        const char* name;
+        std::string file;
+        int encoding;   // entry: code page, UTF-8, UTF-16
+        int separator;  // entry: comma, semicolon, tab
+        QString firstTitle;
+    };
+    const Case cases[] = {
+        {"comma", "Name,Mail\nAnn,a@x.jp\n", 0, 0, "\"Name\""},
+        {"semicolon", "Name;Mail;Notes\nAnn;a@x.jp;x\n", 0, 1, "\"Name\""},
+        {"tab", "Name\tMail\nAnn\ta@x.jp\n", 0, 2, "\"Name\""},
+        {"UTF-8 mark", "\xEF\xBB\xBFName,Mail\n", 1, 0, "\"Name\""},
+        {"UTF-16 LE", std::string("\xFF\xFEN\0a\0m\0e\0;\0M\0a\0i\0l\0\n\0", 24), 2, 1, "\"Name\""},
+    };
+    Start(Book({}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int encoding = -1;
+        int separator = -1;
+        QString firstTitle;
+        Import(Csv(c.file), [&](CCsvMapDlg& mapping) {
+            encoding = mapping.Combo(CCsvMapDlg::kEncodingCombo)->currentIndex();
+            separator = mapping.Combo(CCsvMapDlg::kSeparatorCombo)->currentIndex();
+            firstTitle = mapping.Combo(CCsvMapDlg::kNameCombo)->itemText(0);
+            framework::PressCancel(mapping);
+        });
+        EXPECT_EQ(encoding, c.encoding);
+        EXPECT_EQ(separator, c.separator);
+        EXPECT_EQ(firstTitle, c.firstTitle);
+    }
+}
+
+TEST_F(CsvImportTest, ChangingHowTheFileIsReadReadsTheTitlesAgainAndThePreviewFollows) {
+    Start(Book({}));
+    // Semicolons, with a comma inside the comment: read with commas, the columns shift.
+    std::string file = "Name;E-mail;Notes\n";
+    for (int i = 1; i <= 7; ++i) {
+        file += "N" + std::to_string(i) + ";n" + std::to_string(i) + "@x.jp;a, b\n";
+    }
+    std::vector<std::vector<std::string>> previews;
+    std::vector<int> titleCounts;
+    std::vector<std::string> confirmed;
+    Import(Csv(file), [&](CCsvMapDlg& mapping) {
+        const auto look = [&] {
+            previews.push_back(PreviewLines(mapping));
+            titleCounts.push_back(mapping.Combo(CCsvMapDlg::kNameCombo)->count());
+        };
+        look();
+        mapping.Combo(CCsvMapDlg::kCommentCombo)->setCurrentIndex(3);
+        look();
+        mapping.Combo(CCsvMapDlg::kSeparatorCombo)->setCurrentIndex(0);
+        look();
+        mapping.Combo(CCsvMapDlg::kSeparatorCombo)->setCurrentIndex(1);
+        mapping.Combo(CCsvMapDlg::kCommentCombo)->setCurrentIndex(3);
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            confirmed = Lines(confirm);
+            framework::PressCancel(confirm);
+        });
+        framework::PressOk(mapping);
+        framework::PressCancel(mapping);
+    });
+    const std::vector<std::string> firstFive = {"N1|n1@x.jp|", "N2|n2@x.jp|", "N3|n3@x.jp|",
+                                                "N4|n4@x.jp|", "N5|n5@x.jp|"};
+    std::vector<std::string> withNotes;
+    for (const std::string& line : firstFive) {
+        withNotes.push_back(line + "a, b");
+    }
+    // Read with commas, the title line is one column: name and address both come from it.
+    EXPECT_EQ(previews, (std::vector<std::vector<std::string>>{
+                            firstFive,
+                            withNotes,
+                            {"N1;n1@x.jp;a|N1;n1@x.jp;a|", "N2;n2@x.jp;a|N2;n2@x.jp;a|",
+                             "N3;n3@x.jp;a|N3;n3@x.jp;a|", "N4;n4@x.jp;a|N4;n4@x.jp;a|",
+                             "N5;n5@x.jp;a|N5;n5@x.jp;a|"},
+                        }));
+    EXPECT_EQ(titleCounts, (std::vector<int>{3, 3, 1}));
+    // The confirmation reads as the mapping chose: all seven, by semicolons.
+    ASSERT_EQ(confirmed.size(), 7u);
+    EXPECT_EQ(confirmed.front(), "|N1|n1@x.jp|a, b");
+}
+
+TEST_F(CsvImportTest, ChoosingTheCharacterSetReadsTheFileInIt) {
+    Start(Book({}));
+    std::vector<std::vector<std::string>> previews;
+    Import(Csv("Name;Mail\nJos\xC3\xA9;jose@x.jp\n"), [&](CCsvMapDlg& mapping) {
+        previews.push_back(PreviewLines(mapping));
+        mapping.Combo(CCsvMapDlg::kEncodingCombo)->setCurrentIndex(0);
+        previews.push_back(PreviewLines(mapping));
+        // The separator is guessed again for the character set chosen.
+        EXPECT_EQ(mapping.Combo(CCsvMapDlg::kSeparatorCombo)->currentIndex(), 1);
+        mapping.Combo(CCsvMapDlg::kEncodingCombo)->setCurrentIndex(1);
+        previews.push_back(PreviewLines(mapping));
+        framework::PressCancel(mapping);
+    });
+    // UTF-8 becomes the code page's bytes; read as code-page bytes, each UTF-8 byte is a letter.
+    EXPECT_EQ(previews,
+              (std::vector<std::vector<std::string>>{
+                  {"Jos\xE9|jose@x.jp|"}, {"Jos\xC3\xA9|jose@x.jp|"}, {"Jos\xE9|jose@x.jp|"}}));
+}
+
 TEST_F(CsvImportTest, AddsTheCleanLinesAndApplyWritesThem) {
     Start(Book({MailLine(1, "Ann"), MailLine(3, "Cy")}));
     const std::string file =
@@ -211,13 +379,16 @@ TEST_F(CsvImportTest, AddsTheCleanLinesAndApplyWritesThem) {
     std::vector<std::string> left;
     bool backEnabled = true;
     QColor badColor;
+    QString summary;
     Import(Csv(file), [&](CCsvMapDlg& mapping) {
         mapping.Combo(CCsvMapDlg::kCommentCombo)->setCurrentIndex(3);
         QueueConfirm([&](CImportConfirmDlg& confirm) {
             shown = Lines(confirm);
+            summary = confirm.GetDlgItemString(CImportConfirmDlg::kSummaryLabel);
             badColor = confirm.Delegate().LineColor("!", false);
             SelectAll(confirm);
             EXPECT_EQ(confirm.GetDlgItemText(CImportConfirmDlg::kSelectedField), "4");
+            QueueAnswer(framework::IDOK);
             confirm.OnAdd();
             left = Lines(confirm);
             EXPECT_EQ(confirm.List().GetSelectedCount(), 0);
@@ -236,7 +407,18 @@ TEST_F(CsvImportTest, AddsTheCleanLinesAndApplyWritesThem) {
                          "?|Seventeen bytes!!|s@example.com|long",
                      }));
     EXPECT_EQ(badColor, QColor(255, 0, 0));
+    // "ann" is in the book as Ann, and the 17-byte name will be cut.
+    EXPECT_EQ(
+        summary,
+        QStringLiteral("Rows: 4; with a fault (red, not added): 1; to be changed when added (name "
+                       "cut or renamed): 2"));
     EXPECT_EQ(left, (std::vector<std::string>{"!|Bad\"Name|bad@example.com|"}));
+    // Add says which names it changed, once.
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_boxes.Shown().front().text,
+              QStringLiteral("These names were changed as they were added, so that the address "
+                             "book can hold them:\n\n\"ann\" became \"ann(2)\"\n\"Seventeen "
+                             "bytes!!\" became \"Seventeen bytes!\""));
     EXPECT_FALSE(backEnabled);
     // Names in use get (2); the lowest free numbers go in list order; a long name is cut.
     EXPECT_EQ(Rows(), (std::vector<std::string>{
@@ -254,6 +436,161 @@ TEST_F(CsvImportTest, AddsTheCleanLinesAndApplyWritesThem) {
                                   "[MAIL_ADDR]=1,3,Cy,Cy@example.com,",
                                   "[MAIL_ADDR]=1,5,Seventeen bytes!,s@example.com,long",
                               }));
+}
+
+TEST_F(CsvImportTest, EachMarkAndColourSaysWhatItMeansForItsRow) {
+    Start(Book({MailLine(1, "Ann"), MailLine(2, "Seventeen bytes!")}));
+    const std::string file =
+        "Name,Mail\n"
+        "Clean,c@example.com\n"
+        "Bad\"Name,b@example.com\n"
+        "NoMail,\n"
+        "Long," +
+        std::string(65, 'a') +
+        "\n"
+        "Refused,r\xE9@example.com\n"
+        "Seventeen bytes!!,s@example.com\n"
+        ",nameless@example.com\n"
+        "ANN,ann2@example.com\n";
+    std::map<std::string, std::string> tips;
+    std::string shownTip;
+    Import(Csv(file), [&](CCsvMapDlg& mapping) {
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            const framework::ListControl& list = confirm.List();
+            for (int row = 0; row < list.GetItemCount(); ++row) {
+                tips[list.GetItemText(row, 1)] = confirm.LineToolTip(row).toStdString();
+            }
+            // The list shows it as the pointer rests on a line.
+            confirm.resize(700, 400);
+            QCoreApplication::processEvents();
+            const int row = LineNamed(confirm, "NoMail");
+            const QRect cell = list.visualRect(list.model()->index(row, 1));
+            QHelpEvent help(QEvent::ToolTip, cell.center(),
+                            list.viewport()->mapToGlobal(cell.center()));
+            QApplication::sendEvent(list.viewport(), &help);
+            shownTip = QToolTip::text().toStdString();
+            QToolTip::hideText();
+            framework::PressCancel(confirm);
+        });
+        framework::PressOk(mapping);
+        framework::PressCancel(mapping);
+    });
+    const std::string notAdded = ": this row is not added.";
+    EXPECT_EQ(tips["Clean"], "");
+    EXPECT_EQ(tips["Bad\"Name"],
+              "The display name holds characters the scanner cannot use" + notAdded);
+    EXPECT_EQ(tips["NoMail"], "The row has no mail address" + notAdded);
+    EXPECT_EQ(tips["Long"], "The mail address is longer than 64 bytes" + notAdded);
+    EXPECT_EQ(tips["Refused"],
+              "The mail address holds characters the scanner cannot use" + notAdded);
+    EXPECT_EQ(tips["Seventeen bytes!!"],
+              "The display name is longer than 16 bytes and already in the address book: it will "
+              "be added as \"Seventeen byt(2)\".");
+    EXPECT_EQ(tips[""], "The row has no display name: it is added without one.");
+    EXPECT_EQ(tips["ANN"],
+              "The display name is already in the address book: it will be added as \"ANN(2)\".");
+    EXPECT_EQ(shownTip, tips["NoMail"]);
+}
+
+TEST_F(CsvImportTest, TheNoticeAfterAddListsTenChangedNamesAndCountsTheRest) {
+    Start(Book({MailLine(1, "Ann")}));
+    std::string file = "Name,Mail\n";
+    for (int i = 0; i < 12; ++i) {
+        file += "ann,a" + std::to_string(i) + "@example.com\n";
+    }
+    file += "Bob,bob@example.com\n";
+    QString summary;
+    Import(Csv(file), [&](CCsvMapDlg& mapping) {
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            summary = confirm.GetDlgItemString(CImportConfirmDlg::kSummaryLabel);
+            SelectAll(confirm);
+            QueueAnswer(framework::IDOK);
+            confirm.OnAdd();
+            framework::PressOk(confirm);
+        });
+        framework::PressOk(mapping);
+    });
+    EXPECT_EQ(
+        summary,
+        QStringLiteral("Rows: 13; with a fault (red, not added): 0; to be changed when added (name "
+                       "cut or renamed): 12"));
+    ASSERT_EQ(m_boxes.Shown().size(), 1u);
+    QString expected = QStringLiteral(
+        "These names were changed as they were added, so that the address book can hold them:\n");
+    for (int suffix = 2; suffix <= 11; ++suffix) {
+        expected += QStringLiteral("\n\"ann\" became \"ann(%1)\"").arg(suffix);
+    }
+    expected += QStringLiteral("\nand 2 more");
+    EXPECT_EQ(m_boxes.Shown().front().text, expected);
+    EXPECT_EQ(List().GetItemCount(), 14);
+}
+
+TEST_F(CsvImportTest, TheCountsFollowEditAndAdd) {
+    Start(Book({}));
+    std::vector<std::string> summaries;
+    Import(
+        Csv("N,M\nBad\"Name,q@example.com\nBob,bob@example.com\nbob,b2@example.com\n"),
+        [&](CCsvMapDlg& mapping) {
+            QueueConfirm([&](CImportConfirmDlg& confirm) {
+                const auto summary = [&] {
+                    summaries.push_back(
+                        confirm.GetDlgItemString(CImportConfirmDlg::kSummaryLabel).toStdString());
+                };
+                summary();
+                // Bob goes in; then the other bob would be renamed.
+                confirm.List().SetItemState(LineNamed(confirm, "Bob"), LVIS_SELECTED,
+                                            LVIS_SELECTED);
+                confirm.OnAdd();
+                summary();
+                confirm.List().SetItemState(LineNamed(confirm, "Bad\"Name"), LVIS_SELECTED,
+                                            LVIS_SELECTED);
+                QueueEditor({{1005, "BadName"}}, true);
+                confirm.OnEdit();
+                summary();
+                framework::PressOk(confirm);
+            });
+            framework::PressOk(mapping);
+        });
+    EXPECT_EQ(summaries,
+              (std::vector<std::string>{
+                  "Rows: 3; with a fault (red, not added): 1; to be changed when added (name "
+                  "cut or renamed): 0",
+                  "Rows: 2; with a fault (red, not added): 1; to be changed when added (name "
+                  "cut or renamed): 1",
+                  "Rows: 2; with a fault (red, not added): 0; to be changed when added (name "
+                  "cut or renamed): 1",
+              }));
+}
+
+TEST_F(CsvImportTest, AQuotedExportKeepsItsCommasAndLineBreaksInTheirFields) {
+    Start(Book({}));
+    const std::string file =
+        "\"Name\",\"E-mail Address\",\"Notes\"\r\n"
+        "\"Smith, John\",\"john@example.com\",\"first line\r\nsecond line\"\r\n"
+        "\"O\"\"Brien\",\"ob@example.com\",\"\"\r\n";
+    QString nameTitle;
+    std::vector<std::string> preview;
+    std::vector<std::string> shown;
+    Import(Csv(file), [&](CCsvMapDlg& mapping) {
+        nameTitle = mapping.Combo(CCsvMapDlg::kNameCombo)->itemText(0);
+        mapping.Combo(CCsvMapDlg::kCommentCombo)->setCurrentIndex(3);
+        preview = PreviewLines(mapping);
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            shown = Lines(confirm);
+            framework::PressCancel(confirm);
+        });
+        framework::PressOk(mapping);
+        framework::PressCancel(mapping);
+    });
+    EXPECT_EQ(nameTitle, QStringLiteral("\"Name\""));
+    EXPECT_EQ(preview,
+              (std::vector<std::string>{"Smith, John|john@example.com|first line second line",
+                                        "O\"Brien|ob@example.com|"}));
+    // The whole field, comma and all, is the name: a name the book cannot hold (its fields are
+    // separated by commas), as one with a quote; the mark says so instead of a shifted address.
+    EXPECT_EQ(shown, (std::vector<std::string>{"!|O\"Brien|ob@example.com|",
+                                               "!|Smith, John|john@example.com|first line second "
+                                               "line"}));
 }
 
 TEST_F(CsvImportTest, ClosingAfterAnAddEndsTheMappingTooSoNothingIsAddedTwice) {
@@ -347,10 +684,10 @@ TEST_F(CsvImportTest, TheBookFullCheckCountsEverySelectedLine) {
 TEST_F(CsvImportTest, EditClearsTheMarkAndTheNextAddTakesTheLine) {
     Start(Book({}));
     std::vector<std::string> afterEdit;
-    Import(Csv("N,M\n\"Quoted\",q@example.com\n"), [&](CCsvMapDlg& mapping) {
+    Import(Csv("N,M\nBad\"Name,q@example.com\n"), [&](CCsvMapDlg& mapping) {
         QueueConfirm([&](CImportConfirmDlg& confirm) {
             SelectAll(confirm);
-            QueueEditor({{1005, "Quoted"}}, true);
+            QueueEditor({{1005, "BadName"}}, true);
             confirm.OnEdit();
             afterEdit = Lines(confirm);
             SelectAll(confirm);
@@ -359,8 +696,8 @@ TEST_F(CsvImportTest, EditClearsTheMarkAndTheNextAddTakesTheLine) {
         });
         framework::PressOk(mapping);
     });
-    EXPECT_EQ(afterEdit, (std::vector<std::string>{"|Quoted|q@example.com|"}));
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"Quoted|001|q@example.com|"}));
+    EXPECT_EQ(afterEdit, (std::vector<std::string>{"|BadName|q@example.com|"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"BadName|001|q@example.com|"}));
     EXPECT_TRUE(View().IsDirty());
 }
 
@@ -369,20 +706,13 @@ TEST_F(CsvImportTest, ColumnClicksToggleTheOrder) {
     std::vector<std::vector<std::string>> orders;
     Import(Csv("N,M\nb,b@x.jp\nA,a@x.jp\nc,c@x.jp\n"), [&](CCsvMapDlg& mapping) {
         QueueConfirm([&](CImportConfirmDlg& confirm) {
-            const auto names = [&confirm] {
-                std::vector<std::string> texts;
-                for (int row = 0; row < confirm.List().GetItemCount(); ++row) {
-                    texts.push_back(confirm.List().GetItemText(row, 1));
-                }
-                return texts;
-            };
-            orders.push_back(names());
+            orders.push_back(Names(confirm));
             confirm.OnColumnClick(1);
-            orders.push_back(names());
+            orders.push_back(Names(confirm));
             confirm.OnColumnClick(1);
-            orders.push_back(names());
+            orders.push_back(Names(confirm));
             confirm.OnColumnClick(2);
-            orders.push_back(names());
+            orders.push_back(Names(confirm));
             framework::PressCancel(confirm);
         });
         framework::PressOk(mapping);
@@ -392,12 +722,46 @@ TEST_F(CsvImportTest, ColumnClicksToggleTheOrder) {
                           {"A", "b", "c"}, {"c", "b", "A"}, {"A", "b", "c"}, {"A", "b", "c"}}));
 }
 
+// Cancels the progress as soon as the next step runs, before it has even shown.
+void CancelTheNextProgress(bool& cancelled) {
+    QTimer::singleShot(0, [&cancelled] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* progress = qobject_cast<QProgressDialog*>(window)) {
+                progress->cancel();
+                cancelled = true;
+            }
+        }
+    });
+}
+
+TEST_F(CsvImportTest, ACancelledSortKeepsTheOrderAndWhatTheNextClickDoes) {
+    Start(Book({}));
+    std::vector<std::vector<std::string>> orders;
+    bool cancelled = false;
+    Import(Csv("N,M\nb,b@x.jp\nA,a@x.jp\nc,c@x.jp\n"), [&](CCsvMapDlg& mapping) {
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            CancelTheNextProgress(cancelled);
+            confirm.OnColumnClick(2);
+            orders.push_back(Names(confirm));
+            // Still ascending by name: the same column turns it round.
+            confirm.OnColumnClick(1);
+            orders.push_back(Names(confirm));
+            framework::PressCancel(confirm);
+        });
+        framework::PressOk(mapping);
+        framework::PressCancel(mapping);
+    });
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(orders, (std::vector<std::vector<std::string>>{{"A", "b", "c"}, {"c", "b", "A"}}));
+}
+
 TEST_F(CsvImportTest, NamesInUseAreNumberedAndCutOnACharacterBoundary) {
     Start(Book({MailLine(1, "Ann"), MailLine(2, "Fifteen bytes!!")}));
     const QString path = Csv("N,M\nANN,a1@x.jp\nann,a2@x.jp\nFIFTEEN BYTES!!,f@x.jp\n");
     Import(path, [&](CCsvMapDlg& mapping) {
         QueueConfirm([&](CImportConfirmDlg& confirm) {
             SelectAll(confirm);
+            QueueAnswer(framework::IDOK);
             confirm.OnAdd();
             framework::PressOk(confirm);
         });
@@ -437,6 +801,7 @@ TEST_F(CsvImportTest, TheJapaneseEditionMakesBothNamesUnique) {
         QueueConfirm([&](CImportConfirmDlg& confirm) {
             EXPECT_EQ(Lines(confirm), (std::vector<std::string>{"|Taro|\xC0\xDB|t2@example.com|"}));
             SelectAll(confirm);
+            QueueAnswer(framework::IDOK);
             confirm.OnAdd();
             framework::PressOk(confirm);
         });
@@ -502,6 +867,35 @@ TEST_F(CsvImportTest, AFileThatCannotBeReadIsReportedAndTheBookStays) {
     EXPECT_TRUE(mappingOpen);
     EXPECT_EQ(ShownMessages(), std::vector<int>{1019});
     EXPECT_EQ(Rows(), std::vector<std::string>{"Ann|001|Ann@example.com|"});
+}
+
+TEST_F(CsvImportTest, CancelWhileReadingLeavesNothingHalfImported) {
+    Start(Book({MailLine(1, "Ann")}));
+    std::string file = "Name,Mail\n";
+    for (int i = 0; i < 100000; ++i) {
+        file += "Name" + std::to_string(i) + ",n" + std::to_string(i) + "@example.com\n";
+    }
+    const QString path = Csv(file);
+    bool confirmed = false;
+    bool mappingOpen = false;
+    bool cancelled = false;
+    Import(path, [&](CCsvMapDlg& mapping) {
+        QueueConfirm([&](CImportConfirmDlg& confirm) {
+            confirmed = true;
+            framework::PressOk(confirm);
+        });
+        // Cancel as soon as the reading runs.
+        CancelTheNextProgress(cancelled);
+        framework::PressOk(mapping);
+        mappingOpen = mapping.IsOpen();
+        framework::PressCancel(mapping);
+    });
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(confirmed);
+    EXPECT_TRUE(mappingOpen);
+    EXPECT_EQ(ShownMessages(), std::vector<int>{});
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Ann|001|Ann@example.com|"});
+    EXPECT_FALSE(View().IsDirty());
 }
 
 TEST_F(CsvImportTest, RunningOutOfMemoryEndsTheImportNotTheEditor) {

@@ -7,18 +7,26 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include "ViewTestSupport.h"
 #include "app/CMainFrame.h"
+#include "editors/CCsvMapDlg.h"
+#include "editors/CImportConfirmDlg.h"
 #include "framework/CommandIds.h"
+#include "framework/ListControl.h"
 #include "framework/MessageBox.h"
 #include "framework/MessageBoxHook.h"
 #include "framework/ModalDialog.h"
+#include "support/ByteFiles.h"
+#include "ui/MessageIds.h"
+#include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
 
 namespace viewtest {
@@ -109,6 +117,46 @@ TEST_F(OneLanguageTest, NoWindowMixesTwoLanguages) {
         m_dialogs.QueueStep(record);
         RunCommand(framework::ID_FILE_RESTORE_SNAPSHOT);
         ASSERT_EQ(windows.size(), 8u);
+
+        // The CSV import: the mapping with its choices, the confirmation with its counts, its
+        // lines' tool tips and its progress, and the notice of the names Add changed.
+        RunCommand(framework::ID_VIEW_MAIL_SIDE);
+        QTemporaryDir files;
+        const QString csv = files.filePath(QStringLiteral("in.csv"));
+        testsupport::WriteBytes(csv, "Name,Mail\nAlice,a2@example.com\nSeventeen bytes!!,s@x.jp\n");
+        m_fileDialogs.QueuePath(csv);
+        m_dialogs.QueueStep([&](framework::ModalDialog& shown) {
+            auto& mapping = dynamic_cast<CCsvMapDlg&>(shown);
+            QStringList texts = TextsOf(mapping);
+            for (int id : {CCsvMapDlg::kEncodingCombo, CCsvMapDlg::kSeparatorCombo}) {
+                for (int entry = 0; entry < mapping.Combo(id)->count(); ++entry) {
+                    texts << mapping.Combo(id)->itemText(entry);
+                }
+            }
+            windows.push_back(texts);
+            m_dialogs.QueueStep([&](framework::ModalDialog& inner) {
+                auto& confirm = dynamic_cast<CImportConfirmDlg&>(inner);
+                QStringList confirmTexts = TextsOf(confirm);
+                for (int row = 0; row < confirm.List().GetItemCount(); ++row) {
+                    confirmTexts << confirm.LineToolTip(row);
+                }
+                // The progress shows only on a large file; its texts are the catalogue's.
+                for (std::uint32_t stage :
+                     {ui::message::kCsvReadingProgress, ui::message::kCsvSortingProgress,
+                      ui::message::kCsvFillingProgress, ui::message::kCsvCheckingProgress}) {
+                    confirmTexts << Context().GetMessageText(stage);
+                }
+                windows.push_back(confirmTexts);
+                confirm.List().SetItemState(-1, framework::LVIS_SELECTED, framework::LVIS_SELECTED);
+                QueueAnswer(framework::IDOK);
+                confirm.OnAdd();
+                framework::PressOk(confirm);
+            });
+            framework::PressOk(mapping);
+        });
+        RunCommand(framework::ID_FILE_CSV_IMPORT);
+        ASSERT_EQ(windows.size(), 10u);
+        windows.push_back({m_boxes.Shown().back().caption, m_boxes.Shown().back().text});
 
         const bool japanese = std::string(language) == "Japanese";
         const bool chinese = std::string(language) == "TChinese";
