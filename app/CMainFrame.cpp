@@ -12,7 +12,9 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+
 #include <QWhatsThis>
+#include "app/SearchField.h"
 
 #include "app/HelpRouting.h"
 #include "app/LanguageSetting.h"
@@ -61,6 +63,8 @@ const Accelerator kAccelerators[] = {
 constexpr std::array<int, 4> kIndicatorStrings = {59142, 59137, 59138, 59139};
 constexpr int kRowCountPaneString = 101;
 constexpr int kIdleMessageString = 57345;
+// The search field's placeholder.
+constexpr int kSearchFieldString = 2100;
 
 QString PopupKey(const std::vector<int>& positions) {
     QString key = QStringLiteral("menu/128");
@@ -162,6 +166,28 @@ void CMainFrame::BuildToolBar() {
         action->setStatusTip(m_resources.ToolTip(id));
         m_wndToolBar->addAction(action);
     }
+    m_searchField = new app::SearchField(*m_wndToolBar, m_resources.StringText(kSearchFieldString));
+    m_searchField->SetOnText([this](const QString& text) {
+        if (m_view != nullptr) {
+            m_view->SetFilterText(text);
+        }
+    });
+    m_searchField->SetOnLeave([this] {
+        if (m_view != nullptr) {
+            m_view->FocusList();
+        }
+    });
+    auto* find = new QAction(this);
+    find->setObjectName(QStringLiteral("findAction"));
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(find, &QAction::triggered, this, [this] {
+        // A hidden toolbar comes back as its menu item brings it, so the item's mark stays true.
+        if (!m_wndToolBar->isVisible()) {
+            m_commands.Execute(ID_VIEW_TOOLBAR);
+        }
+        m_searchField->Enter();
+    });
+    addAction(find);
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
     app::WatchToolBarForContextHelp(m_wndToolBar,
                                     [this](int commandId) { OnCommandHelp(commandId); });

@@ -22,6 +22,10 @@ class QLabel;
 class QStatusBar;
 class QToolBar;
 
+namespace app {
+class SearchField;
+}
+
 namespace platform {
 class LanguageResources;
 }
@@ -65,6 +69,7 @@ public:
 
     framework::CommandSet& Commands() override { return m_commands; }
     QToolBar* ToolBar() const { return m_wndToolBar; }
+    app::SearchField* SearchBox() const { return m_searchField; }
     QStatusBar* StatusBar() const { return m_wndStatusBar; }
     // The pane the view writes its row count into.
     void SetRowCountText(const QString& text) override;
@@ -120,6 +125,7 @@ private:
     QString m_programFolder;
     framework::CommandSet m_commands;
     QToolBar* m_wndToolBar = nullptr;
+    app::SearchField* m_searchField = nullptr;
     QStatusBar* m_wndStatusBar = nullptr;
     QLabel* m_rowCountPane = nullptr;
     QString m_idleText;

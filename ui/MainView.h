@@ -25,6 +25,11 @@ public:
     virtual bool ConfirmSaveOnClose() = 0;
     // False while no book could be read: nothing shown can be stored, and nothing was changed.
     virtual bool IsBookReadable() const { return true; }
+    // The search field's text: only the rows holding it are shown, on either side; empty shows
+    // every row.
+    virtual void SetFilterText(const QString& text) { static_cast<void>(text); }
+    // The keyboard back to the list.
+    virtual void FocusList() {}
 };
 
 // What the view asks of the main window.

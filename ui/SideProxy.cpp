@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace ui {
 
@@ -75,6 +76,36 @@ int SideProxy::PlaceOf(int sourceRow) const {
     return sourceRow >= 0 && static_cast<std::size_t>(sourceRow) < m_place.size()
                ? m_place[static_cast<std::size_t>(sourceRow)]
                : -1;
+}
+
+void SideProxy::SetFilter(std::function<bool(int sourceRow)> accepts) {
+    m_accepts = std::move(accepts);
+    m_pinned.clear();
+    invalidateRowsFilter();
+    sort(0, Qt::AscendingOrder);
+}
+
+void SideProxy::Pin(int sourceRow) {
+    if (sourceModel() == nullptr || sourceRow < 0 || sourceRow >= sourceModel()->rowCount()) {
+        return;
+    }
+    m_pinned.emplace_back(sourceModel()->index(sourceRow, 0));
+    if (ShownRow(sourceRow) < 0) {
+        invalidateRowsFilter();
+        sort(0, Qt::AscendingOrder);
+    }
+}
+
+bool SideProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    if (sourceParent.isValid() || !m_accepts) {
+        return true;
+    }
+    for (const QPersistentModelIndex& pinned : m_pinned) {
+        if (pinned.isValid() && pinned.row() == sourceRow) {
+            return true;
+        }
+    }
+    return m_accepts(sourceRow);
 }
 
 int SideProxy::SourceRow(int shownRow) const {

@@ -16,9 +16,11 @@
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
 #include "platform/CRuntime.h"
+#include "platform/LanguageResources.h"
 #include "platform/MultiByte.h"
 #include "platform/NameFolding.h"
 #include "platform/ProcessLocale.h"
+#include "platform/SearchFolding.h"
 #include "platform/SortCollation.h"
 #include "ui/ColumnTitle.h"
 #include "ui/MessageBoxConvention.h"
@@ -30,6 +32,13 @@
 #include "ui/UiContext.h"
 #include "view/EditFlows.h"
 #include "view/TextOrder.h"
+
+namespace {
+
+// The message pane's "12 of 87" while a search hides rows.
+constexpr int kShownOfAllString = 2101;
+
+}  // namespace
 
 CAddrConfigView::CAddrConfigView(CAddrConfigDoc& document, const ui::UiContext& context,
                                  MainWindowHost& host, QWidget* parent)
@@ -203,6 +212,8 @@ int CAddrConfigView::AddRecord(book::AddressEntry entry) {
         entry.name2.clear();
     }
     const int source = m_records->AddRecord(ui::SideRecord{std::move(entry)});
+    // What the operator just made stays in sight until the search changes.
+    m_order->Pin(source);
     FitLastColumn();
     ShowRowCount();
     return m_order->ShownRow(source);
@@ -210,6 +221,10 @@ int CAddrConfigView::AddRecord(book::AddressEntry entry) {
 
 int CAddrConfigView::SourceRowOf(int shownRow) const {
     return m_order->SourceRow(shownRow);
+}
+
+void CAddrConfigView::PinRecord(int sourceRow) {
+    m_order->Pin(sourceRow);
 }
 
 int CAddrConfigView::ShownRowOf(int sourceRow) const {
@@ -301,6 +316,54 @@ void CAddrConfigView::ShowFirstSelected() {
 
 void CAddrConfigView::ShowRowCount() {
     m_host.SetRowCountText(QString::number(m_records->rowCount()));
+    // The message pane says what the search leaves shown; a book that could not be read keeps
+    // saying so instead.
+    if (!m_bookReadable) {
+        return;
+    }
+    if (!m_order->IsFiltered()) {
+        m_host.SetStatusText(QString());
+        return;
+    }
+    QString text = m_context.resources != nullptr
+                       ? m_context.resources->StringText(kShownOfAllString)
+                       : QString();
+    if (text.isEmpty()) {
+        text = QStringLiteral("%1 of %2");
+    }
+    m_host.SetStatusText(text.arg(m_order->rowCount()).arg(m_records->rowCount()));
+}
+
+void CAddrConfigView::SetFilterText(const QString& text) {
+    m_filterText = text;
+    const bool ignoreWidth = m_context.IsJapaneseEdition();
+    const QString folded = platform::FoldForSearch(text, ignoreWidth);
+    if (folded.isEmpty()) {
+        m_order->SetFilter(nullptr);
+    } else {
+        m_order->SetFilter(
+            [this, folded](int source) { return RecordHolds(m_records->Record(source), folded); });
+    }
+    ShowRowCount();
+    ShowFirstSelected();
+}
+
+bool CAddrConfigView::RecordHolds(const ui::SideRecord& record, const QString& folded) const {
+    const bool japanese = m_context.IsJapaneseEdition();
+    const std::uint32_t codePage = m_context.codePage;
+    const auto holds = [&](std::string_view bytes) {
+        return !bytes.empty() &&
+               platform::FoldForSearch(bytes, codePage, japanese).contains(folded);
+    };
+    const book::AddressEntry& entry = record.entry;
+    return holds(entry.name) || (japanese && holds(entry.name2)) ||
+           holds(RecordText(record, ui::Field::Number)) ||
+           holds(RecordText(record, ui::Field::Address)) ||
+           holds(RecordText(record, ui::Field::Folder)) || holds(entry.comment);
+}
+
+void CAddrConfigView::FocusList() {
+    m_list->SetFocus();
 }
 
 void CAddrConfigView::SetFullRowSelect(bool on) {

@@ -70,6 +70,9 @@ public:
     void SelectRow(int index);
     void ShowFirstSelected();
     void ShowRowCount();
+    void SetFilterText(const QString& text) override;
+    void FocusList() override;
+    const QString& FilterText() const { return m_filterText; }
     void SetFullRowSelect(bool on);
     void SetDirty(bool dirty) override;
     bool IsDirty() const { return m_dirty; }
@@ -124,6 +127,8 @@ public:
     const ui::SideModel& Records() const { return *m_records; }
     int SourceRowOf(int shownRow) const;
     int ShownRowOf(int sourceRow) const;
+    // Keeps the record shown until the search text changes.
+    void PinRecord(int sourceRow);
     const ui::SideRecord* RecordShown(int shownRow) const;
     // Whether the record is a group of the side shown.
     bool IsGroupRecord(const ui::SideRecord& record) const;
@@ -161,6 +166,8 @@ private:
     void EnableBookCommands();
     int LastColumn() const;
     void SortRecords();
+    // Whether the record holds the folded search text in a field the operator sees.
+    bool RecordHolds(const ui::SideRecord& record, const QString& folded) const;
 
     CAddrConfigDoc& m_document;
     const ui::UiContext& m_context;
@@ -181,6 +188,7 @@ private:
     // Whether the last column has the full width it was inserted with.
     bool m_lastColumnFull = true;
     bool m_shownOnce = false;
+    QString m_filterText;
     // The last copy: the record kind copied (0 nothing yet) and the row's texts; a group's
     // members are fetched again at paste time, and a password is never copied.
     int m_clipKind = 0;

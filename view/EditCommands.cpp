@@ -223,6 +223,7 @@ void EditEntry(CAddrConfigView& view, int row, const ui::SideDescription& side,
     // A group's address and folder stay as they are.
     WriteFields(typed, side, group != nullptr, japanese, edited.entry);
     view.Records().ReplaceRecord(source, std::move(edited));
+    view.PinRecord(source);
     if (group != nullptr) {
         // The room was checked above.
         StoreGroup(view, kind, *group, platform::Atol(oldNumber), platform::Atol(typed.number));

@@ -11,11 +11,13 @@
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
+#include <QWidgetAction>
 
 #include <QDialog>
 
 #include "AppTestSupport.h"
 #include "app/CAddrConfigApp.h"
+#include "app/SearchField.h"
 #include "framework/CommandIds.h"
 #include "framework/ModalDialog.h"
 #include "framework/ModalDialogHook.h"
@@ -180,6 +182,9 @@ TEST_F(MainFrameTest, ToolbarButtonsInResourceOrder) {
     ASSERT_NE(toolBar, nullptr);
     std::vector<int> ids;
     for (const QAction* action : toolBar->actions()) {
+        if (qobject_cast<const QWidgetAction*>(action) != nullptr) {
+            continue;  // the search field and the stretch before it, after the buttons
+        }
         ids.push_back(action->isSeparator() ? 0 : action->data().toInt());
         if (!action->isSeparator()) {
             EXPECT_FALSE(action->icon().isNull()) << action->data().toInt();
@@ -189,6 +194,10 @@ TEST_F(MainFrameTest, ToolbarButtonsInResourceOrder) {
                                      57669}));
     EXPECT_EQ(toolBar->iconSize(), QSize(32, 32));
     EXPECT_EQ(frame->Commands().ButtonAction(57601)->toolTip(), "データファイルのインポート");
+    EXPECT_EQ(toolBar->widgetForAction(toolBar->actions().back()),
+              static_cast<QWidget*>(frame->SearchBox()))
+        << "the search field at the right end";
+    EXPECT_EQ(frame->SearchBox()->placeholderText(), QStringLiteral("検索"));
 }
 
 TEST_F(MainFrameTest, StatusBarHasTheMessagePaneAndFiveIndicators) {
