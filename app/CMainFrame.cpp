@@ -52,6 +52,8 @@ const Accelerator kAccelerators[] = {
     {ID_EDIT_CUT, QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
     {ID_EDIT_UNDO, QKeySequence(Qt::CTRL | Qt::Key_Z)},
     {ID_EDIT_UNDO, QKeySequence(Qt::ALT | Qt::Key_Backspace)},
+    {ID_EDIT_REDO, QKeySequence(Qt::CTRL | Qt::Key_Y)},
+    {ID_EDIT_REDO, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
     {ID_NEXT_PANE, QKeySequence(Qt::Key_F6)},
     {ID_PREV_PANE, QKeySequence(Qt::SHIFT | Qt::Key_F6)},
     // Not in the Windows table, but what every user tries first: the toolbar's Delete, with its

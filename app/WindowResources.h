@@ -35,6 +35,9 @@ inline constexpr MenuEntry kMainMenu[] = {
     {MenuEntry::Command, framework::ID_APP_EXIT},
     {MenuEntry::End},
     {MenuEntry::Popup},  // 編集
+    {MenuEntry::Command, framework::ID_EDIT_UNDO},
+    {MenuEntry::Command, framework::ID_EDIT_REDO},
+    {MenuEntry::Separator},
     {MenuEntry::Popup},  // 新規作成
     {MenuEntry::Command, framework::ID_EDIT_NEW_ADDRESS},
     {MenuEntry::Command, framework::ID_EDIT_NEW_GROUP},

@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QUndoStack>
 
 #include "book/CAddrConfigDoc.h"
 #include "book/SharedDataFile.h"
@@ -55,7 +56,12 @@ CAddrConfigView::CAddrConfigView(CAddrConfigDoc& document, const ui::UiContext& 
     m_list->ShowModel(m_order);
 }
 
-CAddrConfigView::~CAddrConfigView() = default;
+CAddrConfigView::~CAddrConfigView() {
+    // The stack empties itself as it goes, after the window's commands are gone.
+    if (m_undo != nullptr) {
+        QObject::disconnect(m_undo, nullptr, this, nullptr);
+    }
+}
 
 void CAddrConfigView::OnInitialUpdate() {
     // The window lays the view out before the view sizes its columns by the list's width.
@@ -178,19 +184,10 @@ bool CAddrConfigView::LoadSide(const std::string& path, book::Side side) {
     ReportLoadLosses(path, entries);
     const ui::SideDescription& kinds = ui::Describe(side);
     const bool japanese = m_context.IsJapaneseEdition();
-    std::vector<ui::SideRecord> records(read);
-    for (std::size_t i = 0; i < read; ++i) {
-        book::AddressEntry& entry = records[i].entry;
-        entry = std::move(entries[i]);
-        // A row is a destination or a group of the side; the password stays in the group table.
-        if (entry.kind != kinds.group.record) {
-            entry.kind = kinds.address.record;
-        }
-        entry.password.clear();
-        entry.checkLevel = 0;
-        if (!japanese) {
-            entry.name2.clear();
-        }
+    std::vector<ui::SideRecord> records;
+    records.reserve(read);
+    for (book::AddressEntry& entry : entries) {
+        records.push_back(RecordOf(std::move(entry), kinds, japanese));
     }
     // The records stay in file order; the list shows them last record first before it sorts
     // them, as rows put at the top one by one would stand.
@@ -203,15 +200,22 @@ bool CAddrConfigView::LoadSide(const std::string& path, book::Side side) {
     return true;
 }
 
-int CAddrConfigView::AddRecord(book::AddressEntry entry) {
-    const ui::SideDescription& side = SideShown();
+ui::SideRecord RecordOf(book::AddressEntry entry, const ui::SideDescription& side, bool japanese) {
     if (entry.kind != side.group.record) {
         entry.kind = side.address.record;
     }
-    if (!m_context.IsJapaneseEdition()) {
+    entry.password.clear();
+    entry.checkLevel = 0;
+    if (!japanese) {
         entry.name2.clear();
     }
-    const int source = m_records->AddRecord(ui::SideRecord{std::move(entry)});
+    return ui::SideRecord{std::move(entry)};
+}
+
+int CAddrConfigView::AddRecord(book::AddressEntry entry) {
+    m_stepName = entry.name;
+    const int source = m_records->AddRecord(
+        RecordOf(std::move(entry), SideShown(), m_context.IsJapaneseEdition()));
     // What the operator just made stays in sight until the search changes.
     m_order->Pin(source);
     FitLastColumn();

@@ -19,8 +19,10 @@
 #include "editors/ImportTarget.h"
 #include "ui/MainView.h"
 #include "ui/RowIcons.h"
+#include "view/BookStates.h"
 
 class CAddrConfigDoc;
+class QUndoStack;
 
 namespace ui {
 struct UiContext;
@@ -116,6 +118,18 @@ public:
     // opens the editor of its kind as new, pre-filled, on the side it was copied from.
     void OnEditCopy();
     void OnEditPaste();
+
+    // Undo and Redo (UndoCommands.cpp): each command that changes the book runs through one of
+    // the recorders, which keep the side's state (or both working copies' for a whole new book)
+    // before and after it as one step. The stack's clean point is the book last applied.
+    void ConnectUndo();
+    void RecordSideStep(int labelString, const std::function<void()>& change);
+    void RecordBookStep(int labelString, const std::function<void()>& change);
+    // The name the step's label shows ("Delete "Office"").
+    void NoteStepName(const std::string& name) { m_stepName = name; }
+    // After Apply: the book as it is now is the book unchanged.
+    void MarkUnchanged();
+    QUndoStack& UndoStack() const { return *m_undo; }
     // A display name not yet in use for a pasted or imported destination: base(1), base(2), ...
     // MakeUniqueName tests the list's first column (letter case ignored); MakeUniquePairName, for
     // the Japanese edition, the name pairs' first names (selector 1) or second names (selector 0).
@@ -166,6 +180,15 @@ private:
     void EnableBookCommands();
     int LastColumn() const;
     void SortRecords();
+    // The records' places in the order StoreList writes them; the list's own order stays.
+    std::vector<int> RowsInStoredOrder();
+    void ShowUndoCommands();
+    QString StepLabel(int labelString) const;
+    SideState CaptureSide() const;
+    void PutSide(book::Side side, const SideState& state);
+    SideState ReadCopy(book::Side side);
+    BookState CaptureCopies();
+    void PutCopies(const BookState& state);
     // Whether the record holds the folded search text in a field the operator sees.
     bool RecordHolds(const ui::SideRecord& record, const QString& folded) const;
 
@@ -189,6 +212,8 @@ private:
     bool m_lastColumnFull = true;
     bool m_shownOnce = false;
     QString m_filterText;
+    QUndoStack* m_undo = nullptr;
+    std::string m_stepName;
     // The last copy: the record kind copied (0 nothing yet) and the row's texts; a group's
     // members are fetched again at paste time, and a password is never copied.
     int m_clipKind = 0;

@@ -7,22 +7,47 @@
 #include "view/PrintList.h"
 #include "view/PrintPreview.h"
 
+namespace {
+
+// The names of the steps on the undo stack ("New "%1"", "Import of a data file").
+constexpr int kNewStep = 2104;
+constexpr int kEditStep = 2105;
+constexpr int kDeleteStep = 2106;
+constexpr int kPasteStep = 2107;
+constexpr int kCsvImportStep = 2108;
+constexpr int kImportStep = 2109;
+constexpr int kRestoreStep = 2110;
+
+}  // namespace
+
 void CAddrConfigView::ConnectCommands() {
-    m_list->SetOnDoubleClick([this](int) { EditSelected(); });
+    m_list->SetOnDoubleClick([this](int) { m_host.Commands().Execute(framework::ID_EDIT_ENTRY); });
     m_host.SetView(this);
     framework::CommandSet& commands = m_host.Commands();
     commands.SetHandler(framework::ID_FILE_APPLY, [this] { OnFileApply(); });
     commands.SetHandler(framework::ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
-    commands.SetHandler(framework::ID_FILE_IMPORT, [this] { OnFileImport(); });
-    commands.SetHandler(framework::ID_FILE_CSV_IMPORT, [this] { ImportCsvFile(*this); });
-    commands.SetHandler(framework::ID_EDIT_NEW_ADDRESS, [this] { NewAddress(); });
-    commands.SetHandler(framework::ID_EDIT_NEW_GROUP, [this] { NewGroup(); });
-    commands.SetHandler(framework::ID_EDIT_ENTRY, [this] { EditSelected(); });
-    commands.SetHandler(framework::ID_DELETE_ENTRY, [this] { DeleteSelected(); });
+    // Each command that changes the book is one step for Undo.
+    commands.SetHandler(framework::ID_FILE_IMPORT,
+                        [this] { RecordBookStep(kImportStep, [this] { OnFileImport(); }); });
+    commands.SetHandler(framework::ID_FILE_CSV_IMPORT, [this] {
+        RecordSideStep(kCsvImportStep, [this] { ImportCsvFile(*this); });
+    });
+    commands.SetHandler(framework::ID_EDIT_NEW_ADDRESS,
+                        [this] { RecordSideStep(kNewStep, [this] { NewAddress(); }); });
+    commands.SetHandler(framework::ID_EDIT_NEW_GROUP,
+                        [this] { RecordSideStep(kNewStep, [this] { NewGroup(); }); });
+    commands.SetHandler(framework::ID_EDIT_ENTRY,
+                        [this] { RecordSideStep(kEditStep, [this] { EditSelected(); }); });
+    commands.SetHandler(framework::ID_DELETE_ENTRY,
+                        [this] { RecordSideStep(kDeleteStep, [this] { DeleteSelected(); }); });
     commands.SetHandler(framework::ID_EDIT_COPY, [this] { OnEditCopy(); });
-    commands.SetHandler(framework::ID_EDIT_PASTE, [this] { OnEditPaste(); });
+    commands.SetHandler(framework::ID_EDIT_PASTE,
+                        [this] { RecordSideStep(kPasteStep, [this] { OnEditPaste(); }); });
     commands.SetHandler(framework::ID_FILE_PRINT, [this] { PrintShownList(*this); });
     commands.SetHandler(framework::ID_FILE_PRINT_PREVIEW, [this] { PreviewShownList(*this); });
     commands.SetHandler(framework::ID_FILE_EXPORT_CSV, [this] { OnFileExportCsv(); });
-    commands.SetHandler(framework::ID_FILE_RESTORE_SNAPSHOT, [this] { OnFileRestoreSnapshot(); });
+    commands.SetHandler(framework::ID_FILE_RESTORE_SNAPSHOT, [this] {
+        RecordBookStep(kRestoreStep, [this] { OnFileRestoreSnapshot(); });
+    });
+    ConnectUndo();
 }

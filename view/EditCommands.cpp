@@ -197,6 +197,7 @@ void EditEntry(CAddrConfigView& view, int row, const ui::SideDescription& side,
     // Held by place in the model: the editor's queries read the records, none moves them.
     const editors::AddressFields old =
         FieldsOf(view, view.Records().Record(source), group != nullptr);
+    view.NoteStepName(old.name);
     const std::string& oldNumber = old.number;
     editor->m_mode = editors::EditorMode::Edit;
     editor->m_modified = 0;
@@ -325,6 +326,7 @@ void CAddrConfigView::DeleteSelected() {
             continue;  // a group freed with its last member; its record is gone already
         }
         const book::AddressEntry entry = m_records->Record(held.row()).entry;
+        NoteStepName(entry.name);
         const bool group = IsGroupRecord(m_records->Record(held.row()));
         m_records->RemoveRecord(held.row());
         FitLastColumn();

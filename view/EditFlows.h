@@ -8,6 +8,7 @@
 #include "book/AddressEntry.h"
 #include "editors/AddressEditor.h"
 
+class CAddrConfigDoc;
 class CAddrConfigView;
 
 namespace ui {
@@ -25,6 +26,15 @@ void ShowNotice(CAddrConfigView& view, std::uint32_t message);
 // Japanese edition has second names.
 editors::AddressFields FieldsOf(const CAddrConfigView& view, const ui::SideRecord& record,
                                 bool group);
+
+// A record of the side as the list keeps one read from its working copy: a destination or a
+// group of the side, no password (the group table keeps it), a second name only in the Japanese
+// edition.
+ui::SideRecord RecordOf(book::AddressEntry entry, const ui::SideDescription& side, bool japanese);
+// The entry a record of the side stores: what a row of its kind shows, a group's password from
+// the group table.
+book::AddressEntry StoredEntry(const ui::SideDescription& side, const ui::SideRecord& record,
+                               const CAddrConfigDoc& document);
 
 // The members the document holds under a group's number, in slot order.
 std::vector<book::GroupMember> GroupMembersOf(const CAddrConfigView& view, std::int32_t number);

@@ -75,7 +75,7 @@ bool CAddrConfigView::OnFileApply() {
                                  framework::MB_OK, this);
         return false;
     }
-    SetDirty(false);
+    MarkUnchanged();
     return true;
 }
 

@@ -77,6 +77,9 @@ void CAddrConfigView::ShowBookReadable() {
     // A change of side enables the side's commands again: without a book they stay grayed.
     if (changed || !readable) {
         EnableBookCommands();
+        if (m_undo != nullptr) {
+            ShowUndoCommands();
+        }
     }
 }
 

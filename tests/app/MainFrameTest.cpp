@@ -64,7 +64,7 @@ TEST_F(MainFrameTest, MenuBarHoldsEveryItemInResourceOrder) {
     const QList<QAction*> bar = frame->menuBar()->actions();
     EXPECT_EQ(Shape(bar),
               "{57603,-,{57601,32791},57604,32792,32793,-,57609,57607,-,57665},"
-              "{{32789,32790},-,57634,57637},"
+              "{57643,57644,-,{32789,32790},-,57634,57637},"
               "{32771,32772,-,59392,59393},"
               "{57667,-,57664}");
 

@@ -46,7 +46,7 @@ TEST(ShippedBaseTexts, HoldTheJapaneseMenuAndStringsExactly) {
         {"command/57604", "名前を付けて保存(&A)..."},
         {"command/57665", "閉じる(&X)"},
         {"menu/128/1", "編集(&E)"},
-        {"menu/128/1/0", "新規作成"},
+        {"menu/128/1/3", "新規作成"},
         {"command/32789", "新規アドレス ...   Ins"},
         {"command/32790", "新規グループ ... Shift+Ins"},
         {"command/57634", "ｺﾋﾟｰ(&C)\tCtrl+C"},
