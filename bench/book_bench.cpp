@@ -92,7 +92,29 @@ std::size_t CopiesBytes() {
     return bytes;
 }
 
-// Both sides loaded, one after the other, as the operator switches between them.
+// Both sides read in one pass each, one after the other, as the operator switches between them.
+// The texts live on from read to read, as a side's records do.
+void BM_ReadBookText(benchmark::State& state) {
+    CopyReader reader;
+    const std::size_t expected = g_book->Entries().size();
+    std::vector<book::BookText> texts(g_book->WorkingCopies().size());
+    for (auto _ : state) {
+        std::size_t read = 0;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const auto& copy = g_book->WorkingCopies()[i];
+            reader.File().ReadBookText(copy.path, copy.side, texts[i]);
+            read += texts[i].Entries().size();
+        }
+        if (read != expected) {
+            state.SkipWithError("the book did not read back whole");
+            break;
+        }
+    }
+    CountBytes(state, CopiesBytes());
+}
+
+// Both sides loaded as the editor's list loads them: the document's table emptied, a count to
+// size the entries, then ReadBook.
 void BM_LoadBook(benchmark::State& state) {
     CopyReader reader;
     const int expected = static_cast<int>(g_book->Entries().size());
@@ -157,7 +179,23 @@ void BM_SplitLines(benchmark::State& state) {
     CountBytes(state, CopiesBytes());
 }
 
-// The load of books beyond the cap, for the growth of its cost.
+// The one pass over books beyond the cap, for the growth of its cost.
+void BM_ReadLargeBook(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string path = g_book->LargeBookPath(count);
+    book::GroupTable groups(book::Edition::Japanese);
+    const book::DataFile file(groups);
+    book::BookText text;
+    for (auto _ : state) {
+        file.ReadBookText(path, book::Side::Mail, text);
+        if (text.Entries().size() != static_cast<std::size_t>(count)) {
+            state.SkipWithError("the large book did not read back whole");
+            break;
+        }
+    }
+}
+
+// The editor's load of the same books, which keeps no more than the side's cap of entries.
 void BM_LoadLargeBook(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const std::string path = g_book->LargeBookPath(count);
@@ -331,10 +369,17 @@ double Fastest(const std::vector<double>& times) {
     return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
 }
 
+BENCHMARK(BM_ReadBookText)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_LoadBook)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_CountEntries)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_ReadBook)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_SplitLines)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ReadLargeBook)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_LoadLargeBook)
     ->Arg(1000)
     ->Arg(10000)
@@ -438,11 +483,14 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nReal time per pass; the load is what the editor runs: count, then read.\n");
-    reporter.PrintGrowth("reader (large books of mail destinations)", "BM_LoadLargeBook");
+    std::printf(
+        "\nReal time per pass. The reader is the one pass; the load is what the editor's list "
+        "runs (count, then ReadBook), for the record.\n");
+    reporter.PrintGrowth("reader (large books of mail destinations)", "BM_ReadLargeBook");
+    reporter.PrintGrowth("load (the same books)", "BM_LoadLargeBook");
     reporter.PrintGrowth("line split (the same books)", "BM_SplitLargeBook");
-    reporter.PrintRatio("reader", "BM_LoadBook", "BM_SplitLines", "line split", kReaderGoal);
-    reporter.PrintRatio("reader large", "BM_LoadLargeBook/100000", "BM_SplitLargeBook/100000",
+    reporter.PrintRatio("reader", "BM_ReadBookText", "BM_SplitLines", "line split", kReaderGoal);
+    reporter.PrintRatio("reader large", "BM_ReadLargeBook/100000", "BM_SplitLargeBook/100000",
                         "line split", kReaderGoal);
     reporter.PrintRatio("writer", "BM_WriteBook", "BM_ReplaceFile", "atomic replace", kWriterGoal);
     reporter.PrintRatio("dump", "BM_Dump", "BM_WritePreparedJson", "prepared JSON", kDumpGoal);

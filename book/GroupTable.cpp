@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <iterator>
 
 #include "platform/MultiByte.h"
 #include "platform/NameFolding.h"
@@ -19,21 +21,87 @@ unsigned FoldAscii(unsigned c) {
 
 // An empty name is no member's key: it must never match the empty slots.
 bool SameMember(const GroupMember& slot, std::string_view name) {
-    return !name.empty() && platform::MbsIEqual(slot.name, name);
+    return SameMemberName(slot.name, name);
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+
+// Eight ASCII bytes with their upper-case letters made lower case, side by side: no byte
+// carries into the next, since each is below 0x80.
+std::uint64_t FoldAsciiWord(std::uint64_t bytes) {
+    const std::uint64_t fromA = bytes + kEachByte * (0x80 - 'A');
+    const std::uint64_t pastZ = bytes + kEachByte * (0x80 - 'Z' - 1);
+    const std::uint64_t upper = fromA & ~pastZ & (kEachByte * 0x80);
+    return bytes | (upper >> 2);
+}
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
+    return hash ^ (hash >> 32);
+}
+
+// Mixes eight folded characters (fewer at the end of a name, the rest 0): when all are ASCII,
+// as their bytes, so that an ASCII name hashes the same however its characters were found.
+std::uint64_t MixCharacters(std::uint64_t hash, const std::uint16_t* characters) {
+    std::uint64_t word = 0;
+    bool ascii = true;
+    for (int i = 0; i < 8; ++i) {
+        ascii = ascii && characters[i] < 0x80;
+    }
+    if (ascii) {
+        for (int i = 0; i < 8; ++i) {
+            word |= static_cast<std::uint64_t>(characters[i]) << (8 * i);
+        }
+        return Mix(hash, word);
+    }
+    for (int i = 0; i < 8; ++i) {
+        word = word * 0x100000001B3u + characters[i] + 1;
+    }
+    return Mix(hash, word ^ 0xA5A5A5A5A5A5A5A5u);
+}
+
+std::uint32_t Finish(std::uint64_t hash, std::size_t characters) {
+    hash = Mix(hash, characters);
+    const auto folded = static_cast<std::uint32_t>(hash ^ (hash >> 29));
+    return folded != 0 ? folded : 1;
 }
 
 // A hash of the name's characters as the one rule of letter case folds them (that of the list
 // and the editors), never 0, and 0 for no name. Names that SameMember matches fold to the same
 // characters, so they have the same signature; most others are told apart by it without reading
-// a slot.
+// a slot. The characters are taken eight at a time; an ASCII name, the most common, is folded
+// eight bytes at a time without the code page's table.
 std::uint32_t SignatureOf(std::string_view name) {
     if (name.empty()) {
         return 0;
     }
+    std::uint64_t hash = 0;
+    std::size_t at = 0;
+    for (; at < name.size(); at += 8) {
+        std::uint64_t bytes = 0;
+        if (name.size() - at >= 8) {
+            std::memcpy(&bytes, name.data() + at, 8);
+        } else {
+            for (std::size_t i = at; i < name.size(); ++i) {
+                bytes |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i]))
+                         << (8 * (i - at));
+            }
+        }
+        if ((bytes & (kEachByte * 0x80)) != 0) {
+            break;
+        }
+        hash = Mix(hash, FoldAsciiWord(bytes));
+    }
+    if (at >= name.size()) {
+        return Finish(hash, name.size());
+    }
+    // From the first eight that are not all ASCII on, character by character.
     const std::uint32_t codePage = platform::CodePage();
     const platform::NameFolding& folding = platform::NameFolding::Of(codePage);
-    std::uint32_t hash = 2166136261u;  // FNV-1a, over 16-bit characters
-    for (std::size_t i = 0; i < name.size();) {
+    std::uint16_t characters[8] = {};
+    std::size_t count = at;  // characters so far: the bytes before were ASCII
+    int filled = 0;
+    for (std::size_t i = at; i < name.size();) {
         const auto byte = static_cast<unsigned char>(name[i]);
         unsigned character = byte;
         if (byte < 0x80) {
@@ -47,12 +115,29 @@ std::uint32_t SignatureOf(std::string_view name) {
             i += length;
             character = folding.Fold(static_cast<std::uint16_t>(character));
         }
-        hash = (hash ^ character) * 16777619u;
+        characters[filled++] = static_cast<std::uint16_t>(character);
+        ++count;
+        if (filled == 8) {
+            hash = MixCharacters(hash, characters);
+            std::fill(std::begin(characters), std::end(characters), std::uint16_t{0});
+            filled = 0;
+        }
     }
-    return hash != 0 ? hash : 1;
+    if (filled > 0) {
+        hash = MixCharacters(hash, characters);
+    }
+    return Finish(hash, count);
 }
 
 }  // namespace
+
+bool SameMemberName(std::string_view a, std::string_view b) {
+    return !a.empty() && !b.empty() && platform::MbsIEqual(a, b);
+}
+
+std::uint32_t MemberNameSignature(std::string_view name) {
+    return SignatureOf(name);
+}
 
 GroupTable::GroupTable(Edition edition) : m_edition(edition) {}
 

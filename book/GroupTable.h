@@ -11,6 +11,13 @@
 
 namespace book {
 
+// Whether two names are one member of a group: the one rule of letter case, multibyte-aware. An
+// empty name is no member's.
+bool SameMemberName(std::string_view a, std::string_view b);
+// A hash of the name's characters as that rule folds them: equal for names that are one member,
+// mostly different otherwise; 0 only for no name.
+std::uint32_t MemberNameSignature(std::string_view name);
+
 // The 100 group records of the book, shared by mail and PC groups, and every operation on their
 // membership. Member names compare by the one rule of letter case (platform/NameFolding.h), as
 // the list and the editors compare display names.
