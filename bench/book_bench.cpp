@@ -4,6 +4,7 @@
 // JSON from texts already decoded.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -456,6 +457,11 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Buffers of megabytes come from the heap and stay there, for the baselines as for the rest:
+    // otherwise each one is mapped anew, and the time goes to page faults that depend on what
+    // ran before.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     // A busy machine makes single runs jump: unless told otherwise, each benchmark runs nine
     // times and the ratios take the fastest.
     std::vector<char*> args(argv, argv + argc);

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include "platform/CodePageText.h"
+#include "platform/MultiByte.h"
 
 namespace cli {
 namespace {
@@ -73,6 +74,105 @@ QString DisplayDecoder::Decode(std::string_view bytes, const std::string& where)
         }
     }
     return text;
+}
+
+namespace {
+
+constexpr std::uint32_t kDecoded = 1;
+constexpr std::uint32_t kNotAlone = 2;
+
+}  // namespace
+
+std::uint32_t DisplayDecoder::DecodingOf(std::string_view character) {
+    bool ok = false;
+    const QString text = platform::DecodeForDisplay(character, m_codePage, &ok);
+    if (!ok || text.size() != 1 || text[0].isSurrogate()) {
+        return kNotAlone;
+    }
+    const char16_t unit = text[0].unicode();
+    std::uint32_t utf8 = 0;
+    std::uint32_t length = 0;
+    if (unit < 0x80) {
+        utf8 = unit;
+        length = 1;
+    } else if (unit < 0x800) {
+        utf8 = (0xC0u | (unit >> 6)) | ((0x80u | (unit & 0x3Fu)) << 8);
+        length = 2;
+    } else {
+        utf8 = (0xE0u | (unit >> 12)) | ((0x80u | ((unit >> 6) & 0x3Fu)) << 8) |
+               ((0x80u | (unit & 0x3Fu)) << 16);
+        length = 3;
+    }
+    return kDecoded | (length << 2) | (utf8 << 8);
+}
+
+// Whether every ASCII byte is a character of its own that decodes to itself: then ASCII runs are
+// copied as they are.
+bool DisplayDecoder::AsciiIsItself() {
+    if (m_asciiIsItself < 0) {
+        std::string ascii(128, '\0');
+        for (int c = 0; c < 128; ++c) {
+            ascii[static_cast<std::size_t>(c)] = static_cast<char>(c);
+        }
+        bool ok = false;
+        const QString text = platform::DecodeForDisplay(ascii, m_codePage, &ok);
+        bool itself = ok && text.size() == 128;
+        for (int c = 0; itself && c < 128; ++c) {
+            itself = text[c].unicode() == c;
+            for (int trail = 0; itself && trail < 256; ++trail) {
+                const char pair[2] = {static_cast<char>(c), static_cast<char>(trail)};
+                itself = platform::CharLengthAt(std::string_view(pair, 2), 0, m_codePage) == 1;
+            }
+        }
+        m_asciiIsItself = itself ? 1 : 0;
+    }
+    return m_asciiIsItself == 1;
+}
+
+bool DisplayDecoder::DecodeByCharacter(std::string_view bytes, std::string& utf8) {
+    utf8.clear();
+    const bool asciiIsItself = AsciiIsItself();
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80 && asciiIsItself) {
+            std::size_t end = i + 1;
+            while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) {
+                ++end;
+            }
+            utf8.append(bytes.data() + i, end - i);
+            i = end;
+            continue;
+        }
+        const std::size_t length = platform::CharLengthAt(bytes, i, m_codePage);
+        std::uint32_t decoding = 0;
+        if (length == 1) {
+            std::uint32_t& known = m_single[lead];
+            if (known == 0) {
+                known = DecodingOf(bytes.substr(i, 1));
+            }
+            decoding = known;
+        } else if (length == 2) {
+            if (m_double.empty()) {
+                m_double.assign(1u << 16, 0);
+            }
+            std::uint32_t& known = m_double[(lead << 8) | static_cast<unsigned char>(bytes[i + 1])];
+            if (known == 0) {
+                known = DecodingOf(bytes.substr(i, 2));
+            }
+            decoding = known;
+        }
+        if ((decoding & 3u) != kDecoded) {
+            return false;
+        }
+        const std::uint32_t utf8Length = (decoding >> 2) & 3u;
+        const char encoded[3] = {static_cast<char>(decoding >> 8),
+                                 static_cast<char>(decoding >> 16),
+                                 static_cast<char>(decoding >> 24)};
+        utf8.append(encoded, utf8Length);
+        i += length;
+    }
+    return true;
 }
 
 std::string DisplayDecoder::Warning() const {

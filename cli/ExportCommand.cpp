@@ -5,7 +5,7 @@
 #include <optional>
 #include <ostream>
 
-#include "book/CAddrConfigDoc.h"
+#include "book/BookText.h"
 #include "cli/BookFiles.h"
 #include "cli/CliText.h"
 #include "cli/Command.h"
@@ -19,7 +19,7 @@ namespace {
 
 struct ExportField {
     const char* title;
-    std::string book::AddressEntry::*text;
+    std::string_view book::EntryView::*text;
 };
 
 bool WriteOut(const std::string& target, const std::string& bytes, std::string& error) {
@@ -64,18 +64,18 @@ int RunExport(const CommandContext& context, const std::vector<std::string>& arg
     const bool mail = *side == "mail";
     const bool japanese = context.options.languageId == 1041;
 
-    CAddrConfigDoc doc(book::EditionOf(context.options.languageId));
-    const std::vector<book::AddressEntry> entries =
-        LoadBook(doc, path, mail ? book::Side::Mail : book::Side::Pc);
+    book::BookText book;
+    ReadBookText(path, mail ? book::Side::Mail : book::Side::Pc,
+                 book::EditionOf(context.options.languageId), book);
 
     // The import's default mapping: name, (second name,) address; the comment and the PC's
     // folder follow for the operator to map.
-    std::vector<ExportField> fields = {{"Name", &book::AddressEntry::name}};
+    std::vector<ExportField> fields = {{"Name", &book::EntryView::name}};
     if (japanese) {
-        fields.push_back({"Name2", &book::AddressEntry::name2});
+        fields.push_back({"Name2", &book::EntryView::name2});
     }
-    fields.push_back({mail ? "Mail" : "Address", &book::AddressEntry::address});
-    fields.push_back({"Comment", &book::AddressEntry::comment});
+    fields.push_back({mail ? "Mail" : "Address", &book::EntryView::address});
+    fields.push_back({"Comment", &book::EntryView::comment});
 
     // The mark tells every reader, the import first, that the bytes are UTF-8: half-width katakana
     // in the code page can be valid UTF-8 too.
@@ -85,14 +85,14 @@ int RunExport(const CommandContext& context, const std::vector<std::string>& arg
     }
     text += mail ? "\r\n" : ",Folder\r\n";
     const std::uint16_t kind = mail ? book::MailAddress : book::PcAddress;
-    for (const book::AddressEntry& entry : entries) {
+    for (const book::EntryView& entry : book.Entries()) {
         if (entry.kind != kind) {
             continue;  // groups are left out
         }
         const std::string which = "entry " + std::to_string(entry.regNo);
         std::string line;
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            std::string value = entry.*(fields[i].text);
+            std::string value(entry.*(fields[i].text));
             if (value.find(',') != std::string::npos) {
                 return context.Failure(which + ": its " + fields[i].title +
                                        " holds a comma, which a CSV file without quoting "
