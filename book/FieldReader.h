@@ -67,18 +67,17 @@ inline std::string_view TrimSpaces(std::string_view text) {
 // take a quick path; anything else is left to atol's own rules.
 inline std::int32_t NumberOfField(std::string_view field) {
     constexpr std::size_t kPlainDigits = 9;
-    if (!field.empty() && field.size() <= kPlainDigits) {
-        std::int32_t value = 0;
-        bool plain = true;
-        for (const char c : field) {
-            plain = plain && c >= '0' && c <= '9';
-            value = value * 10 + (c - '0');
-        }
-        if (plain) {
-            return value;
-        }
+    if (field.empty() || field.size() > kPlainDigits) {
+        return platform::Atol(field);
     }
-    return platform::Atol(field);
+    std::int32_t value = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9') {
+            return platform::Atol(field);
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
 // The text of a text field: trimmed, full-width spaces made ASCII. A view of `field` where
