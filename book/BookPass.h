@@ -207,7 +207,8 @@ inline std::string_view SecondNameOf(Fields& fields, SecondName rule, std::strin
     return {};
 }
 
-inline void ReadEntry(LineKey key, Fields& fields, SecondName rule, EntryView& entry) {
+[[gnu::always_inline]] inline void ReadEntry(LineKey key, Fields& fields, SecondName rule,
+                                             EntryView& entry) {
     entry.kind = static_cast<std::uint16_t>(fields.Number());
     entry.regNo = fields.Number();
     entry.name = fields.Text();
@@ -236,7 +237,8 @@ inline void ReadMemberHead(Fields& fields, MemberView& member) {
 }
 
 // The rest of a kept member's line.
-inline void ReadMemberTail(LineKey key, Fields& fields, SecondName rule, MemberView& member) {
+[[gnu::always_inline]] inline void ReadMemberTail(LineKey key, Fields& fields, SecondName rule,
+                                                  MemberView& member) {
     member.address = fields.Text();
     // Old Japanese files have no folder field on mail member lines; every other reading takes
     // the third field, so a member never inherits the folder of the line before.
@@ -257,23 +259,24 @@ void ReadLines(std::string_view text, Edition edition, TextArena& arena, Sink& s
     const char* const base = text.data();
     SecondName rule = SecondNameRule(edition, 100);
     bool header = true;
-    ScanLines(text, [&](const Line& line) {
-        if (header) {
-            header = false;  // whatever it holds
-            return;
-        }
-        const std::string_view bytes(base + line.start, line.end - line.start);
-        if (IsIgnoredLine(bytes)) {
-            return;
-        }
-        std::string_view value;
-        const LineKey key = KeyOf(bytes, value);
-        if (key == LineKey::Version) {
-            rule = SecondNameRule(edition, platform::Atol(value));
-        }
-        Fields fields(base, line, static_cast<std::size_t>(value.data() - base), arena);
-        sink.Line(key, fields, rule);
-    });
+    ScanLines(
+        text, [&](const Line& line) __attribute__((always_inline)) {
+            if (header) {
+                header = false;  // whatever it holds
+                return;
+            }
+            const std::string_view bytes(base + line.start, line.end - line.start);
+            if (IsIgnoredLine(bytes)) {
+                return;
+            }
+            std::string_view value;
+            const LineKey key = KeyOf(bytes, value);
+            if (key == LineKey::Version) {
+                rule = SecondNameRule(edition, platform::Atol(value));
+            }
+            Fields fields(base, line, static_cast<std::size_t>(value.data() - base), arena);
+            sink.Line(key, fields, rule);
+        });
 }
 
 }  // namespace book::pass

@@ -162,17 +162,20 @@ public:
                 pass::ReadEntry(key, fields, rule, entry);
                 if (pass::IsGroupKind(entry.kind)) {
                     Place(entry.regNo, entry.kind,
-                          entry.kind == PcGroup ? entry.password : std::string_view(), nullptr);
+                          entry.kind == PcGroup ? entry.password : std::string_view(), {});
                 }
                 return;
             }
             case LineKey::MailMember:
             case LineKey::PcMember: {
                 ++m_text.m_memberLines;
-                MemberView member;
+                // Read in place, and taken back when the groups keep it not.
+                MemberView& member = m_text.m_members.emplace_back();
                 pass::ReadMemberHead(fields, member);
-                if (Place(member.groupRegNo, member.kind, {}, &member)) {
-                    pass::ReadMemberTail(key, fields, rule, m_text.m_members.back());
+                if (Place(member.groupRegNo, member.kind, {}, member.name)) {
+                    pass::ReadMemberTail(key, fields, rule, member);
+                } else {
+                    m_text.m_members.pop_back();
                 }
                 return;
             }
@@ -183,15 +186,14 @@ public:
     }
 
 private:
-    // GroupTable::AddGroupMember on an empty table, without the member's texts: true when the
-    // member was kept, as the last of m_members.
+    // GroupTable::AddGroupMember on an empty table, with the member's name only (none for a
+    // group's entry line): true when the member, the last of m_members, was kept.
     bool Place(std::int32_t regNo, std::int32_t kind, std::string_view password,
-               const MemberView* member) {
+               std::string_view name) {
         // Number 0 marks a free record.
         if (regNo == 0) {
             return false;
         }
-        const std::string_view name = member != nullptr ? member->name : std::string_view();
         if (const GroupView* found = m_text.FindGroup(regNo); found != nullptr) {
             const auto index = static_cast<std::size_t>(found - m_text.m_groups.data());
             GroupView& group = m_text.m_groups[index];
@@ -211,7 +213,7 @@ private:
             }
             signatures[static_cast<std::size_t>(group.memberCount)] = signature;
             Set(m_text.m_signatureBits[index], signature);
-            Keep(group, *member);
+            Keep(group);
             return true;
         }
         if (m_text.m_groups.size() >= static_cast<std::size_t>(kMaxGroups)) {
@@ -228,7 +230,7 @@ private:
         }
         signatures[0] = MemberNameSignature(name);
         Set(bits, signatures[0]);
-        Keep(group, *member);
+        Keep(group);
         return true;
     }
 
@@ -239,10 +241,9 @@ private:
         bits[(signature >> 6) & 3] |= std::uint64_t{1} << (signature & 63);
     }
 
-    void Keep(GroupView& group, const MemberView& member) {
+    void Keep(GroupView& group) {
         group.members[static_cast<std::size_t>(group.memberCount++)] =
-            static_cast<std::uint32_t>(m_text.m_members.size());
-        m_text.m_members.push_back(member);
+            static_cast<std::uint32_t>(m_text.m_members.size() - 1);
     }
 
     BookText& m_text;
@@ -267,10 +268,7 @@ void BookText::Parse(Edition edition, std::optional<Side> side) {
     pass::ReadLines(m_bytes.Text(), edition, m_arena, sink);
 }
 
-const GroupView* BookText::FindGroup(std::int32_t regNo) const {
-    if (m_haveLast && m_lastRegNo == regNo) {
-        return &m_groups[m_lastIndex];
-    }
+const GroupView* BookText::SearchGroup(std::int32_t regNo) const {
     for (std::size_t i = 0; i < m_groups.size(); ++i) {
         if (m_groups[i].regNo == regNo) {
             m_lastRegNo = regNo;

@@ -125,7 +125,13 @@ public:
         return m_members[group.members[static_cast<std::size_t>(slot)]];
     }
     // The first group under the number, or none.
-    const GroupView* FindGroup(std::int32_t regNo) const;
+    const GroupView* FindGroup(std::int32_t regNo) const {
+        // A book lists a group's members together: the last group found is asked for again.
+        if (m_haveLast && m_lastRegNo == regNo) {
+            return &m_groups[m_lastIndex];
+        }
+        return SearchGroup(regNo);
+    }
 
     // What CountEntries counts: entry lines of a side, and every line not ignored.
     int EntryLines(Side side) const { return m_entryLines[side == Side::Mail ? 0 : 1]; }
@@ -135,6 +141,8 @@ public:
 
 private:
     class Sink;
+
+    const GroupView* SearchGroup(std::int32_t regNo) const;
 
     BookBytes m_bytes;
     TextArena m_arena;
@@ -151,7 +159,7 @@ private:
     std::array<int, 2> m_entryLines{};
     int m_countedLines = 0;
     int m_memberLines = 0;
-    // The last group found: a book lists a group's members together.
+    // The last group found.
     mutable std::int32_t m_lastRegNo = 0;
     mutable std::size_t m_lastIndex = 0;
     mutable bool m_haveLast = false;
