@@ -89,6 +89,7 @@ bool BookBytes::Open(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         m_size = 0;
+        m_readError = false;
         return false;
     }
     return Adopt(fd);
