@@ -65,6 +65,9 @@ std::optional<std::string> ParseHexBytes(std::string_view hex, std::string& erro
     return bytes;
 }
 
+DisplayDecoder::DisplayDecoder(std::uint32_t codePage)
+    : m_codePage(codePage), m_doubleByte(platform::IsDoubleByteCodePage(codePage)) {}
+
 QString DisplayDecoder::Decode(std::string_view bytes, const std::string& where) {
     bool ok = true;
     QString text = platform::DecodeForDisplay(bytes, m_codePage, &ok);
@@ -80,6 +83,7 @@ namespace {
 
 constexpr std::uint32_t kDecoded = 1;
 constexpr std::uint32_t kNotAlone = 2;
+constexpr std::uint32_t kTwoCharacters = 3;  // a pair that is no double-byte character
 
 }  // namespace
 
@@ -119,14 +123,23 @@ bool DisplayDecoder::AsciiIsItself() {
         bool itself = ok && text.size() == 128;
         for (int c = 0; itself && c < 128; ++c) {
             itself = text[c].unicode() == c;
-            for (int trail = 0; itself && trail < 256; ++trail) {
-                const char pair[2] = {static_cast<char>(c), static_cast<char>(trail)};
-                itself = platform::CharLengthAt(std::string_view(pair, 2), 0, m_codePage) == 1;
+            for (int trail = 0; itself && m_doubleByte && trail < 256; ++trail) {
+                itself = !platform::IsLegalDoubleByte(static_cast<std::uint16_t>(c << 8 | trail),
+                                                      m_codePage);
             }
         }
         m_asciiIsItself = itself ? 1 : 0;
     }
     return m_asciiIsItself == 1;
+}
+
+std::uint32_t DisplayDecoder::SingleAt(unsigned char byte) {
+    std::uint32_t& known = m_single[byte];
+    if (known == 0) {
+        const char text = static_cast<char>(byte);
+        known = DecodingOf(std::string_view(&text, 1));
+    }
+    return known;
 }
 
 bool DisplayDecoder::DecodeByCharacter(std::string_view bytes, std::string& utf8) {
@@ -144,23 +157,29 @@ bool DisplayDecoder::DecodeByCharacter(std::string_view bytes, std::string& utf8
             i = end;
             continue;
         }
-        const std::size_t length = platform::CharLengthAt(bytes, i, m_codePage);
         std::uint32_t decoding = 0;
-        if (length == 1) {
-            std::uint32_t& known = m_single[lead];
-            if (known == 0) {
-                known = DecodingOf(bytes.substr(i, 1));
-            }
-            decoding = known;
-        } else if (length == 2) {
+        std::size_t length = 1;
+        if (m_doubleByte && i + 1 < bytes.size()) {
+            // The pair's entry says whether it is one character at all, as CharLengthAt decides.
             if (m_double.empty()) {
                 m_double.assign(1u << 16, 0);
             }
-            std::uint32_t& known = m_double[(lead << 8) | static_cast<unsigned char>(bytes[i + 1])];
+            const auto value =
+                static_cast<std::uint16_t>(lead << 8 | static_cast<unsigned char>(bytes[i + 1]));
+            std::uint32_t& known = m_double[value];
             if (known == 0) {
-                known = DecodingOf(bytes.substr(i, 2));
+                known = platform::IsLegalDoubleByte(value, m_codePage)
+                            ? DecodingOf(bytes.substr(i, 2))
+                            : kTwoCharacters;
             }
             decoding = known;
+            if (decoding == kTwoCharacters) {
+                decoding = SingleAt(lead);
+            } else {
+                length = 2;
+            }
+        } else {
+            decoding = SingleAt(lead);
         }
         if ((decoding & 3u) != kDecoded) {
             return false;

@@ -28,7 +28,7 @@ std::string ToUtf8(const QString& text);
 // may be a password).
 class DisplayDecoder {
 public:
-    explicit DisplayDecoder(std::uint32_t codePage) : m_codePage(codePage) {}
+    explicit DisplayDecoder(std::uint32_t codePage);
 
     // `where` names the field for the warning ("name of entry 7"), never its contents.
     QString Decode(std::string_view bytes, const std::string& where);
@@ -51,13 +51,15 @@ private:
     // text must be decoded whole.
     bool DecodeByCharacter(std::string_view bytes, std::string& utf8);
     std::uint32_t DecodingOf(std::string_view character);
+    std::uint32_t SingleAt(unsigned char byte);
     bool AsciiIsItself();
 
     std::uint32_t m_codePage;
     int m_invalidFields = 0;
     std::string m_firstInvalid;
-    // Per byte, and per double-byte character when one is met, its decoding: 0 not yet looked
-    // up, else kDecoded with the length and bytes of its UTF-8, or kNotAlone.
+    bool m_doubleByte = false;
+    // Per byte, and per pair of bytes when one is met, its decoding: 0 not yet looked up, else
+    // kDecoded with the length and bytes of its UTF-8, kNotAlone, or for a pair kTwoCharacters.
     std::array<std::uint32_t, 256> m_single{};
     std::vector<std::uint32_t> m_double;
     int m_asciiIsItself = -1;

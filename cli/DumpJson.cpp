@@ -1,6 +1,11 @@
 #include "cli/DumpJson.h"
 
+#include <bit>
 #include <charconv>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace cli {
 namespace {
@@ -12,6 +17,35 @@ char HexDigit(unsigned value) {
 // Bytes the string cannot hold as they are: controls, the quote and the backslash.
 bool NeedsEscape(unsigned char byte) {
     return byte < 0x20 || byte == '"' || byte == '\\';
+}
+
+// Where the first byte to escape is, from `from` on: sixteen bytes at a time where it can.
+std::size_t FirstToEscape(std::string_view text, std::size_t from) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    // Bytes below 0x20, as signed bytes: above -1 and below 0x20.
+    const __m128i below = _mm_set1_epi8(0x20);
+    const __m128i negative = _mm_set1_epi8(-1);
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i control =
+            _mm_and_si128(_mm_cmplt_epi8(block, below), _mm_cmpgt_epi8(block, negative));
+        const __m128i special = _mm_or_si128(
+            control, _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)));
+        const int mask = _mm_movemask_epi8(special);
+        if (mask != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+        }
+    }
+#endif
+    for (; i < text.size(); ++i) {
+        if (NeedsEscape(static_cast<unsigned char>(text[i]))) {
+            return i;
+        }
+    }
+    return text.size();
 }
 
 }  // namespace
@@ -57,11 +91,8 @@ DumpJson& DumpJson::Key(std::string_view name) {
 DumpJson& DumpJson::String(std::string_view utf8) {
     m_text += '"';
     std::size_t run = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
+    for (std::size_t i = FirstToEscape(utf8, 0); i < utf8.size(); i = FirstToEscape(utf8, i + 1)) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (!NeedsEscape(byte)) {
-            continue;
-        }
         m_text.append(utf8.data() + run, i - run);
         run = i + 1;
         m_text += '\\';
