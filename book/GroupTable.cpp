@@ -24,22 +24,6 @@ bool SameMember(const GroupMember& slot, std::string_view name) {
     return SameMemberName(slot.name, name);
 }
 
-constexpr std::uint64_t kEachByte = 0x0101010101010101u;
-
-// Eight ASCII bytes with their upper-case letters made lower case, side by side: no byte
-// carries into the next, since each is below 0x80.
-std::uint64_t FoldAsciiWord(std::uint64_t bytes) {
-    const std::uint64_t fromA = bytes + kEachByte * (0x80 - 'A');
-    const std::uint64_t pastZ = bytes + kEachByte * (0x80 - 'Z' - 1);
-    const std::uint64_t upper = fromA & ~pastZ & (kEachByte * 0x80);
-    return bytes | (upper >> 2);
-}
-
-std::uint64_t Mix(std::uint64_t hash, std::uint64_t word) {
-    hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
-    return hash ^ (hash >> 32);
-}
-
 // Mixes eight folded characters (fewer at the end of a name, the rest 0): when all are ASCII,
 // as their bytes, so that an ASCII name hashes the same however its characters were found.
 std::uint64_t MixCharacters(std::uint64_t hash, const std::uint16_t* characters) {
@@ -52,49 +36,23 @@ std::uint64_t MixCharacters(std::uint64_t hash, const std::uint16_t* characters)
         for (int i = 0; i < 8; ++i) {
             word |= static_cast<std::uint64_t>(characters[i]) << (8 * i);
         }
-        return Mix(hash, word);
+        return detail::MixSignature(hash, word);
     }
     for (int i = 0; i < 8; ++i) {
         word = word * 0x100000001B3u + characters[i] + 1;
     }
-    return Mix(hash, word ^ 0xA5A5A5A5A5A5A5A5u);
+    return detail::MixSignature(hash, word ^ 0xA5A5A5A5A5A5A5A5u);
 }
 
-std::uint32_t Finish(std::uint64_t hash, std::size_t characters) {
-    hash = Mix(hash, characters);
-    const auto folded = static_cast<std::uint32_t>(hash ^ (hash >> 29));
-    return folded != 0 ? folded : 1;
+}  // namespace
+
+bool SameMemberName(std::string_view a, std::string_view b) {
+    return !a.empty() && !b.empty() && platform::MbsIEqual(a, b);
 }
 
-// A hash of the name's characters as the one rule of letter case folds them (that of the list
-// and the editors), never 0, and 0 for no name. Names that SameMember matches fold to the same
-// characters, so they have the same signature; most others are told apart by it without reading
-// a slot. The characters are taken eight at a time; an ASCII name, the most common, is folded
-// eight bytes at a time without the code page's table.
-std::uint32_t SignatureOf(std::string_view name) {
-    if (name.empty()) {
-        return 0;
-    }
-    std::uint64_t hash = 0;
-    std::size_t at = 0;
-    for (; at < name.size(); at += 8) {
-        std::uint64_t bytes = 0;
-        if (name.size() - at >= 8) {
-            std::memcpy(&bytes, name.data() + at, 8);
-        } else {
-            for (std::size_t i = at; i < name.size(); ++i) {
-                bytes |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i]))
-                         << (8 * (i - at));
-            }
-        }
-        if ((bytes & (kEachByte * 0x80)) != 0) {
-            break;
-        }
-        hash = Mix(hash, FoldAsciiWord(bytes));
-    }
-    if (at >= name.size()) {
-        return Finish(hash, name.size());
-    }
+namespace detail {
+
+std::uint32_t SignatureFrom(std::string_view name, std::size_t at, std::uint64_t hash) {
     // From the first eight that are not all ASCII on, character by character.
     const std::uint32_t codePage = platform::CodePage();
     const platform::NameFolding& folding = platform::NameFolding::Of(codePage);
@@ -126,18 +84,10 @@ std::uint32_t SignatureOf(std::string_view name) {
     if (filled > 0) {
         hash = MixCharacters(hash, characters);
     }
-    return Finish(hash, count);
+    return FinishSignature(hash, count);
 }
 
-}  // namespace
-
-bool SameMemberName(std::string_view a, std::string_view b) {
-    return !a.empty() && !b.empty() && platform::MbsIEqual(a, b);
-}
-
-std::uint32_t MemberNameSignature(std::string_view name) {
-    return SignatureOf(name);
-}
+}  // namespace detail
 
 GroupTable::GroupTable(Edition edition) : m_edition(edition) {}
 
@@ -160,7 +110,7 @@ void GroupTable::CopySlot(GroupRecord& record, std::size_t slot, const GroupMemb
     member.folderNo.assign(from.folderNo);
     member.name2.assign(from.name2);
     const std::size_t index = IndexOf(record);
-    m_signatures[index][slot] = SignatureOf(member.name);
+    m_signatures[index][slot] = MemberNameSignature(member.name);
     m_touched[index] = true;
     if (member.InUse()) {
         m_usedSlots[index] |= 1u << slot;
@@ -275,7 +225,7 @@ GroupTable::Placement GroupTable::PlaceMember(std::int32_t groupRegNo, std::int3
         // seldom happens; the look at all the signatures is one pass without a branch.
         const std::size_t index = IndexOf(*record);
         const auto& signatures = m_signatures[index];
-        const std::uint32_t signature = SignatureOf(name);
+        const std::uint32_t signature = MemberNameSignature(name);
         std::uint32_t like = 0;
         for (const std::uint32_t other : signatures) {
             like |= static_cast<std::uint32_t>(other == signature);
@@ -308,7 +258,8 @@ GroupTable::Placement GroupTable::PlaceMember(std::int32_t groupRegNo, std::int3
         return {true, nullptr, true};
     }
     target->memberCount = 1;
-    return {true, &NameSlot(*target, 0, name, SignatureOf(name)), m_edition == Edition::Japanese};
+    return {true, &NameSlot(*target, 0, name, MemberNameSignature(name)),
+            m_edition == Edition::Japanese};
 }
 
 int GroupTable::GetGroupMembers(std::int32_t groupRegNo, int max,
@@ -355,7 +306,7 @@ bool GroupTable::DeleteGroup(std::int32_t groupRegNo) {
 
 bool GroupTable::RemoveMemberEverywhere(const std::string& name) {
     bool freed = false;
-    const std::uint32_t signature = SignatureOf(name);
+    const std::uint32_t signature = MemberNameSignature(name);
     for (GroupRecord& record : m_records) {
         const auto& signatures = m_signatures[IndexOf(record)];
         for (std::size_t slot = 0; slot < record.members.size(); ++slot) {
@@ -382,7 +333,7 @@ bool GroupTable::UpdateMemberEverywhere(const std::string& oldName, std::int32_t
                                         std::int32_t /*kind*/, const std::string& /*password*/,
                                         const GroupMember& member) {
     bool changed = false;
-    const std::uint32_t signature = SignatureOf(oldName);
+    const std::uint32_t signature = MemberNameSignature(oldName);
     for (GroupRecord& record : m_records) {
         if (record.regNo == 0) {
             continue;
