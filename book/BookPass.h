@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -250,6 +251,14 @@ inline void ReadMemberHead(Fields& fields, MemberView& member) {
 
 inline bool IsGroupKind(unsigned kind) {
     return kind == MailGroup || kind == PcGroup;
+}
+
+// Whether an entry line of the key belongs to the side read (no side: both).
+inline bool WantsSide(LineKey key, std::optional<Side> side) {
+    if (!side) {
+        return true;
+    }
+    return key == LineKey::Mail ? *side == Side::Mail : *side == Side::Pc;
 }
 
 // Reads every line after the header: version lines change the second-name rule of the lines

@@ -154,9 +154,8 @@ public:
         switch (key) {
             case LineKey::Mail:
             case LineKey::Pc: {
-                const bool mail = key == LineKey::Mail;
-                ++m_text.m_entryLines[mail ? 0 : 1];
-                if (m_side && (*m_side == Side::Mail) != mail) {
+                ++m_text.m_entryLines[key == LineKey::Mail ? 0 : 1];
+                if (!pass::WantsSide(key, m_side)) {
                     return;
                 }
                 EntryView& entry = m_text.m_entries.emplace_back();

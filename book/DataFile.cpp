@@ -26,13 +26,6 @@ void TouchSharedDataFile() {
     }
 }
 
-bool WantsSide(LineKey key, std::optional<Side> side) {
-    if (!side) {
-        return true;
-    }
-    return key == LineKey::Mail ? *side == Side::Mail : *side == Side::Pc;
-}
-
 // The lines of a source handed over one at a time, as one text: no line holds a line end, so
 // each one ended with an LF splits into the same lines again.
 void CollectLines(platform::LineSource& lines, BookBytes& bytes) {
@@ -86,7 +79,7 @@ public:
         static const std::string kNoPassword;
         static const GroupMember kNoMember;
         if (key == LineKey::Mail || key == LineKey::Pc) {
-            if (!WantsSide(key, m_side) || m_stored >= m_entries.size()) {
+            if (!pass::WantsSide(key, m_side) || m_stored >= m_entries.size()) {
                 return;
             }
             EntryView view;
