@@ -234,11 +234,11 @@ private:
         return true;
     }
 
-    static bool Test(const std::array<std::uint64_t, 4>& bits, std::uint32_t signature) {
-        return (bits[(signature >> 6) & 3] >> (signature & 63) & 1) != 0;
+    static bool Test(const std::array<std::uint64_t, 8>& bits, std::uint32_t signature) {
+        return (bits[(signature >> 6) & 7] >> (signature & 63) & 1) != 0;
     }
-    static void Set(std::array<std::uint64_t, 4>& bits, std::uint32_t signature) {
-        bits[(signature >> 6) & 3] |= std::uint64_t{1} << (signature & 63);
+    static void Set(std::array<std::uint64_t, 8>& bits, std::uint32_t signature) {
+        bits[(signature >> 6) & 7] |= std::uint64_t{1} << (signature & 63);
     }
 
     void Keep(GroupView& group) {

@@ -153,9 +153,9 @@ private:
     // slot); two words more than the slots make the row a whole number of vector registers.
     static constexpr std::size_t kSignatureWords = 32;
     std::vector<std::array<std::uint32_t, kSignatureWords>> m_signatures;
-    // Per group one bit of 256 for each member's signature: a name new to the group mostly
+    // Per group one bit of 512 for each member's signature: a name new to the group mostly
     // finds its bit clear and needs no look at the signatures.
-    std::vector<std::array<std::uint64_t, 4>> m_signatureBits;
+    std::vector<std::array<std::uint64_t, 8>> m_signatureBits;
     std::array<int, 2> m_entryLines{};
     int m_countedLines = 0;
     int m_memberLines = 0;
