@@ -45,7 +45,8 @@ struct BlockMasks {
     std::uint64_t leads;  // the lead byte of a full-width space
 };
 
-// The 64 bytes at `p`, one bit each.
+// The 64 bytes at `p`, one bit each; the lead bytes only when asked for.
+template <bool kLeads>
 inline BlockMasks MasksAt(const char* p) {
     BlockMasks masks{0, 0, 0};
 #if defined(__SSE2__)
@@ -59,18 +60,20 @@ inline BlockMasks MasksAt(const char* p) {
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
         const auto commas =
             static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma)));
-        const auto leads =
-            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lead)));
         masks.ends |= static_cast<std::uint64_t>(ends) << (16 * i);
         masks.commas |= static_cast<std::uint64_t>(commas) << (16 * i);
-        masks.leads |= static_cast<std::uint64_t>(leads) << (16 * i);
+        if constexpr (kLeads) {
+            const auto leads =
+                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lead)));
+            masks.leads |= static_cast<std::uint64_t>(leads) << (16 * i);
+        }
     }
 #else
     for (int i = 0; i < 64; ++i) {
         const char c = p[i];
         masks.ends |= static_cast<std::uint64_t>(c == '\n' || c == '\r') << i;
         masks.commas |= static_cast<std::uint64_t>(c == ',') << i;
-        masks.leads |= static_cast<std::uint64_t>(c == kWideSpaceLead) << i;
+        masks.leads |= static_cast<std::uint64_t>(kLeads && c == kWideSpaceLead) << i;
     }
 #endif
     return masks;
@@ -78,9 +81,10 @@ inline BlockMasks MasksAt(const char* p) {
 
 // Calls onLine(const Line&) for each line of `text`, whose bytes must be followed by
 // BookBytes::kPadding zero bytes. A line ends at CR LF, LF or a lone CR; the last one needs no
-// end. The text is looked at once, 64 bytes at a time, for line ends and commas together.
-template <typename OnLine>
-void ScanLines(std::string_view text, OnLine&& onLine) {
+// end. The text is looked at once, 64 bytes at a time, for line ends and commas together, and
+// with kLeads for the lead bytes of full-width spaces too (without, no line holds one).
+template <bool kLeads, typename OnLine>
+void ScanLinesOf(std::string_view text, OnLine&& onLine) {
     const char* const base = text.data();
     const std::size_t size = text.size();
     std::size_t commas[kLineCommas];
@@ -95,7 +99,7 @@ void ScanLines(std::string_view text, OnLine&& onLine) {
     };
     for (std::size_t offset = 0; offset < size; offset += 64) {
         // The padding holds no line end and no comma, so the last block needs no mask.
-        BlockMasks masks = MasksAt(base + offset);
+        BlockMasks masks = MasksAt<kLeads>(base + offset);
         if (skipFirstLf) {
             masks.ends &= ~std::uint64_t{1};
             skipFirstLf = false;
@@ -128,6 +132,17 @@ void ScanLines(std::string_view text, OnLine&& onLine) {
     }
     if (lineStart < size) {
         onLine(Line{lineStart, size, commas, commaCount, lineWide});
+    }
+}
+
+// The same; a text without the lead byte anywhere, as most are, is scanned without looking for
+// it line by line.
+template <typename OnLine>
+void ScanLines(std::string_view text, OnLine&& onLine) {
+    if (!text.empty() && std::memchr(text.data(), kWideSpaceLead, text.size()) != nullptr) {
+        ScanLinesOf<true>(text, onLine);
+    } else {
+        ScanLinesOf<false>(text, onLine);
     }
 }
 
