@@ -141,23 +141,27 @@ TEST_F(BookTextTest, LinesEndAtCrLfAtLfAndAtALoneCr) {
 // The scan looks at 64 bytes at a time: every line end and comma must be found wherever it falls,
 // a CR LF split between two blocks included.
 TEST_F(BookTextTest, LineEndsAndCommasAreFoundAcrossEveryBlockBoundary) {
-    for (const std::string_view end : {"\r\n", "\n", "\r"}) {
-        for (std::size_t length = 0; length < 140; ++length) {
-            SCOPED_TRACE(testing::Message() << "end " << end.size() << " length " << length);
-            const std::string name(length, 'n');
-            std::string text = "h";
-            text += end;
-            text += "[MAIL_ADDR]=1,1," + name + ",a,c";
-            text += end;
-            text += "[MAIL_ADDR]=1,2,B,b," + name;
-            text += end;
-            Parse(text);
-            ASSERT_EQ(m_text.Entries().size(), 2u);
-            EXPECT_EQ(m_text.Entries()[0].name, name);
-            EXPECT_EQ(m_text.Entries()[0].address, "a");
-            EXPECT_EQ(m_text.Entries()[0].comment, "c");
-            EXPECT_EQ(m_text.Entries()[1].regNo, 2);
-            EXPECT_EQ(m_text.Entries()[1].comment, name);
+    // A lead byte of a full-width space anywhere makes the scan look for it on every line.
+    for (const std::string_view header : {"h", "h\x81"}) {
+        for (const std::string_view end : {"\r\n", "\n", "\r"}) {
+            for (std::size_t length = 0; length < 140; ++length) {
+                SCOPED_TRACE(testing::Message() << "header " << header.size() << " end "
+                                                << end.size() << " length " << length);
+                const std::string name(length, 'n');
+                std::string text(header);
+                text += end;
+                text += "[MAIL_ADDR]=1,1," + name + ",a,c";
+                text += end;
+                text += "[MAIL_ADDR]=1,2,B,b," + name;
+                text += end;
+                Parse(text);
+                ASSERT_EQ(m_text.Entries().size(), 2u);
+                EXPECT_EQ(m_text.Entries()[0].name, name);
+                EXPECT_EQ(m_text.Entries()[0].address, "a");
+                EXPECT_EQ(m_text.Entries()[0].comment, "c");
+                EXPECT_EQ(m_text.Entries()[1].regNo, 2);
+                EXPECT_EQ(m_text.Entries()[1].comment, name);
+            }
         }
     }
 }
