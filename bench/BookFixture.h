@@ -21,6 +21,8 @@ public:
 
     const std::vector<book::AddressEntry>& Entries() const { return m_entries; }
     const book::DataFile& File() const { return m_file; }
+    // The groups of the book as it was made.
+    const book::GroupTable& Groups() const { return m_groups; }
     // The bytes of the book file.
     const std::string& Bytes() const { return m_bytes; }
     int MemberLineCount() const { return m_memberLines; }

@@ -1,7 +1,10 @@
-// Reader and writer of the data file against the plain I/O of the same bytes. The goal is that
-// the book costs at most three times what merely moving its lines costs.
+// Reader and writer of the data file against the plain I/O of the same bytes: the reader within
+// twice what merely cutting the file into lines costs, the writer within three times the atomic
+// replacement of the same bytes, and the tool's JSON dump within three times writing the same
+// JSON from texts already decoded.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,12 +22,17 @@
 #include "book/AddressEntry.h"
 #include "book/DataFile.h"
 #include "book/GroupTable.h"
+#include "cli/CliMain.h"
+#include "cli/DumpJson.h"
 #include "platform/AtomicFile.h"
+#include "platform/CodePageText.h"
 #include "platform/TextFile.h"
 
 namespace {
 
-constexpr double kGoal = 3.0;
+constexpr double kReaderGoal = 2.0;
+constexpr double kWriterGoal = 3.0;
+constexpr double kDumpGoal = 3.0;
 constexpr int kLargeSizes[] = {1000, 10000, 100000};
 
 bench::BookFixture* g_book = nullptr;
@@ -84,7 +93,29 @@ std::size_t CopiesBytes() {
     return bytes;
 }
 
-// Both sides loaded, one after the other, as the operator switches between them.
+// Both sides read in one pass each, one after the other, as the operator switches between them.
+// The texts live on from read to read, as a side's records do.
+void BM_ReadBookText(benchmark::State& state) {
+    CopyReader reader;
+    const std::size_t expected = g_book->Entries().size();
+    std::vector<book::BookText> texts(g_book->WorkingCopies().size());
+    for (auto _ : state) {
+        std::size_t read = 0;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const auto& copy = g_book->WorkingCopies()[i];
+            reader.File().ReadBookText(copy.path, copy.side, texts[i]);
+            read += texts[i].Entries().size();
+        }
+        if (read != expected) {
+            state.SkipWithError("the book did not read back whole");
+            break;
+        }
+    }
+    CountBytes(state, CopiesBytes());
+}
+
+// Both sides loaded as the editor's list loads them: the document's table emptied, a count to
+// size the entries, then ReadBook.
 void BM_LoadBook(benchmark::State& state) {
     CopyReader reader;
     const int expected = static_cast<int>(g_book->Entries().size());
@@ -149,7 +180,23 @@ void BM_SplitLines(benchmark::State& state) {
     CountBytes(state, CopiesBytes());
 }
 
-// The load of books beyond the cap, for the growth of its cost.
+// The one pass over books beyond the cap, for the growth of its cost.
+void BM_ReadLargeBook(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string path = g_book->LargeBookPath(count);
+    book::GroupTable groups(book::Edition::Japanese);
+    const book::DataFile file(groups);
+    book::BookText text;
+    for (auto _ : state) {
+        file.ReadBookText(path, book::Side::Mail, text);
+        if (text.Entries().size() != static_cast<std::size_t>(count)) {
+            state.SkipWithError("the large book did not read back whole");
+            break;
+        }
+    }
+}
+
+// The editor's load of the same books, which keeps no more than the side's cap of entries.
 void BM_LoadLargeBook(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const std::string path = g_book->LargeBookPath(count);
@@ -203,16 +250,137 @@ void BM_ReplaceFile(benchmark::State& state) {
     CountBytes(state, g_book->Bytes().size());
 }
 
+// The tool's dump of the whole book with its passwords, run in process as the shell runs it.
+std::string DumpBook() {
+    std::ostringstream out;
+    std::ostringstream err;
+    cli::RunTool(
+        {"--language", "1041", "--codepage", "932", "dump", g_book->BookPath(), "--passwords"}, out,
+        err);
+    return std::move(out).str();
+}
+
+void BM_Dump(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::string json = DumpBook();
+        benchmark::DoNotOptimize(json.data());
+    }
+    CountBytes(state, g_book->Bytes().size());
+}
+
+// The book's texts decoded to UTF-8 once, for the dump's baseline.
+struct PreparedBook {
+    struct Entry {
+        int kind, regNo, folderNo;
+        std::string address, comment, name, name2, password;
+    };
+    struct Member {
+        int slot;
+        std::string address, folderNo, name, name2;
+    };
+    struct Group {
+        int kind, memberCount, regNo;
+        std::string password;
+        std::vector<Member> members;
+    };
+    std::vector<Entry> entries;
+    std::vector<Group> groups;
+};
+
+std::string Utf8(const std::string& bytes) {
+    const QByteArray utf8 = platform::DecodeForDisplay(bytes, 932).toUtf8();
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+PreparedBook PrepareBook() {
+    PreparedBook book;
+    for (const book::AddressEntry& e : g_book->Entries()) {
+        book.entries.push_back({e.kind, e.regNo, e.folderNo, Utf8(e.address), Utf8(e.comment),
+                                Utf8(e.name), Utf8(e.name2), Utf8(e.password)});
+    }
+    for (const book::GroupRecord& record : g_book->Groups().Records()) {
+        if (record.regNo == 0) {
+            continue;
+        }
+        PreparedBook::Group group{
+            record.kind, record.memberCount, record.regNo, Utf8(record.password), {}};
+        for (std::size_t slot = 0; slot < record.members.size(); ++slot) {
+            const book::GroupMember& m = record.members[slot];
+            if (m.InUse()) {
+                group.members.push_back({static_cast<int>(slot), Utf8(m.address), Utf8(m.folderNo),
+                                         Utf8(m.name), Utf8(m.name2)});
+            }
+        }
+        book.groups.push_back(std::move(group));
+    }
+    return book;
+}
+
+// The same JSON as the dump's, keys sorted by name, written to a stream as the dump writes it.
+std::string WritePrepared(const PreparedBook& book) {
+    cli::DumpJson json;
+    json.BeginObject().Key("entries").BeginArray();
+    for (const PreparedBook::Entry& e : book.entries) {
+        json.Item().BeginObject();
+        json.Key("address").String(e.address).Key("comment").String(e.comment);
+        json.Key("folderNo").Number(e.folderNo).Key("kind").Number(e.kind);
+        json.Key("name").String(e.name).Key("name2").String(e.name2);
+        json.Key("password").String(e.password).Key("regNo").Number(e.regNo);
+        json.End();
+    }
+    json.End().Key("groups").BeginArray();
+    for (const PreparedBook::Group& g : book.groups) {
+        json.Item().BeginObject();
+        json.Key("kind").Number(g.kind).Key("memberCount").Number(g.memberCount);
+        json.Key("members").BeginArray();
+        for (const PreparedBook::Member& m : g.members) {
+            json.Item().BeginObject();
+            json.Key("address").String(m.address).Key("folderNo").String(m.folderNo);
+            json.Key("name").String(m.name).Key("name2").String(m.name2);
+            json.Key("slot").Number(m.slot);
+            json.End();
+        }
+        json.End();
+        json.Key("password").String(g.password).Key("regNo").Number(g.regNo);
+        json.End();
+    }
+    json.End().End();
+    std::ostringstream out;
+    out.write(json.Text().data(), static_cast<std::streamsize>(json.Text().size()));
+    return std::move(out).str();
+}
+
+// Baseline of the dump: the same JSON from texts already decoded.
+void BM_WritePreparedJson(benchmark::State& state) {
+    const PreparedBook book = PrepareBook();
+    if (WritePrepared(book) != DumpBook()) {
+        state.SkipWithError("the prepared JSON is not the dump's");
+        return;
+    }
+    for (auto _ : state) {
+        const std::string json = WritePrepared(book);
+        benchmark::DoNotOptimize(json.data());
+    }
+    CountBytes(state, g_book->Bytes().size());
+}
+
 // The fastest of the repetitions: on a shared machine every disturbance only adds time, so the
 // fastest run is the one nearest what the code itself costs, for the baselines as for the rest.
 double Fastest(const std::vector<double>& times) {
     return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
 }
 
+BENCHMARK(BM_ReadBookText)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_LoadBook)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_CountEntries)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_ReadBook)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_SplitLines)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ReadLargeBook)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_LoadLargeBook)
     ->Arg(1000)
     ->Arg(10000)
@@ -228,6 +396,8 @@ BENCHMARK(BM_SplitLargeBook)
 BENCHMARK(BM_FormatBook)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_WriteBook)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_ReplaceFile)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Dump)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_WritePreparedJson)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 // Shows the runs as usual and keeps the real time of each benchmark (its name with its arguments)
 // for the ratios: the fastest of the repetitions, or the one run when there are none.
@@ -260,14 +430,14 @@ public:
     }
 
     void PrintRatio(const char* name, const char* measured, const char* baseline,
-                    const char* baselineText) const {
+                    const char* baselineText, double goal) const {
         const double* m = Seconds(measured);
         const double* b = Seconds(baseline);
         if (m == nullptr || b == nullptr || *b <= 0) {
             bench::PrintNotMeasured(name, "a run failed or was filtered out");
             return;
         }
-        bench::PrintGoal(name, *m / *b, baselineText, kGoal);
+        bench::PrintGoal(name, *m / *b, baselineText, goal);
     }
 
     void PrintGrowth(const char* name, const std::string& function) const {
@@ -287,6 +457,11 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Buffers of megabytes come from the heap and stay there, for the baselines as for the rest:
+    // otherwise each one is mapped anew, and the time goes to page faults that depend on what
+    // ran before.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     // A busy machine makes single runs jump: unless told otherwise, each benchmark runs nine
     // times and the ratios take the fastest.
     std::vector<char*> args(argv, argv + argc);
@@ -314,11 +489,17 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nReal time per pass; the load is what the editor runs: count, then read.\n");
-    reporter.PrintGrowth("reader (large books of mail destinations)", "BM_LoadLargeBook");
+    std::printf(
+        "\nReal time per pass. The reader is the one pass; the load is what the editor's list "
+        "runs (count, then ReadBook), for the record.\n");
+    reporter.PrintGrowth("reader (large books of mail destinations)", "BM_ReadLargeBook");
+    reporter.PrintGrowth("load (the same books)", "BM_LoadLargeBook");
     reporter.PrintGrowth("line split (the same books)", "BM_SplitLargeBook");
-    reporter.PrintRatio("reader", "BM_LoadBook", "BM_SplitLines", "line split");
-    reporter.PrintRatio("writer", "BM_WriteBook", "BM_ReplaceFile", "atomic replace");
+    reporter.PrintRatio("reader", "BM_ReadBookText", "BM_SplitLines", "line split", kReaderGoal);
+    reporter.PrintRatio("reader large", "BM_ReadLargeBook/100000", "BM_SplitLargeBook/100000",
+                        "line split", kReaderGoal);
+    reporter.PrintRatio("writer", "BM_WriteBook", "BM_ReplaceFile", "atomic replace", kWriterGoal);
+    reporter.PrintRatio("dump", "BM_Dump", "BM_WritePreparedJson", "prepared JSON", kDumpGoal);
     g_book = nullptr;
     return 0;
 }

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "book/FieldReader.h"
+#include "book/BookPass.h"
 #include "book/LineKey.h"
 #include "book/SharedDataFile.h"
 #include "platform/AtomicFile.h"
@@ -16,11 +16,7 @@
 namespace book {
 namespace {
 
-constexpr int kSecondNameVersion = 103;
-
-bool IsGroupKind(unsigned kind) {
-    return kind == MailGroup || kind == PcGroup;
-}
+using pass::IsGroupKind;
 
 // Makes sure the all-users copy of the data file exists, as every count and write does.
 void TouchSharedDataFile() {
@@ -30,83 +26,168 @@ void TouchSharedDataFile() {
     }
 }
 
-// How the second name of the lines that follow is read.
-enum class SecondName { None, Field, CopyOfName };
-
-SecondName SecondNameRule(Edition edition, std::int32_t version) {
-    if (edition != Edition::Japanese) {
-        return SecondName::None;
+// The lines of a source handed over one at a time, as one text: no line holds a line end, so
+// each one ended with an LF splits into the same lines again.
+void CollectLines(platform::LineSource& lines, BookBytes& bytes) {
+    bytes.Clear();
+    std::string_view line;
+    while (lines.ReadLineView(line)) {
+        bytes.AppendLine(line);
     }
-    return version >= kSecondNameVersion ? SecondName::Field : SecondName::CopyOfName;
 }
 
-void ReadSecondName(FieldReader& fields, SecondName rule, const std::string& name,
-                    std::string& name2) {
-    switch (rule) {
-        case SecondName::Field:
-            fields.ReadTextInto(name2);
-            return;
-        case SecondName::CopyOfName:
-            name2 = name;
-            return;
-        case SecondName::None:
-            break;
-    }
-    name2.clear();
-}
+// A side counts its entry lines; no side, every line that is not ignored.
+class CountSink {
+public:
+    explicit CountSink(std::optional<Side> side)
+        : m_wanted(!side                 ? LineKey::Other
+                   : *side == Side::Mail ? LineKey::Mail
+                                         : LineKey::Pc) {}
 
-// Every field of the entry is set, as a fresh entry would have it, into the room it has.
-void ReadEntry(LineKey key, std::string_view value, SecondName rule, AddressEntry& entry) {
-    FieldReader fields(value);
-    entry.kind = static_cast<std::uint16_t>(fields.ReadNumber());
-    entry.regNo = fields.ReadNumber();
-    fields.ReadTextInto(entry.name);
-    entry.address.clear();
-    entry.folderNo = 0;
-    entry.password.clear();
-    if (key == LineKey::Mail) {
-        if (entry.kind == MailAddress) {
-            fields.ReadTextInto(entry.address);
+    void Line(LineKey key, pass::Fields& /*fields*/, pass::SecondName /*rule*/) {
+        m_count += m_wanted == LineKey::Other || key == m_wanted ? 1 : 0;
+    }
+    int Count() const { return m_count; }
+
+private:
+    LineKey m_wanted;
+    int m_count = 0;
+};
+
+class MemberLineSink {
+public:
+    void Line(LineKey key, pass::Fields& /*fields*/, pass::SecondName /*rule*/) {
+        m_count += key == LineKey::MailMember || key == LineKey::PcMember ? 1 : 0;
+    }
+    int Count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+
+// ReadBook: the side's entries into the room there is, every member line into the table. Texts
+// are copied only into what is kept: an entry beyond the room is not even split into fields, and
+// a member the table refuses keeps nothing.
+class ReadSink {
+public:
+    ReadSink(GroupTable& groups, std::optional<Side> side, std::span<AddressEntry> entries,
+             TextArena& arena)
+        : m_groups(groups), m_side(side), m_entries(entries), m_arena(arena) {}
+
+    void Line(LineKey key, pass::Fields& fields, pass::SecondName rule) {
+        // A group made by a member line before its entry line has no password yet.
+        static const std::string kNoPassword;
+        static const GroupMember kNoMember;
+        if (key == LineKey::Mail || key == LineKey::Pc) {
+            if (!pass::WantsSide(key, m_side) || m_stored >= m_entries.size()) {
+                return;
+            }
+            EntryView view;
+            pass::ReadEntry(key, fields, rule, view);
+            AddressEntry& entry = m_entries[m_stored++];
+            view.CopyTo(entry);
+            if (IsGroupKind(entry.kind)) {
+                m_groups.AddGroupMember(entry.regNo, entry.kind,
+                                        entry.kind == PcGroup ? entry.password : kNoPassword,
+                                        kNoMember);
+            }
+        } else if (key == LineKey::MailMember || key == LineKey::PcMember) {
+            MemberView member;
+            pass::ReadMemberHead(fields, member);
+            m_groups.AddGroupMember(member.groupRegNo, member.kind, kNoPassword, member.name,
+                                    [&](GroupMember& slot) {
+                                        pass::ReadMemberTail(key, fields, rule, member);
+                                        slot.address.assign(member.address);
+                                        slot.folderNo.assign(member.folderNo);
+                                        slot.name2.assign(member.name2);
+                                    });
         }
-    } else if (entry.kind == PcAddress) {
-        fields.ReadTextInto(entry.address);
-        entry.folderNo = static_cast<std::uint16_t>(fields.ReadNumber());
-    } else {
-        fields.ReadTextInto(entry.password);
-    }
-    fields.ReadTextInto(entry.comment);
-    entry.checkLevel = 0;
-    ReadSecondName(fields, rule, entry.name, entry.name2);
-}
-
-// Fields go straight into the member's slot; `scratch` is the reader's own, reused from line to
-// line for a name whose full-width spaces had to be replaced.
-void ReadMemberLine(LineKey key, std::string_view value, SecondName rule, GroupTable& groups,
-                    std::string& scratch) {
-    FieldReader fields(value);
-    const std::int32_t kind = fields.ReadNumber();
-    const std::int32_t groupRegNo = fields.ReadNumber();
-    const std::string_view name = fields.ReadTextView(scratch);
-    // A group made by a member line before its entry line has no password yet.
-    static const std::string kNoPassword;
-    groups.AddGroupMember(groupRegNo, kind, kNoPassword, name, [&](GroupMember& slot) {
-        fields.ReadTextInto(slot.address);
-        // Old Japanese files have no folder field on mail member lines; every other reading
-        // takes the third field, so a member never inherits the folder of the line before.
-        if (!(key == LineKey::MailMember && rule == SecondName::CopyOfName)) {
-            fields.ReadTextInto(slot.folderNo);
-        } else {
-            slot.folderNo.clear();
+        // Whatever the line made is copied by now.
+        if (!m_arena.Empty()) {
+            m_arena.Clear();
         }
-        ReadSecondName(fields, rule, slot.name, slot.name2);
-    });
+    }
+    int Stored() const { return static_cast<int>(m_stored); }
+
+private:
+    GroupTable& m_groups;
+    std::optional<Side> m_side;
+    std::span<AddressEntry> m_entries;
+    TextArena& m_arena;
+    std::size_t m_stored = 0;
+};
+
+template <typename Sink>
+void RunPass(const BookBytes& bytes, Edition edition, Sink& sink) {
+    TextArena arena;
+    pass::ReadLines(bytes.Text(), edition, arena, sink);
 }
 
-bool WantsSide(LineKey key, std::optional<Side> side) {
-    if (!side) {
-        return true;
+// The writer's lines, for entries and members that own their texts and for views alike.
+template <typename Entry>
+void AppendEntryLine(std::string& out, const Entry& entry, bool japanese,
+                     const DataFile::MessageCallback& message) {
+    const unsigned kind = entry.kind;
+    if (IsGroupKind(kind)) {
+        out += "\r\n";
     }
-    return key == LineKey::Mail ? *side == Side::Mail : *side == Side::Pc;
+    if (kind == MailAddress || kind == MailGroup) {
+        out += KeyText(LineKey::Mail);
+        out += '=';
+        out += std::to_string(kind);
+    } else if (kind == PcAddress || kind == PcGroup) {
+        out += KeyText(LineKey::Pc);
+        out += '=';
+        out += std::to_string(kind);
+    } else if (kind < MailAddress || kind > PcGroupMember) {
+        if (message) {
+            message("Error: Unsupported Addr Type");
+        }
+    }
+    // A member-line kind gets neither key nor kind either: the reader skips such a line.
+    out += ',';
+    out += std::to_string(entry.regNo);
+    out += ',';
+    out += entry.name;
+    out += ',';
+    if (!IsGroupKind(kind)) {
+        out += entry.address;
+        out += ',';
+    }
+    if (kind == PcAddress) {
+        out += std::to_string(entry.folderNo);
+        out += ',';
+    } else if (kind == PcGroup) {
+        out += entry.password;
+        out += ',';
+    }
+    out += entry.comment;
+    if (japanese) {
+        out += ',';
+        out += entry.name2;
+    }
+    out += "\r\n";
+}
+
+std::string MemberPrefix(int kind, std::int32_t groupRegNo) {
+    return std::string(kind == MailGroup ? "[MAIL_ADDR_GM]=4," : "[PC_ADDR_GM]=6,") +
+           std::to_string(groupRegNo) + ",";
+}
+
+template <typename Member>
+void AppendMemberLine(std::string& out, std::string_view prefix, const Member& member,
+                      bool japanese) {
+    out += prefix;
+    out += member.name;
+    out += ',';
+    out += member.address;
+    out += ',';
+    out += member.folderNo;
+    if (japanese) {
+        out += ',';
+        out += member.name2;
+    }
+    out += "\r\n";
 }
 
 }  // namespace
@@ -127,167 +208,109 @@ int DataFile::Count(const std::string& path, std::optional<Side> side) const {
         TouchSharedDataFile();
     }
     // Counting only reads: an input that is empty or cannot be written stays as it is.
-    platform::TextFile file;
-    if (!OpenForReading(path, file)) {
+    BookBytes bytes;
+    if (!OpenForReading(path, bytes)) {
         return 0;
     }
-    return Count(file, side);
+    CountSink sink(side);
+    RunPass(bytes, m_groups.GetEdition(), sink);
+    return sink.Count();
 }
 
 int DataFile::Count(platform::LineSource& lines, std::optional<Side> side) const {
-    std::string_view line;
-    if (!lines.ReadLineView(line)) {
-        return 0;
-    }
-    // A side counts its entry lines; no side, every line that is not ignored.
-    const LineKey wanted = !side                 ? LineKey::Other
-                           : *side == Side::Mail ? LineKey::Mail
-                                                 : LineKey::Pc;
-    int count = 0;
-    std::string_view value;
-    while (lines.ReadLineView(line)) {
-        if (wanted == LineKey::Other ? !IsIgnoredLine(line) : KeyOf(line, value) == wanted) {
-            ++count;
-        }
-    }
-    return count;
+    BookBytes bytes;
+    CollectLines(lines, bytes);
+    CountSink sink(side);
+    RunPass(bytes, m_groups.GetEdition(), sink);
+    return sink.Count();
 }
 
 int DataFile::CountMemberLines(const std::string& path) const {
-    platform::TextFile file;
-    std::string_view line;
-    if (!OpenForReading(path, file) || !file.ReadLineView(line)) {
+    BookBytes bytes;
+    if (!OpenForReading(path, bytes)) {
         return 0;
     }
-    int count = 0;
-    std::string_view value;
-    while (file.ReadLineView(line)) {
-        const LineKey key = KeyOf(line, value);
-        count += key == LineKey::MailMember || key == LineKey::PcMember ? 1 : 0;
-    }
-    return count;
+    MemberLineSink sink;
+    RunPass(bytes, m_groups.GetEdition(), sink);
+    return sink.Count();
 }
 
 int DataFile::Read(const std::string& path, std::optional<Side> side,
                    std::span<AddressEntry> entries) const {
-    platform::TextFile file;
-    if (!OpenForReading(path, file)) {
+    BookBytes bytes;
+    if (!OpenForReading(path, bytes)) {
         return 0;
     }
-    return Read(file, side, entries);
+    return Read(bytes, side, entries);
 }
 
 int DataFile::Read(platform::LineSource& lines, std::optional<Side> side,
                    std::span<AddressEntry> entries) const {
-    std::string_view line;
-    lines.ReadLineView(line);  // the header, whatever it holds
-    std::int32_t version = 100;
-    const Edition edition = m_groups.GetEdition();
-    SecondName rule = SecondNameRule(edition, version);
-    std::string memberName;
-    const GroupMember noMember;
-    std::size_t stored = 0;
+    BookBytes bytes;
+    CollectLines(lines, bytes);
+    return Read(bytes, side, entries);
+}
+
+int DataFile::Read(const BookBytes& bytes, std::optional<Side> side,
+                   std::span<AddressEntry> entries) const {
     // Read to the end even when the entries are full: member lines of the last groups follow
     // their entry lines.
-    while (lines.ReadLineView(line)) {
-        if (IsIgnoredLine(line)) {
-            continue;
-        }
-        std::string_view value;
-        const LineKey key = KeyOf(line, value);
-        if (key == LineKey::Version) {
-            version = platform::Atol(value);
-            rule = SecondNameRule(edition, version);
-        } else if (key == LineKey::Mail || key == LineKey::Pc) {
-            if (!WantsSide(key, side) || stored >= entries.size()) {
-                continue;
-            }
-            AddressEntry& entry = entries[stored++];
-            ReadEntry(key, value, rule, entry);
-            if (IsGroupKind(entry.kind)) {
-                m_groups.AddGroupMember(entry.regNo, entry.kind,
-                                        entry.kind == PcGroup ? entry.password : std::string(),
-                                        noMember);
-            }
-        } else if (key == LineKey::MailMember || key == LineKey::PcMember) {
-            ReadMemberLine(key, value, rule, m_groups, memberName);
-        }
-    }
-    return static_cast<int>(stored);
+    TextArena arena;
+    ReadSink sink(m_groups, side, entries, arena);
+    pass::ReadLines(bytes.Text(), m_groups.GetEdition(), arena, sink);
+    return sink.Stored();
+}
+
+bool DataFile::ReadBookText(const std::string& path, std::optional<Side> side,
+                            BookText& text) const {
+    const bool read = OpenForReading(path, text.Bytes());
+    text.Parse(m_groups.GetEdition(), side);
+    return read;
 }
 
 int DataFile::WriteGroupMembers(std::string& out, int kind, std::int32_t groupRegNo) const {
-    const std::string prefix =
-        std::string(kind == MailGroup ? "[MAIL_ADDR_GM]=4," : "[PC_ADDR_GM]=6,") +
-        std::to_string(groupRegNo) + ",";
     const int count = m_groups.GetGroupMemberCount(groupRegNo);
     if (count <= 0) {
         return 0;
     }
+    const std::string prefix = MemberPrefix(kind, groupRegNo);
+    const bool japanese = m_groups.GetEdition() == Edition::Japanese;
     std::array<GroupMember, kMaxMembers> members;
     const int got = m_groups.GetGroupMembers(groupRegNo, count, members);
     for (int i = 0; i < got; ++i) {
-        const GroupMember& member = members[static_cast<std::size_t>(i)];
-        out += prefix;
-        out += member.name;
-        out += ',';
-        out += member.address;
-        out += ',';
-        out += member.folderNo;
-        if (m_groups.GetEdition() == Edition::Japanese) {
-            out += ',';
-            out += member.name2;
-        }
-        out += "\r\n";
+        AppendMemberLine(out, prefix, members[static_cast<std::size_t>(i)], japanese);
     }
     return got;
 }
 
 std::string DataFile::FormatBook(std::span<const AddressEntry> entries) const {
+    const bool japanese = m_groups.GetEdition() == Edition::Japanese;
     std::string out = HeaderText(m_groups.GetEdition());
     for (const AddressEntry& entry : entries) {
-        const unsigned kind = entry.kind;
-        if (IsGroupKind(kind)) {
-            out += "\r\n";
+        AppendEntryLine(out, entry, japanese, m_message);
+        if (IsGroupKind(entry.kind)) {
+            WriteGroupMembers(out, entry.kind, entry.regNo);
         }
-        if (kind == MailAddress || kind == MailGroup) {
-            out += KeyText(LineKey::Mail);
-            out += '=';
-            out += std::to_string(kind);
-        } else if (kind == PcAddress || kind == PcGroup) {
-            out += KeyText(LineKey::Pc);
-            out += '=';
-            out += std::to_string(kind);
-        } else if (kind < MailAddress || kind > PcGroupMember) {
-            if (m_message) {
-                m_message("Error: Unsupported Addr Type");
-            }
+    }
+    return out;
+}
+
+std::string DataFile::FormatBook(const BookText& text) const {
+    const bool japanese = m_groups.GetEdition() == Edition::Japanese;
+    std::string out = HeaderText(m_groups.GetEdition());
+    out.reserve(text.Bytes().Text().size() + out.size());
+    for (const EntryView& entry : text.Entries()) {
+        AppendEntryLine(out, entry, japanese, m_message);
+        if (!IsGroupKind(entry.kind)) {
+            continue;
         }
-        // A member-line kind gets neither key nor kind either: the reader skips such a line.
-        out += ',';
-        out += std::to_string(entry.regNo);
-        out += ',';
-        out += entry.name;
-        out += ',';
-        if (!IsGroupKind(kind)) {
-            out += entry.address;
-            out += ',';
+        const GroupView* group = text.FindGroup(entry.regNo);
+        if (group == nullptr || group->memberCount <= 0) {
+            continue;
         }
-        if (kind == PcAddress) {
-            out += std::to_string(entry.folderNo);
-            out += ',';
-        } else if (kind == PcGroup) {
-            out += entry.password;
-            out += ',';
-        }
-        out += entry.comment;
-        if (m_groups.GetEdition() == Edition::Japanese) {
-            out += ',';
-            out += entry.name2;
-        }
-        out += "\r\n";
-        if (IsGroupKind(kind)) {
-            WriteGroupMembers(out, static_cast<int>(kind), entry.regNo);
+        const std::string prefix = MemberPrefix(entry.kind, entry.regNo);
+        for (int slot = 0; slot < group->memberCount; ++slot) {
+            AppendMemberLine(out, prefix, text.MemberAt(*group, slot), japanese);
         }
     }
     return out;
@@ -303,6 +326,14 @@ bool DataFile::OpenForReading(const std::string& path, platform::TextFile& file)
         return file.Open(path, platform::TextFile::Mode::Read);
     }
     return file.Adopt(platform::OpenSameFile(path, copy->second, O_RDONLY));
+}
+
+bool DataFile::OpenForReading(const std::string& path, BookBytes& bytes) const {
+    const auto copy = m_copies.find(path);
+    if (copy == m_copies.end()) {
+        return bytes.Open(path);
+    }
+    return bytes.Adopt(platform::OpenSameFile(path, copy->second, O_RDONLY));
 }
 
 bool DataFile::WriteBook(const std::string& path, std::span<const AddressEntry> entries) const {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "book/AddressEntry.h"
+#include "book/BookText.h"
 #include "book/GroupTable.h"
 #include "platform/FileIdentity.h"
 #include "platform/LineSource.h"
@@ -61,6 +62,12 @@ public:
     int ReadBook(platform::LineSource& lines, std::span<AddressEntry> entries) const {
         return Read(lines, std::nullopt, entries);
     }
+    // The one pass: reads the file whole into `text` and its side's entries (no side: both
+    // sides', in file order) and every member line into the groups of `text`, as ReadBook would
+    // read them into an empty group table, without copying a field. The group table here is not
+    // touched. False when the file cannot be read; `text` then holds no entries.
+    bool ReadBookText(const std::string& path, std::optional<Side> side, BookText& text) const;
+
     // Replaces the existing file at `path` with the entries and their groups' members. False, with
     // the old file left whole, when the file is missing, not writable or could not be replaced.
     bool WriteBook(const std::string& path, std::span<const AddressEntry> entries) const;
@@ -74,9 +81,13 @@ public:
     void ForgetWorkingCopy(const std::string& path) { m_copies.erase(path); }
     // Opens the file for reading, a working copy only while it is still the one made.
     bool OpenForReading(const std::string& path, platform::TextFile& file) const;
+    // The same, reading the file whole.
+    bool OpenForReading(const std::string& path, BookBytes& bytes) const;
 
     // The complete text WriteBook writes.
     std::string FormatBook(std::span<const AddressEntry> entries) const;
+    // The same for a book read in one pass: its entries, and its groups' members.
+    std::string FormatBook(const BookText& text) const;
 
 private:
     // No side: both.
@@ -85,6 +96,8 @@ private:
     int Read(const std::string& path, std::optional<Side> side,
              std::span<AddressEntry> entries) const;
     int Read(platform::LineSource& lines, std::optional<Side> side,
+             std::span<AddressEntry> entries) const;
+    int Read(const BookBytes& bytes, std::optional<Side> side,
              std::span<AddressEntry> entries) const;
 
     GroupTable& m_groups;

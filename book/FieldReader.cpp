@@ -12,38 +12,6 @@
 
 namespace book {
 
-namespace {
-
-bool IsSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// Here rather than in TrimSpaces' own body so that the reader's calls are inlined: it runs for
-// every field of every line, and most fields have nothing to trim.
-inline std::string_view Trim(std::string_view text) {
-    if (text.empty() || (!IsSpace(text.front()) && !IsSpace(text.back()))) {
-        return text;
-    }
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && IsSpace(text[first])) {
-        ++first;
-    }
-    while (last > first && IsSpace(text[last - 1])) {
-        --last;
-    }
-    return text.substr(first, last - first);
-}
-
-// Nine digits and no more never overflow; anything else is left to atol's own rules.
-constexpr std::size_t kPlainDigits = 9;
-
-}  // namespace
-
-std::string_view TrimSpaces(std::string_view text) {
-    return Trim(text);
-}
-
 FieldReader::FieldReader(std::string_view value)
     : m_value(value), m_rest(value), m_indexed(std::min(value.size(), kIndexedBytes)) {
     const char* bytes = value.data();
@@ -115,15 +83,7 @@ std::int32_t FieldReader::ReadNumber() {
     }
     const std::string_view field = m_rest.substr(0, comma);
     m_rest.remove_prefix(comma + 1);
-    if (!field.empty() && field.size() <= kPlainDigits &&
-        std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        std::int32_t value = 0;
-        for (const char c : field) {
-            value = value * 10 + (c - '0');
-        }
-        return value;
-    }
-    return platform::Atol(field);
+    return NumberOfField(field);
 }
 
 std::string FieldReader::ReadText() {
@@ -132,33 +92,21 @@ std::string FieldReader::ReadText() {
     return text;
 }
 
-// White space around a field is ASCII, so trimming first saves copying it. Only a field with the
-// lead byte of a full-width space can change further: such a space made ASCII at either end goes
-// with a second trim.
-bool FieldReader::MayHoldWideSpace(std::string_view trimmed) const {
-    return m_mayHoldWideSpace && trimmed.find('\x81') != std::string_view::npos;
-}
-
 void FieldReader::ReadTextInto(std::string& out) {
-    const std::string_view trimmed = Trim(NextField());
-    if (!MayHoldWideSpace(trimmed)) {
-        out.assign(trimmed);
-        return;
-    }
-    out = CInputCheck::NormalizeSpaces(trimmed);
-    const std::string_view again = Trim(out);
-    const auto first = static_cast<std::size_t>(again.data() - out.data());
-    out.erase(first + again.size());
-    out.erase(0, first);
+    std::string normalized;
+    const std::string_view text =
+        TextOfField(NextField(), m_mayHoldWideSpace, [&normalized](std::string made) {
+            normalized = std::move(made);
+            return std::string_view(normalized);
+        });
+    out.assign(text);
 }
 
 std::string_view FieldReader::ReadTextView(std::string& scratch) {
-    const std::string_view trimmed = Trim(NextField());
-    if (!MayHoldWideSpace(trimmed)) {
-        return trimmed;
-    }
-    scratch = CInputCheck::NormalizeSpaces(trimmed);
-    return Trim(scratch);
+    return TextOfField(NextField(), m_mayHoldWideSpace, [&scratch](std::string made) {
+        scratch = std::move(made);
+        return std::string_view(scratch);
+    });
 }
 
 }  // namespace book

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "platform/CRuntime.h"
+#include "validate/CInputCheck.h"
 
 namespace book {
 
@@ -27,7 +31,6 @@ private:
     // Where the next comma is in m_rest, or npos; the comma is then passed.
     std::size_t TakeComma();
     std::string_view NextField();
-    bool MayHoldWideSpace(std::string_view trimmed) const;
 
     // The value's first bytes are looked at once, for all their commas: a line's fields are
     // short, and a search per field would cost more than the field.
@@ -42,7 +45,58 @@ private:
     bool m_mayHoldWideSpace = false;
 };
 
-// Drops leading and trailing white space (space, tab, CR, LF, vertical tab, form feed).
-std::string_view TrimSpaces(std::string_view text);
+// Drops leading and trailing white space (space, tab, CR, LF, vertical tab, form feed). Inline:
+// the readers trim every field of every line, and most fields have nothing to trim.
+inline std::string_view TrimSpaces(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    if (text.empty() || (!isSpace(text.front()) && !isSpace(text.back()))) {
+        return text;
+    }
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && isSpace(text[first])) {
+        ++first;
+    }
+    while (last > first && isSpace(text[last - 1])) {
+        --last;
+    }
+    return text.substr(first, last - first);
+}
+
+// The value of a number field: atol of its text. Nine digits and no more never overflow, and
+// take a quick path; anything else is left to atol's own rules.
+inline std::int32_t NumberOfField(std::string_view field) {
+    constexpr std::size_t kPlainDigits = 9;
+    if (field.empty() || field.size() > kPlainDigits) {
+        return platform::Atol(field);
+    }
+    std::int32_t value = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9') {
+            return platform::Atol(field);
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The text of a text field: trimmed, full-width spaces made ASCII. A view of `field` where
+// nothing had to change; otherwise the new text goes to keep(std::string) -> std::string_view,
+// and a view of what that keeps is trimmed again. `mayHoldWideSpace` false says the whole value
+// holds no lead byte of a full-width space. White space around a field is ASCII, so trimming
+// first saves copying it.
+template <typename Keep>
+std::string_view TextOfField(std::string_view field, bool mayHoldWideSpace, Keep&& keep) {
+    const std::string_view trimmed = TrimSpaces(field);
+    if (!mayHoldWideSpace || trimmed.empty() ||
+        std::memchr(trimmed.data(), '\x81', trimmed.size()) == nullptr) {
+        return trimmed;
+    }
+    std::string normalized = CInputCheck::NormalizeSpaces(trimmed);
+    if (normalized == trimmed) {
+        return trimmed;  // the lead byte began no full-width space
+    }
+    return TrimSpaces(keep(std::move(normalized)));
+}
 
 }  // namespace book

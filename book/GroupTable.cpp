@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <iterator>
 
 #include "platform/MultiByte.h"
 #include "platform/NameFolding.h"
@@ -19,21 +21,45 @@ unsigned FoldAscii(unsigned c) {
 
 // An empty name is no member's key: it must never match the empty slots.
 bool SameMember(const GroupMember& slot, std::string_view name) {
-    return !name.empty() && platform::MbsIEqual(slot.name, name);
+    return SameMemberName(slot.name, name);
 }
 
-// A hash of the name's characters as the one rule of letter case folds them (that of the list
-// and the editors), never 0, and 0 for no name. Names that SameMember matches fold to the same
-// characters, so they have the same signature; most others are told apart by it without reading
-// a slot.
-std::uint32_t SignatureOf(std::string_view name) {
-    if (name.empty()) {
-        return 0;
+// Mixes eight folded characters (fewer at the end of a name, the rest 0): when all are ASCII,
+// as their bytes, so that an ASCII name hashes the same however its characters were found.
+std::uint64_t MixCharacters(std::uint64_t hash, const std::uint16_t* characters) {
+    std::uint64_t word = 0;
+    bool ascii = true;
+    for (int i = 0; i < 8; ++i) {
+        ascii = ascii && characters[i] < 0x80;
     }
+    if (ascii) {
+        for (int i = 0; i < 8; ++i) {
+            word |= static_cast<std::uint64_t>(characters[i]) << (8 * i);
+        }
+        return detail::MixSignature(hash, word);
+    }
+    for (int i = 0; i < 8; ++i) {
+        word = word * 0x100000001B3u + characters[i] + 1;
+    }
+    return detail::MixSignature(hash, word ^ 0xA5A5A5A5A5A5A5A5u);
+}
+
+}  // namespace
+
+bool SameMemberName(std::string_view a, std::string_view b) {
+    return !a.empty() && !b.empty() && platform::MbsIEqual(a, b);
+}
+
+namespace detail {
+
+std::uint32_t SignatureFrom(std::string_view name, std::size_t at, std::uint64_t hash) {
+    // From the first eight that are not all ASCII on, character by character.
     const std::uint32_t codePage = platform::CodePage();
     const platform::NameFolding& folding = platform::NameFolding::Of(codePage);
-    std::uint32_t hash = 2166136261u;  // FNV-1a, over 16-bit characters
-    for (std::size_t i = 0; i < name.size();) {
+    std::uint16_t characters[8] = {};
+    std::size_t count = at;  // characters so far: the bytes before were ASCII
+    int filled = 0;
+    for (std::size_t i = at; i < name.size();) {
         const auto byte = static_cast<unsigned char>(name[i]);
         unsigned character = byte;
         if (byte < 0x80) {
@@ -47,12 +73,21 @@ std::uint32_t SignatureOf(std::string_view name) {
             i += length;
             character = folding.Fold(static_cast<std::uint16_t>(character));
         }
-        hash = (hash ^ character) * 16777619u;
+        characters[filled++] = static_cast<std::uint16_t>(character);
+        ++count;
+        if (filled == 8) {
+            hash = MixCharacters(hash, characters);
+            std::fill(std::begin(characters), std::end(characters), std::uint16_t{0});
+            filled = 0;
+        }
     }
-    return hash != 0 ? hash : 1;
+    if (filled > 0) {
+        hash = MixCharacters(hash, characters);
+    }
+    return FinishSignature(hash, count);
 }
 
-}  // namespace
+}  // namespace detail
 
 GroupTable::GroupTable(Edition edition) : m_edition(edition) {}
 
@@ -75,7 +110,7 @@ void GroupTable::CopySlot(GroupRecord& record, std::size_t slot, const GroupMemb
     member.folderNo.assign(from.folderNo);
     member.name2.assign(from.name2);
     const std::size_t index = IndexOf(record);
-    m_signatures[index][slot] = SignatureOf(member.name);
+    m_signatures[index][slot] = MemberNameSignature(member.name);
     m_touched[index] = true;
     if (member.InUse()) {
         m_usedSlots[index] |= 1u << slot;
@@ -190,7 +225,7 @@ GroupTable::Placement GroupTable::PlaceMember(std::int32_t groupRegNo, std::int3
         // seldom happens; the look at all the signatures is one pass without a branch.
         const std::size_t index = IndexOf(*record);
         const auto& signatures = m_signatures[index];
-        const std::uint32_t signature = SignatureOf(name);
+        const std::uint32_t signature = MemberNameSignature(name);
         std::uint32_t like = 0;
         for (const std::uint32_t other : signatures) {
             like |= static_cast<std::uint32_t>(other == signature);
@@ -223,7 +258,8 @@ GroupTable::Placement GroupTable::PlaceMember(std::int32_t groupRegNo, std::int3
         return {true, nullptr, true};
     }
     target->memberCount = 1;
-    return {true, &NameSlot(*target, 0, name, SignatureOf(name)), m_edition == Edition::Japanese};
+    return {true, &NameSlot(*target, 0, name, MemberNameSignature(name)),
+            m_edition == Edition::Japanese};
 }
 
 int GroupTable::GetGroupMembers(std::int32_t groupRegNo, int max,
@@ -270,7 +306,7 @@ bool GroupTable::DeleteGroup(std::int32_t groupRegNo) {
 
 bool GroupTable::RemoveMemberEverywhere(const std::string& name) {
     bool freed = false;
-    const std::uint32_t signature = SignatureOf(name);
+    const std::uint32_t signature = MemberNameSignature(name);
     for (GroupRecord& record : m_records) {
         const auto& signatures = m_signatures[IndexOf(record)];
         for (std::size_t slot = 0; slot < record.members.size(); ++slot) {
@@ -297,7 +333,7 @@ bool GroupTable::UpdateMemberEverywhere(const std::string& oldName, std::int32_t
                                         std::int32_t /*kind*/, const std::string& /*password*/,
                                         const GroupMember& member) {
     bool changed = false;
-    const std::uint32_t signature = SignatureOf(oldName);
+    const std::uint32_t signature = MemberNameSignature(oldName);
     for (GroupRecord& record : m_records) {
         if (record.regNo == 0) {
             continue;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string>
@@ -10,6 +11,66 @@
 #include "book/AddressEntry.h"
 
 namespace book {
+
+// Whether two names are one member of a group: the one rule of letter case, multibyte-aware. An
+// empty name is no member's.
+bool SameMemberName(std::string_view a, std::string_view b);
+namespace detail {
+
+inline constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+
+// Eight ASCII bytes with their upper-case letters made lower case, side by side: no byte
+// carries into the next, since each is below 0x80.
+inline std::uint64_t FoldAsciiWord(std::uint64_t bytes) {
+    const std::uint64_t fromA = bytes + kEachByte * (0x80 - 'A');
+    const std::uint64_t pastZ = bytes + kEachByte * (0x80 - 'Z' - 1);
+    const std::uint64_t upper = fromA & ~pastZ & (kEachByte * 0x80);
+    return bytes | (upper >> 2);
+}
+
+inline std::uint64_t MixSignature(std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
+    return hash ^ (hash >> 32);
+}
+
+inline std::uint32_t FinishSignature(std::uint64_t hash, std::size_t characters) {
+    hash = MixSignature(hash, characters);
+    const auto folded = static_cast<std::uint32_t>(hash ^ (hash >> 29));
+    return folded != 0 ? folded : 1;
+}
+
+// The rest of MemberNameSignature from the first eight bytes that are not all ASCII.
+std::uint32_t SignatureFrom(std::string_view name, std::size_t at, std::uint64_t hash);
+
+}  // namespace detail
+
+// A hash of the name's characters as that rule folds them: equal for names that are one member,
+// mostly different otherwise; 0 only for no name. The characters are taken eight at a time; an
+// ASCII name, the most common, is folded eight bytes at a time without the code page's table.
+// Inline: every member line of a book asks it.
+inline std::uint32_t MemberNameSignature(std::string_view name) {
+    if (name.empty()) {
+        return 0;
+    }
+    std::uint64_t hash = 0;
+    std::size_t at = 0;
+    for (; at < name.size(); at += 8) {
+        std::uint64_t bytes = 0;
+        if (name.size() - at >= 8) {
+            std::memcpy(&bytes, name.data() + at, 8);
+        } else {
+            for (std::size_t i = at; i < name.size(); ++i) {
+                bytes |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i]))
+                         << (8 * (i - at));
+            }
+        }
+        if ((bytes & (detail::kEachByte * 0x80)) != 0) {
+            return detail::SignatureFrom(name, at, hash);
+        }
+        hash = detail::MixSignature(hash, detail::FoldAsciiWord(bytes));
+    }
+    return detail::FinishSignature(hash, name.size());
+}
 
 // The 100 group records of the book, shared by mail and PC groups, and every operation on their
 // membership. Member names compare by the one rule of letter case (platform/NameFolding.h), as

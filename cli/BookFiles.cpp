@@ -12,7 +12,6 @@
 #include <optional>
 #include <set>
 
-#include "book/CAddrConfigDoc.h"
 #include "platform/FileIdentity.h"
 #include "platform/PathName.h"
 #include "platform/TextFile.h"
@@ -68,26 +67,17 @@ std::string CannotWriteText(const std::string& path) {
     return "cannot write \"" + path + "\": " + reason;
 }
 
-std::vector<book::AddressEntry> LoadBook(CAddrConfigDoc& doc, const std::string& path,
-                                         std::optional<book::Side> side) {
-    doc.ResetGroups();
-    // The tool only reads its input and never makes the machine's shared book.
-    doc.SetTouchesSharedFile(false);
-    // Counting every line for all sides would size the array by junk lines too; the two sides'
-    // entry lines are all ReadBook can store.
-    const int count =
-        side ? doc.CountEntries(path, *side)
-             : doc.CountEntries(path, book::Side::Mail) + doc.CountEntries(path, book::Side::Pc);
-    std::vector<book::AddressEntry> entries(static_cast<std::size_t>(count > 0 ? count : 0));
-    const int stored = side ? doc.ReadBook(path, *side, entries) : doc.ReadBook(path, entries);
-    entries.resize(static_cast<std::size_t>(stored > 0 ? stored : 0));
-    return entries;
+void ReadBookText(const std::string& path, std::optional<book::Side> side, book::Edition edition,
+                  book::BookText& text) {
+    // A file that cannot be read is an empty book, as the reader has always taken it.
+    text.Bytes().Open(path);
+    text.Parse(edition, side);
 }
 
-std::vector<std::int32_t> SharedGroupNumbers(const std::vector<book::AddressEntry>& entries) {
+std::vector<std::int32_t> SharedGroupNumbers(std::span<const book::EntryView> entries) {
     std::set<std::int32_t> mail;
     std::set<std::int32_t> pc;
-    for (const book::AddressEntry& entry : entries) {
+    for (const book::EntryView& entry : entries) {
         if (entry.kind == book::MailGroup) {
             mail.insert(entry.regNo);
         } else if (entry.kind == book::PcGroup) {

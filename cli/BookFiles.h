@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "book/AddressEntry.h"
-
-class CAddrConfigDoc;
+#include "book/BookText.h"
 
 // Reading a book the way the program loads a side, for every command that takes a data file.
 namespace cli {
@@ -28,13 +28,14 @@ bool IsSameFile(const std::string& a, const std::string& b);
 // Whether the two names are one name in one folder, whatever lies there (outputs replace names).
 bool IsSameName(const std::string& a, const std::string& b);
 
-// ResetGroups, CountEntries to size the entries and ReadBook of the side (no side: both); the
-// group table of `doc` is rebuilt from the file. Returns the entries read, in file order.
-std::vector<book::AddressEntry> LoadBook(CAddrConfigDoc& doc, const std::string& path,
-                                         std::optional<book::Side> side);
+// Reads the book in one pass: the side's entries (no side: both sides', in file order) and every
+// member line into the groups, as the program reads a book into an empty group table. Only the
+// input is read: the machine's shared book is never made.
+void ReadBookText(const std::string& path, std::optional<book::Side> side, book::Edition edition,
+                  book::BookText& text);
 
 // Numbers held by both a mail group and a PC group. Read together, the two sides share one group
 // table, so such groups come back with each other's members.
-std::vector<std::int32_t> SharedGroupNumbers(const std::vector<book::AddressEntry>& entries);
+std::vector<std::int32_t> SharedGroupNumbers(std::span<const book::EntryView> entries);
 
 }  // namespace cli

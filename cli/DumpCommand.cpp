@@ -1,14 +1,11 @@
 #include <optional>
 #include <ostream>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
-#include "book/CAddrConfigDoc.h"
+#include "book/BookText.h"
 #include "cli/BookFiles.h"
 #include "cli/CliText.h"
 #include "cli/Command.h"
+#include "cli/DumpJson.h"
 #include "cli/ExitCode.h"
 
 namespace cli {
@@ -28,50 +25,83 @@ bool ParseSide(const std::string& text, std::optional<book::Side>& side) {
     return true;
 }
 
-// A PC group's password is a secret of the scanner's users: shown only when asked for.
-QJsonObject EntryJson(const book::AddressEntry& entry, DisplayDecoder& text, bool withPasswords) {
-    const std::string of = " of entry " + std::to_string(entry.regNo);
-    QJsonObject json;
-    json["kind"] = entry.kind;
-    json["regNo"] = entry.regNo;
-    json["name"] = text.Decode(entry.name, "name" + of);
-    json["address"] = text.Decode(entry.address, "address" + of);
-    json["folderNo"] = entry.folderNo;
-    if (withPasswords) {
-        json["password"] = text.Decode(entry.password, "password" + of);
-    }
-    json["comment"] = text.Decode(entry.comment, "comment" + of);
-    json["name2"] = text.Decode(entry.name2, "name2" + of);
-    return json;
-}
+// The texts of one record, decoded in the order the warning of bytes that do not decode has
+// always named them, then written with the keys in order of their names.
+class DumpWriter {
+public:
+    DumpWriter(DisplayDecoder& text, bool withPasswords, DumpJson& json)
+        : m_text(text), m_withPasswords(withPasswords), m_json(json) {}
 
-QJsonObject GroupJson(const book::GroupRecord& record, DisplayDecoder& text, bool withPasswords) {
-    const std::string group = " of group " + std::to_string(record.regNo);
-    QJsonArray members;
-    for (std::size_t slot = 0; slot < record.members.size(); ++slot) {
-        const book::GroupMember& member = record.members[slot];
-        if (!member.InUse()) {
-            continue;
+    // A PC group's password is a secret of the scanner's users: shown only when asked for.
+    void Entry(const book::EntryView& entry) {
+        const auto where = [&entry](const char* field) {
+            return [field, &entry] {
+                return std::string(field) + " of entry " + std::to_string(entry.regNo);
+            };
+        };
+        m_text.DecodeUtf8(entry.name, m_name, where("name"));
+        m_text.DecodeUtf8(entry.address, m_address, where("address"));
+        if (m_withPasswords) {
+            m_text.DecodeUtf8(entry.password, m_password, where("password"));
         }
-        const std::string of = " of member " + std::to_string(slot) + group;
-        QJsonObject json;
-        json["slot"] = static_cast<int>(slot);
-        json["name"] = text.Decode(member.name, "name" + of);
-        json["address"] = text.Decode(member.address, "address" + of);
-        json["folderNo"] = text.Decode(member.folderNo, "folderNo" + of);
-        json["name2"] = text.Decode(member.name2, "name2" + of);
-        members.append(json);
+        m_text.DecodeUtf8(entry.comment, m_comment, where("comment"));
+        m_text.DecodeUtf8(entry.name2, m_name2, where("name2"));
+        m_json.Item().BeginObject();
+        m_json.Key("address").String(m_address);
+        m_json.Key("comment").String(m_comment);
+        m_json.Key("folderNo").Number(entry.folderNo);
+        m_json.Key("kind").Number(entry.kind);
+        m_json.Key("name").String(m_name);
+        m_json.Key("name2").String(m_name2);
+        if (m_withPasswords) {
+            m_json.Key("password").String(m_password);
+        }
+        m_json.Key("regNo").Number(entry.regNo);
+        m_json.End();
     }
-    QJsonObject json;
-    json["regNo"] = record.regNo;
-    json["kind"] = record.kind;
-    json["memberCount"] = record.memberCount;
-    if (withPasswords) {
-        json["password"] = text.Decode(record.password, "password" + group);
+
+    void Group(const book::BookText& book, const book::GroupView& group) {
+        const std::string of = " of group " + std::to_string(group.regNo);
+        m_json.Item().BeginObject();
+        m_json.Key("kind").Number(group.kind);
+        m_json.Key("memberCount").Number(group.memberCount);
+        m_json.Key("members").BeginArray();
+        // A group read from a file holds its members in its first slots.
+        for (int slot = 0; slot < group.memberCount; ++slot) {
+            const book::MemberView& member = book.MemberAt(group, slot);
+            const auto where = [&of, slot](const char* field) {
+                return [field, &of, slot] {
+                    return std::string(field) + " of member " + std::to_string(slot) + of;
+                };
+            };
+            m_text.DecodeUtf8(member.name, m_name, where("name"));
+            m_text.DecodeUtf8(member.address, m_address, where("address"));
+            m_text.DecodeUtf8(member.folderNo, m_folderNo, where("folderNo"));
+            m_text.DecodeUtf8(member.name2, m_name2, where("name2"));
+            m_json.Item().BeginObject();
+            m_json.Key("address").String(m_address);
+            m_json.Key("folderNo").String(m_folderNo);
+            m_json.Key("name").String(m_name);
+            m_json.Key("name2").String(m_name2);
+            m_json.Key("slot").Number(slot);
+            m_json.End();
+        }
+        m_json.End();
+        if (m_withPasswords) {
+            m_text.DecodeUtf8(group.password, m_password, [&of] { return "password" + of; });
+            m_json.Key("password").String(m_password);
+        }
+        m_json.Key("regNo").Number(group.regNo);
+        m_json.End();
     }
-    json["members"] = members;
-    return json;
-}
+
+private:
+    DisplayDecoder& m_text;
+    bool m_withPasswords;
+    DumpJson& m_json;
+    // Room reused from field to field.
+    std::string m_name, m_address, m_folderNo, m_password, m_comment, m_name2;
+};
 
 }  // namespace
 
@@ -94,27 +124,26 @@ int RunDump(const CommandContext& context, const std::vector<std::string>& args)
     }
     const bool withPasswords = parsed.Has("--passwords");
 
-    CAddrConfigDoc doc(book::EditionOf(context.options.languageId));
-    const std::vector<book::AddressEntry> entries = LoadBook(doc, path, side);
+    book::BookText book;
+    ReadBookText(path, side, book::EditionOf(context.options.languageId), book);
 
     DisplayDecoder text(context.options.codePage);
-    QJsonArray entryArray;
-    for (const book::AddressEntry& entry : entries) {
-        entryArray.append(EntryJson(entry, text, withPasswords));
+    DumpJson json;
+    // Decoded text is longer than the book's bytes, and the layout adds more.
+    json.Reserve(4 * book.Bytes().Text().size() + 64);
+    DumpWriter writer(text, withPasswords, json);
+    json.BeginObject().Key("entries").BeginArray();
+    for (const book::EntryView& entry : book.Entries()) {
+        writer.Entry(entry);
     }
-    QJsonArray groupArray;
-    for (const book::GroupRecord& record : doc.GroupTable().Records()) {
-        if (record.regNo != 0) {
-            groupArray.append(GroupJson(record, text, withPasswords));
-        }
+    json.End().Key("groups").BeginArray();
+    for (const book::GroupView& group : book.Groups()) {
+        writer.Group(book, group);
     }
-    QJsonObject root;
-    root["entries"] = entryArray;
-    root["groups"] = groupArray;
+    json.End().End();
 
-    const QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    context.out.write(json.constData(), json.size());
-    if (const auto shared = SharedGroupNumbers(entries); !shared.empty()) {
+    context.out.write(json.Text().data(), static_cast<std::streamsize>(json.Text().size()));
+    if (const auto shared = SharedGroupNumbers(book.Entries()); !shared.empty()) {
         context.Warn("warning: a mail group and a PC group share number " +
                      std::to_string(shared.front()) + "; their members are shown merged");
     }

@@ -1,6 +1,8 @@
 #include <ostream>
 
-#include "book/CAddrConfigDoc.h"
+#include "book/BookText.h"
+#include "book/DataFile.h"
+#include "book/GroupTable.h"
 #include "cli/BookFiles.h"
 #include "cli/Command.h"
 #include "cli/ExitCode.h"
@@ -26,10 +28,10 @@ int RunRewrite(const CommandContext& context, const std::vector<std::string>& ar
         return context.UsageError("rewrite: OUT names the input file");
     }
 
-    CAddrConfigDoc doc(book::EditionOf(context.options.languageId));
-    doc.SetMessageCallback([&context](const std::string& text) { context.err << text << '\n'; });
-    const std::vector<book::AddressEntry> entries = LoadBook(doc, in, std::nullopt);
-    if (const auto shared = SharedGroupNumbers(entries); !shared.empty()) {
+    const book::Edition edition = book::EditionOf(context.options.languageId);
+    book::BookText text;
+    ReadBookText(in, std::nullopt, edition, text);
+    if (const auto shared = SharedGroupNumbers(text.Entries()); !shared.empty()) {
         return context.Failure("a mail group and a PC group share number " +
                                std::to_string(shared.front()) +
                                "; rewriting would merge their members");
@@ -37,7 +39,12 @@ int RunRewrite(const CommandContext& context, const std::vector<std::string>& ar
 
     // One replacement of a complete new file, so that a kill at any moment leaves the old file
     // or the new one and nothing beside them; a missing target is made by the same rename.
-    if (!platform::ReplaceFileAtomically(out, doc.FormatBook(entries))) {
+    // The writer asks no group table: the members come from the text's own groups.
+    book::GroupTable groups(edition);
+    book::DataFile file(groups);
+    file.SetMessageCallback(
+        [&context](const std::string& message) { context.err << message << '\n'; });
+    if (!platform::ReplaceFileAtomically(out, file.FormatBook(text))) {
         return context.Failure(CannotWriteText(out));
     }
     return kExitOk;

@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the data-file reader the way the program reads a book (a fresh group
-// table, a count, then a read of that many entries) on every side, then writes what was read and
-// reads it back. The first byte of an input picks the edition and code page, the rest is the
-// book. The bytes are read from memory through the line reader the files use, so that the target
-// runs thousands of inputs a second.
+// table, a count, then a read of that many entries) on every side, and to the one pass that the
+// tool reads with, which must read the same book; then writes what was read and reads it back. The
+// first byte of an input picks the edition and code page, the rest is the book. The bytes are read
+// from memory through the line reader the files use, so that the target runs thousands of inputs a
+// second.
 
 #include <algorithm>
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "book/AddressEntry.h"
+#include "book/BookText.h"
 #include "book/DataFile.h"
 #include "book/GroupTable.h"
 #include "fuzz/FuzzSandbox.h"
@@ -50,6 +52,45 @@ std::vector<book::AddressEntry> ReadSide(book::GroupTable& groups, const book::D
     fuzz::Require(!side || read == count, "a side's count is its entries");
     entries.resize(static_cast<std::size_t>(read));
     return entries;
+}
+
+// The one pass over the same bytes: its side's count is its entries, and it reads what ReadBook
+// read into the table just emptied, field for field and in the writer's text.
+void CheckOnePass(const book::GroupTable& groups, const book::DataFile& file,
+                  std::string_view bytes, std::optional<book::Side> side,
+                  const std::vector<book::AddressEntry>& entries) {
+    static book::BookText text;
+    text.Bytes().Assign(bytes);
+    text.Parse(groups.GetEdition(), side);
+    fuzz::Require(
+        !side || static_cast<std::size_t>(text.EntryLines(*side)) == text.Entries().size(),
+        "a side's count is its entries, in one pass");
+    fuzz::Require(text.Entries().size() == entries.size(), "one pass reads as many entries");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        fuzz::Require(text.Entries()[i].ToEntry() == entries[i], "one pass reads the same entry");
+    }
+    std::size_t index = 0;
+    for (const book::GroupRecord& record : groups.Records()) {
+        if (record.regNo == 0) {
+            continue;
+        }
+        fuzz::Require(index < text.Groups().size(), "one pass keeps every group");
+        const book::GroupView& group = text.Groups()[index++];
+        fuzz::Require(group.regNo == record.regNo && group.kind == record.kind &&
+                          group.password == record.password &&
+                          group.memberCount == record.memberCount,
+                      "one pass makes the same group");
+        for (int slot = 0; slot < group.memberCount; ++slot) {
+            const book::MemberView& view = text.MemberAt(group, slot);
+            const book::GroupMember& member = record.members[static_cast<std::size_t>(slot)];
+            fuzz::Require(view.name == member.name && view.address == member.address &&
+                              view.folderNo == member.folderNo && view.name2 == member.name2,
+                          "one pass keeps the same member in the same slot");
+        }
+    }
+    fuzz::Require(index == text.Groups().size(), "one pass makes no other group");
+    fuzz::Require(file.FormatBook(text) == file.FormatBook(entries),
+                  "one pass writes the same text");
 }
 
 std::string WriteAndReadBack(book::GroupTable& groups, const book::DataFile& file,
@@ -89,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          {std::optional(book::Side::Mail), std::optional(book::Side::Pc),
           std::optional<book::Side>()}) {
         entries = ReadSide(groups, file, input, side);
+        CheckOnePass(groups, file, input, side, entries);
     }
 
     // One pass through the writer settles what the format cannot carry (a kind that does not

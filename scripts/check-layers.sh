@@ -27,6 +27,8 @@ declare -A exceptions=(
     ["tests/app/PrintListTest.cpp view"]=1
     # The list benchmark times the view's own load and sort, so it drives the view as a test does.
     ["bench/view_bench.cpp view"]=1
+    # The book benchmark times the tool's dump in process, as the shell runs it.
+    ["bench/book_bench.cpp cli"]=1
 )
 
 allowed_for() {  # layer -> the layers it may include, space-separated

@@ -98,6 +98,15 @@ TEST_F(GroupTableTest, NameAlreadyInGroupIsNotAddedAgain) {
          "\x83\x41"
          "X",
          false},
+        // Names longer than the eight characters the signature takes at a time, with letters
+        // beyond ASCII before, across and after the eighth.
+        {1252, "Front Desk Annex", "FRONT DESK ANNEX", false},
+        {1252, "Front Desk Annex", "Front Desk Annez", true},
+        {1252, "Reception \xC9mile", "RECEPTION \xE9MILE", false},
+        {1252, "\xC9mile Reception", "\xE9MILE RECEPTION", false},
+        {1252, "Recepti\xC9n", "RECEPTI\xE9N", false},
+        {932, "Scan \x82\x60\x82\x60 Room", "SCAN \x82\x81\x82\x81 room", false},
+        {932, "Scan \x82\x60\x82\x60 Room", "Scan \x82\x60\x82\x61 Room", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.existing) + " then " +

@@ -156,4 +156,31 @@ TEST_F(DumpTest, EmptyBookHasEmptyArrays) {
     EXPECT_EQ(json, (QJsonObject{{"entries", QJsonArray()}, {"groups", QJsonArray()}}));
 }
 
+struct ByteCase {
+    QStringList args;
+    const char* expected;  // the dump as the tool has always printed it
+    QByteArray err;
+};
+
+// The layout is part of the output: scripts compare dumps as text.
+TEST_F(DumpTest, PrintsTheFixturesByteForByteAsItAlwaysHas) {
+    const ByteCase cases[] = {
+        {{"dump", Fixture("book1033.dat"), "--passwords"}, "book1033.dump.json", ""},
+        {{"--language", "1041", "dump", Fixture("book1041.dat"), "--passwords"},
+         "book1041.dump.json",
+         ""},
+        {{"--language", "1041", "dump", Fixture("badbytes1041.dat"), "--passwords"},
+         "badbytes1041.dump.json",
+         "brevia-book: warning: 3 fields hold bytes not valid in code page 932, shown as U+FFFD "
+         "(first: name of entry 7)\n"},
+    };
+    for (const ByteCase& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const ToolResult result = Run(c.args);
+        ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+        EXPECT_EQ(result.out, ReadBytes(Fixture(c.expected)));
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
 }  // namespace
