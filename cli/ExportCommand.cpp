@@ -5,7 +5,7 @@
 #include <optional>
 #include <ostream>
 
-#include "book/CAddrConfigDoc.h"
+#include "book/BookText.h"
 #include "book/CsvExport.h"
 #include "cli/BookFiles.h"
 #include "cli/Command.h"
@@ -48,8 +48,14 @@ int RunExport(const CommandContext& context, const std::vector<std::string>& arg
     }
     const book::Side shown = *side == "mail" ? book::Side::Mail : book::Side::Pc;
     const book::Edition edition = book::EditionOf(context.options.languageId);
-    CAddrConfigDoc doc(edition);
-    const std::vector<book::AddressEntry> entries = LoadBook(doc, path, shown);
+    book::BookText book;
+    ReadBookText(path, shown, edition, book);
+    // The formatting is the editor's own, over owning entries.
+    std::vector<book::AddressEntry> entries;
+    entries.reserve(book.Entries().size());
+    for (const book::EntryView& entry : book.Entries()) {
+        entries.push_back(entry.ToEntry());
+    }
     const book::CsvExportResult made =
         book::FormatCsvExport(entries, shown, edition, context.options.codePage, utf8);
     if (!made.text) {
