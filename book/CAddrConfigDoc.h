@@ -70,6 +70,10 @@ public:
     int ReadBook(const std::string& path, std::span<book::AddressEntry> entries) const {
         return m_dataFile.ReadBook(path, entries);
     }
+    int ReadBook(const std::string& path, book::Side side,
+                 std::vector<book::AddressEntry>& entries) const {
+        return m_dataFile.ReadBook(path, side, entries);
+    }
     bool WriteBook(const std::string& path, std::span<const book::AddressEntry> entries) const {
         return m_dataFile.WriteBook(path, entries);
     }

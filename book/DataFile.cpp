@@ -65,26 +65,29 @@ private:
     int m_count = 0;
 };
 
-// ReadBook: the side's entries into the room there is, every member line into the table. Texts
-// are copied only into what is kept: an entry beyond the room is not even split into fields, and
-// a member the table refuses keeps nothing.
+// ReadBook: the side's entries into the room there is (or, given a vector, every one of them),
+// every member line into the table. Texts are copied only into what is kept: an entry beyond the
+// room is not even split into fields, and a member the table refuses keeps nothing.
 class ReadSink {
 public:
     ReadSink(GroupTable& groups, std::optional<Side> side, std::span<AddressEntry> entries,
-             TextArena& arena)
-        : m_groups(groups), m_side(side), m_entries(entries), m_arena(arena) {}
+             TextArena& arena, std::vector<AddressEntry>* growing = nullptr)
+        : m_groups(groups), m_side(side), m_entries(entries), m_arena(arena), m_growing(growing) {}
 
     void Line(LineKey key, pass::Fields& fields, pass::SecondName rule) {
         // A group made by a member line before its entry line has no password yet.
         static const std::string kNoPassword;
         static const GroupMember kNoMember;
         if (key == LineKey::Mail || key == LineKey::Pc) {
-            if (!pass::WantsSide(key, m_side) || m_stored >= m_entries.size()) {
+            if (!pass::WantsSide(key, m_side) ||
+                (m_growing == nullptr && m_stored >= m_entries.size())) {
                 return;
             }
             EntryView view;
             pass::ReadEntry(key, fields, rule, view);
-            AddressEntry& entry = m_entries[m_stored++];
+            AddressEntry& entry =
+                m_growing != nullptr ? m_growing->emplace_back() : m_entries[m_stored];
+            ++m_stored;
             view.CopyTo(entry);
             if (IsGroupKind(entry.kind)) {
                 m_groups.AddGroupMember(entry.regNo, entry.kind,
@@ -114,6 +117,7 @@ private:
     std::optional<Side> m_side;
     std::span<AddressEntry> m_entries;
     TextArena& m_arena;
+    std::vector<AddressEntry>* m_growing;
     std::size_t m_stored = 0;
 };
 
@@ -257,6 +261,19 @@ int DataFile::Read(const BookBytes& bytes, std::optional<Side> side,
     // their entry lines.
     TextArena arena;
     ReadSink sink(m_groups, side, entries, arena);
+    pass::ReadLines(bytes.Text(), m_groups.GetEdition(), arena, sink);
+    return sink.Stored();
+}
+
+int DataFile::ReadBook(const std::string& path, Side side,
+                       std::vector<AddressEntry>& entries) const {
+    entries.clear();
+    BookBytes bytes;
+    if (!OpenForReading(path, bytes)) {
+        return 0;
+    }
+    TextArena arena;
+    ReadSink sink(m_groups, side, {}, arena, &entries);
     pass::ReadLines(bytes.Text(), m_groups.GetEdition(), arena, sink);
     return sink.Stored();
 }

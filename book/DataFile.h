@@ -68,6 +68,8 @@ public:
     // touched. False when the file cannot be read; `text` then holds no entries.
     bool ReadBookText(const std::string& path, std::optional<Side> side, BookText& text) const;
 
+    // Every entry of the side, as many as the file holds, in one read: no count first.
+    int ReadBook(const std::string& path, Side side, std::vector<AddressEntry>& entries) const;
     // Replaces the existing file at `path` with the entries and their groups' members. False, with
     // the old file left whole, when the file is missing, not writable or could not be replaced.
     bool WriteBook(const std::string& path, std::span<const AddressEntry> entries) const;

@@ -172,15 +172,18 @@ bool CAddrConfigView::LoadSide(const std::string& path, book::Side side) {
     m_document.ResetGroups();
     m_records->ResetRecords({});
     ShowBookReadable();
-    const int count = path.empty() ? 0 : m_document.CountEntries(path, side);
-    if (count <= 0) {
+    // One read of the copy: the entries as they come, the member lines into the group table.
+    std::vector<book::AddressEntry> entries;
+    if (!path.empty()) {
+        m_document.ReadBook(path, side, entries);
+    }
+    const std::size_t read = entries.size();
+    if (read == 0) {
+        // A copy without entries keeps no group either, members of none included.
+        m_document.ResetGroups();
         ShowRowCount();  // the pane must not keep the count of the side shown before
         return true;
     }
-    std::vector<book::AddressEntry> entries(static_cast<std::size_t>(count));
-    const auto read =
-        static_cast<std::size_t>(std::max(m_document.ReadBook(path, side, entries), 0));
-    entries.resize(read);
     ReportLoadLosses(path, entries);
     const ui::SideDescription& kinds = ui::Describe(side);
     const bool japanese = m_context.IsJapaneseEdition();

@@ -131,15 +131,13 @@ SideState CAddrConfigView::ReadCopy(book::Side side) {
     m_document.ResetGroups();
     SideState state;
     const std::string& path = side == book::Side::Mail ? MailWorkPath() : PcWorkPath();
-    const int count = path.empty() ? 0 : m_document.CountEntries(path, side);
-    if (count > 0) {
-        std::vector<book::AddressEntry> entries(static_cast<std::size_t>(count));
-        const int read = std::max(m_document.ReadBook(path, side, entries), 0);
-        entries.resize(static_cast<std::size_t>(read));
-        for (book::AddressEntry& entry : entries) {
-            state.records.push_back(
-                RecordOf(std::move(entry), ui::Describe(side), m_context.IsJapaneseEdition()));
-        }
+    std::vector<book::AddressEntry> entries;
+    if (!path.empty()) {
+        m_document.ReadBook(path, side, entries);
+    }
+    for (book::AddressEntry& entry : entries) {
+        state.records.push_back(
+            RecordOf(std::move(entry), ui::Describe(side), m_context.IsJapaneseEdition()));
     }
     state.groups = GroupsInUse(m_document);
     return state;
