@@ -25,6 +25,13 @@ public:
     virtual bool ConfirmSaveOnClose() = 0;
     // False while no book could be read: nothing shown can be stored, and nothing was changed.
     virtual bool IsBookReadable() const { return true; }
+    // A file dropped on the window: whether the view takes a file of this name, and taking it
+    // (after the drop has ended, so that no dialog holds up the program it came from).
+    virtual bool CanOpenDroppedFile(const QString& path) const {
+        static_cast<void>(path);
+        return false;
+    }
+    virtual void OpenDroppedFile(const QString& path) { static_cast<void>(path); }
 };
 
 // What the view asks of the main window.

@@ -122,4 +122,7 @@ inline constexpr std::uint32_t kExportCommaInField = 1134;  // %1: the registrat
 inline constexpr std::uint32_t kExportNotUtf8 = 1135;       // %1: the registration number
 inline constexpr std::uint32_t kExportNotWritten = 1136;    // %1: the file
 
+// A file dropped on the main window.
+inline constexpr std::uint32_t kDroppedNotAFile = 1140;  // %1: the dropped name
+
 }  // namespace ui::message

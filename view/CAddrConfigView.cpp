@@ -112,6 +112,7 @@ void CAddrConfigView::InsertColumns(const ui::SideDescription& side) {
                                      : column.width;
             width = framework::ColumnWidth(designed, title, m_list->font(), *m_list->header());
         }
+        width = KeptWidthOr(side.side, static_cast<int>(i), width);
         m_list->SetColumnWidth(static_cast<int>(i), width);
         used += width;
     }
@@ -222,6 +223,9 @@ const ui::SideRecord* CAddrConfigView::RecordShown(int shownRow) const {
 }
 
 void CAddrConfigView::FitLastColumn() {
+    if (IsLastColumnKept()) {
+        return;  // the operator's width, scroll bar or not
+    }
     const int last = LastColumn();
     if (m_list->GetCountPerPage() <= m_list->GetVerticalScrollMax()) {
         m_list->SetColumnWidth(last, m_list->GetColumnWidth(last) - (m_lastColumnFull ? 16 : 0));
@@ -240,6 +244,7 @@ void CAddrConfigView::OnColumnClick(int column) {
         m_sortColumn = column;
     }
     SortRecords();
+    m_list->SetSortIndicator(m_sortColumn, m_sortDescending);
     ShowFirstSelected();
 }
 

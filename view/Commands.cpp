@@ -9,6 +9,7 @@
 
 void CAddrConfigView::ConnectCommands() {
     m_list->SetOnDoubleClick([this](int) { EditSelected(); });
+    InstallListManners();
     m_host.SetView(this);
     framework::CommandSet& commands = m_host.Commands();
     commands.SetHandler(framework::ID_FILE_APPLY, [this] { OnFileApply(); });
