@@ -39,6 +39,8 @@ CAddrConfigView::CAddrConfigView(CAddrConfigDoc& document, const ui::UiContext& 
     m_list->setObjectName(QStringLiteral("id%1").arg(kListId));
     m_list->setProperty("controlId", kListId);
     m_list->SetOnHeaderClick([this](int column) { OnColumnClick(column); });
+    // Shown from the start, so that every title is measured with the indicator's room.
+    m_list->SetSortIndicator(m_sortColumn, m_sortDescending);
     m_records = new ui::SideModel(ui::Describe(book::Side::Mail), m_context.IsJapaneseEdition(),
                                   m_context.codePage, this);
     m_order = new ui::SideProxy(this);
