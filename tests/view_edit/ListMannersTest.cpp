@@ -302,6 +302,23 @@ TEST_F(ListMannersTest, WindowPlaceAndDraggedWidthsComeBackAtTheNextStartInTheUs
     EXPECT_EQ(kept.childKeys(), QStringList{QStringLiteral("mailColumn1")});
 }
 
+TEST_F(ListMannersTest, ALastColumnSetByHandKeepsItsWidthWithTheScrollBar) {
+    std::vector<std::string> lines;
+    for (int number = 1; number <= 60; ++number) {
+        lines.push_back("[MAIL_ADDR]=1," + std::to_string(number) + ",Person " +
+                        std::to_string(number) + ",p" + std::to_string(number) + "@example.com,");
+    }
+    ASSERT_NO_FATAL_FAILURE(Start(Book(lines)));
+    ASSERT_TRUE(List().HasVerticalScrollBar());
+    DragTitleEdge(3, -50);
+    const int dragged = List().GetColumnWidth(3);
+    ASSERT_NO_FATAL_FAILURE(Start(Book(lines)));
+    // Not narrowed again by the 16 pixels the rule gives the scroll bar.
+    EXPECT_EQ(List().GetColumnWidth(3), dragged);
+    ASSERT_NO_FATAL_FAILURE(Start(Book({})));
+    EXPECT_EQ(List().GetColumnWidth(3), dragged);
+}
+
 TEST_F(ListMannersTest, AValueThatIsNoWidthLeavesTheRule) {
     ASSERT_NO_FATAL_FAILURE(Start(Book(kBook)));
     const std::vector<int> rule = Widths();
