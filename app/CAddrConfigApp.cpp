@@ -14,6 +14,7 @@
 #include "app/EditLock.h"
 #include "app/LogoutRequest.h"
 #include "app/StartRefusal.h"
+#include "app/WindowPlacement.h"
 #include "app/WindowResources.h"
 #include "book/CAddrConfigDoc.h"
 #include "book/SharedDataFile.h"
@@ -81,6 +82,7 @@ bool CAddrConfigApp::InitInstance() {
     m_frame->Commands().SetHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
     // The view lays out its list from the window's size, so the size comes first.
     m_frame->resize(720, 480);
+    app::RestoreWindowPlacement(*m_frame);
     if (m_viewFactory) {
         m_viewFactory(*m_doc, *m_frame);
     }

@@ -18,6 +18,7 @@
 
 #include "app/HelpRouting.h"
 #include "app/LanguageSetting.h"
+#include "app/WindowPlacement.h"
 #include "app/WindowResources.h"
 #include "book/AddressEntry.h"
 #include "framework/CommandIds.h"
@@ -84,6 +85,7 @@ CMainFrame::CMainFrame(ui::UiContext& context, QString programFolder)
       m_programFolder(std::move(programFolder)) {
     setObjectName(QStringLiteral("mainFrame"));
     m_context.owner = this;
+    setAcceptDrops(true);
 }
 
 CMainFrame::~CMainFrame() {
@@ -458,6 +460,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     m_closed = true;
+    app::KeepWindowPlacement(*this);
     NotifyCompanionAndClearSharedMemory();
     m_registration.Unregister();
     m_instanceRegistration.Unregister();

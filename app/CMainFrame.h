@@ -19,6 +19,7 @@
 #include "ui/UiContext.h"
 
 class QLabel;
+class QMimeData;
 class QStatusBar;
 class QToolBar;
 
@@ -100,6 +101,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A .csv or .dat file dropped on the window (MainFrameDrops.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildMenu();
@@ -119,6 +124,8 @@ private:
     void ShowHelpPage(const QUrl& url);
     QString PopupHelpText(int commandId) const;
     QString IdleText() const;
+    // The one local file of a drop that the view takes, if that is what the drop holds.
+    std::optional<QString> DroppedFile(const QMimeData* dropped) const;
 
     ui::UiContext& m_context;
     const platform::LanguageResources& m_resources;

@@ -76,6 +76,18 @@ void MemberPicker::BuildLayout() {
     connect(remove, &QPushButton::clicked, this, [this] { OnMoveToCandidates(); });
     m_candidateControl->SetOnSelectionChanged([this] { UpdateCandidateButtons(); });
     m_memberControl->SetOnSelectionChanged([this] { UpdateMemberButtons(); });
+    // A double click moves its row across, as the buttons do; Enter stays the dialog's OK, since
+    // the lists take no Enter of their own.
+    m_candidateControl->SetOnDoubleClick([this](int row) {
+        if (row >= 0) {
+            OnMoveToMembers();
+        }
+    });
+    m_memberControl->SetOnDoubleClick([this](int row) {
+        if (row >= 0) {
+            OnMoveToCandidates();
+        }
+    });
 }
 
 bool MemberPicker::OnInitDialog() {

@@ -55,11 +55,9 @@ QAction* CommandSet::AcceleratorAction(int id) {
         command.accelerator->setData(id);
         command.accelerator->setShortcutContext(Qt::WindowShortcut);
         connect(command.accelerator, &QAction::triggered, this, [this, id] {
-            const unsigned state = GetMenuState(id);
-            if (state != kNoMenuItem && (state & (MF_GRAYED | MF_DISABLED)) != 0) {
-                return;
+            if (IsCommandEnabled(id)) {
+                Execute(id);
             }
-            Execute(id);
         });
     }
     return command.accelerator;
@@ -129,6 +127,11 @@ unsigned CommandSet::GetMenuState(int id) const {
         state |= MF_CHECKED;
     }
     return state;
+}
+
+bool CommandSet::IsCommandEnabled(int id) const {
+    const unsigned state = GetMenuState(id);
+    return state == kNoMenuItem || (state & (MF_GRAYED | MF_DISABLED)) == 0;
 }
 
 QString CommandSet::MenuText(int id) const {

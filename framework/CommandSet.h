@@ -51,6 +51,9 @@ public:
     void ModifyMenuText(int id, const QString& text);
     // MF_ bits of the item, or kNoMenuItem.
     unsigned GetMenuState(int id) const;
+    // Whether the command may run from keys or a context menu: neither grayed nor disabled in
+    // the menu (a command without a menu item may).
+    bool IsCommandEnabled(int id) const;
     QString MenuText(int id) const;
 
     // The pressed look of a toolbar button (the side buttons); clicking does not change it.

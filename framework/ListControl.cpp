@@ -84,6 +84,12 @@ ListControl::ListControl(QWidget* parent)
             m_onHeaderClick(column);
         }
     });
+    connect(titles, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (m_titlesPressed && m_onColumnResizedByUser) {
+            m_onColumnResizedByUser(column, width);
+        }
+    });
+    titles->viewport()->installEventFilter(this);
     WatchShownModel();
 
     UpdateRowHeight();
@@ -471,6 +477,13 @@ void ListControl::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier && m_onEnter && currentIndex().isValid()) {
+        event->accept();
+        m_onEnter(currentIndex().row());
+        return;
+    }
     QTreeView::keyPressEvent(event);
 }
 
@@ -479,6 +492,38 @@ void ListControl::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         UpdateRowHeight();
     }
+}
+
+void ListControl::SetOnEnter(std::function<void(int row)> handler) {
+    m_onEnter = std::move(handler);
+}
+
+void ListControl::SetOnColumnResizedByUser(std::function<void(int column, int width)> handler) {
+    m_onColumnResizedByUser = std::move(handler);
+}
+
+void ListControl::SetSortIndicator(int column, bool descending) {
+    QHeaderView* titles = header();
+    titles->setSortIndicatorShown(true);
+    titles->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+bool ListControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == header()->viewport()) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                m_titlesPressed = true;
+                break;
+            case QEvent::MouseButtonRelease:
+            case QEvent::Hide:
+                m_titlesPressed = false;
+                break;
+            default:
+                break;
+        }
+    }
+    return QTreeView::eventFilter(watched, event);
 }
 
 }  // namespace framework

@@ -121,6 +121,16 @@ public:
     void SetOnDoubleClick(std::function<void(int row)> handler);
     void SetOnSelectionChanged(std::function<void()> handler);
     void SetKeyPressHook(std::function<bool(QKeyEvent& event)> hook);
+    // Enter or Return on the list while it has a current row (a row as shown). Without a handler
+    // the key goes on to the window, where a dialog's default button takes it.
+    void SetOnEnter(std::function<void(int row)> handler);
+    // A column width the operator set on a title's edge (dragged, or double-clicked to fit), and
+    // never one the program set.
+    void SetOnColumnResizedByUser(std::function<void(int column, int width)> handler);
+
+    // Shows in the column's title that the rows stand in this order. The list never sorts by a
+    // click itself; its owner sorts and then says so here.
+    void SetSortIndicator(int column, bool descending);
 
     const ListModel& Model() const { return *m_model; }
 
@@ -128,6 +138,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class ItemDelegate;
@@ -152,6 +163,10 @@ private:
     std::function<void(int)> m_onDoubleClick;
     std::function<void()> m_onSelectionChanged;
     std::function<bool(QKeyEvent&)> m_keyPressHook;
+    std::function<void(int)> m_onEnter;
+    std::function<void(int, int)> m_onColumnResizedByUser;
+    // A mouse button is down on the titles: a width that changes now is the operator's.
+    bool m_titlesPressed = false;
 };
 
 }  // namespace framework

@@ -30,6 +30,13 @@ public:
     virtual void SetFilterText(const QString& text) { static_cast<void>(text); }
     // The keyboard back to the list.
     virtual void FocusList() {}
+    // A file dropped on the window: whether the view takes a file of this name, and taking it
+    // (after the drop has ended, so that no dialog holds up the program it came from).
+    virtual bool CanOpenDroppedFile(const QString& path) const {
+        static_cast<void>(path);
+        return false;
+    }
+    virtual void OpenDroppedFile(const QString& path) { static_cast<void>(path); }
 };
 
 // What the view asks of the main window.

@@ -152,4 +152,7 @@ inline constexpr std::uint32_t kCsvTabEntry = 1163;
 inline constexpr std::uint32_t kCsvPreviewLabel = 1164;
 inline constexpr std::uint32_t kCsvFillingProgress = 1165;  // %1 of %2 rows
 
+// A file dropped on the main window.
+inline constexpr std::uint32_t kDroppedNotAFile = 1170;  // %1: the dropped name
+
 }  // namespace ui::message

@@ -49,6 +49,8 @@ CAddrConfigView::CAddrConfigView(CAddrConfigDoc& document, const ui::UiContext& 
     m_list->setObjectName(QStringLiteral("id%1").arg(kListId));
     m_list->setProperty("controlId", kListId);
     m_list->SetOnHeaderClick([this](int column) { OnColumnClick(column); });
+    // Shown from the start, so that every title is measured with the indicator's room.
+    m_list->SetSortIndicator(m_sortColumn, m_sortDescending);
     m_records = new ui::SideModel(ui::Describe(book::Side::Mail), m_context.IsJapaneseEdition(),
                                   m_context.codePage, this);
     m_order = new ui::SideProxy(this);
@@ -127,6 +129,7 @@ void CAddrConfigView::InsertColumns(const ui::SideDescription& side) {
                                      : column.width;
             width = framework::ColumnWidth(designed, title, m_list->font(), *m_list->header());
         }
+        width = KeptWidthOr(side.side, static_cast<int>(i), width);
         m_list->SetColumnWidth(static_cast<int>(i), width);
         used += width;
     }
@@ -244,6 +247,9 @@ const ui::SideRecord* CAddrConfigView::RecordShown(int shownRow) const {
 }
 
 void CAddrConfigView::FitLastColumn() {
+    if (IsLastColumnKept()) {
+        return;  // the operator's width, scroll bar or not
+    }
     const int last = LastColumn();
     if (m_list->GetCountPerPage() <= m_list->GetVerticalScrollMax()) {
         m_list->SetColumnWidth(last, m_list->GetColumnWidth(last) - (m_lastColumnFull ? 16 : 0));
@@ -262,6 +268,7 @@ void CAddrConfigView::OnColumnClick(int column) {
         m_sortColumn = column;
     }
     SortRecords();
+    m_list->SetSortIndicator(m_sortColumn, m_sortDescending);
     ShowFirstSelected();
 }
 

@@ -23,6 +23,7 @@
 
 class CAddrConfigDoc;
 class QUndoStack;
+class KeptColumnWidths;
 
 namespace ui {
 struct UiContext;
@@ -101,9 +102,16 @@ public:
     // The commands of the main window that act on the book, each concern in a file of its own
     // (FileCommands.cpp, EditCommands.cpp); ConnectCommands routes them to the window's commands.
     void ConnectCommands();
+    // The context menu, Enter and the kept column widths (ListManners.cpp).
+    void InstallListManners();
+    // A file dropped on the window (DroppedFiles.cpp): a .csv file is imported into the mail side,
+    // a .dat file replaces the book, each as its command does after the file dialog.
+    bool CanOpenDroppedFile(const QString& path) const override;
+    void OpenDroppedFile(const QString& path) override;
     bool OnFileApply();
     void OnFileSaveAs();
-    void OnFileImport();
+    // The import of a data file; `chosen` skips the file dialog.
+    void OnFileImport(const std::optional<QString>& chosen = std::nullopt);
     // Snapshots (FileCommands.cpp): one chosen from the book's snapshots, imported as a data file
     // is; the side shown written as CSV (ExportCommands.cpp).
     void OnFileRestoreSnapshot();
@@ -191,6 +199,11 @@ private:
     void PutCopies(const BookState& state);
     // Whether the record holds the folded search text in a field the operator sees.
     bool RecordHolds(const ui::SideRecord& record, const QString& folded) const;
+    // The width the operator set for the side's column, or the rule's; whether the operator set
+    // the last column's, which then keeps no room for the scroll bar (ListManners.cpp).
+    KeptColumnWidths& KeptWidths();
+    int KeptWidthOr(book::Side side, int column, int ruleWidth);
+    bool IsLastColumnKept();
 
     CAddrConfigDoc& m_document;
     const ui::UiContext& m_context;
@@ -198,6 +211,7 @@ private:
     framework::ListControl* m_list = nullptr;
     ui::SideModel* m_records = nullptr;
     ui::SideProxy* m_order = nullptr;
+    KeptColumnWidths* m_keptWidths = nullptr;  // made on first use
 
     bool m_dirty = false;
     bool m_bookReadable = true;

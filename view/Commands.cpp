@@ -6,22 +6,11 @@
 #include "view/CsvImport.h"
 #include "view/PrintList.h"
 #include "view/PrintPreview.h"
-
-namespace {
-
-// The names of the steps on the undo stack ("New "%1"", "Import of a data file").
-constexpr int kNewStep = 2104;
-constexpr int kEditStep = 2105;
-constexpr int kDeleteStep = 2106;
-constexpr int kPasteStep = 2107;
-constexpr int kCsvImportStep = 2108;
-constexpr int kImportStep = 2109;
-constexpr int kRestoreStep = 2110;
-
-}  // namespace
+#include "view/UndoSteps.h"
 
 void CAddrConfigView::ConnectCommands() {
     m_list->SetOnDoubleClick([this](int) { m_host.Commands().Execute(framework::ID_EDIT_ENTRY); });
+    InstallListManners();
     m_host.SetView(this);
     framework::CommandSet& commands = m_host.Commands();
     commands.SetHandler(framework::ID_FILE_APPLY, [this] { OnFileApply(); });

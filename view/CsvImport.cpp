@@ -11,17 +11,18 @@
 #include "ui/UiContext.h"
 #include "view/CAddrConfigView.h"
 
-bool HasCsvExtension(const QString& path) {
+std::optional<QString> ExtensionOf(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0) {
-        return false;
-    }
-    const QString extension = name.mid(dot + 1);
+    return dot < 0 ? std::nullopt : std::optional<QString>(name.mid(dot + 1));
+}
+
+bool HasCsvExtension(const QString& path) {
+    const std::optional<QString> extension = ExtensionOf(path);
     return extension == QLatin1String("csv") || extension == QLatin1String("CSV");
 }
 
-void ImportCsvFile(CAddrConfigView& view) {
+void ImportCsvFile(CAddrConfigView& view, const std::optional<QString>& given) {
     // Imported rows are mail destinations: the command is grayed on the other sides.
     if (view.DisplayModeShown() != book::Side::Mail) {
         return;
@@ -30,9 +31,11 @@ void ImportCsvFile(CAddrConfigView& view) {
     const QString title = context.UsesBuiltInTexts()
                               ? QString()
                               : context.GetMessageText(ui::message::kCsvFilesFilter);
-    const std::optional<QString> chosen = framework::ShowOpenFileDialog(
-        &view, title + QStringLiteral("(*.csv)|*.csv|"), QStringLiteral("*.csv"),
-        framework::OFN_HIDEREADONLY | framework::OFN_OVERWRITEPROMPT);
+    const std::optional<QString> chosen =
+        given ? given
+              : framework::ShowOpenFileDialog(
+                    &view, title + QStringLiteral("(*.csv)|*.csv|"), QStringLiteral("*.csv"),
+                    framework::OFN_HIDEREADONLY | framework::OFN_OVERWRITEPROMPT);
     if (!chosen) {
         return;
     }

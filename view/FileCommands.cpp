@@ -97,12 +97,14 @@ void CAddrConfigView::OnFileSaveAs() {
     }
 }
 
-void CAddrConfigView::OnFileImport() {
+void CAddrConfigView::OnFileImport(const std::optional<QString>& given) {
     if (!OfferSaveAsFirst(*this)) {
         return;
     }
-    const std::optional<QString> chosen = framework::ShowOpenFileDialog(
-        this, DataFileFilter(m_context), QStringLiteral("*.dat"), kFileDialogFlags);
+    const std::optional<QString> chosen =
+        given ? given
+              : framework::ShowOpenFileDialog(this, DataFileFilter(m_context),
+                                              QStringLiteral("*.dat"), kFileDialogFlags);
     if (!chosen) {
         return;
     }

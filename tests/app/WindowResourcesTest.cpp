@@ -13,6 +13,7 @@
 
 #include "platform/LanguageResources.h"
 #include "resources/LanguageResourcesTestSupport.h"
+#include "ui/ListContextMenu.h"
 #include "ui/RowIcons.h"
 
 namespace {
@@ -61,6 +62,10 @@ TEST(ShippedBaseTexts, CoverTheMenuAndToolbarAndNothingElse) {
     QSet<QString> popupKeys;
     QSet<QString> commandKeys;
     WalkMainMenu(popupKeys, commandKeys);
+    // The list's context menu carries the texts of its commands too.
+    for (int id : ui::kListContextCommands) {
+        commandKeys.insert("command/" + QString::number(id));
+    }
     ExpectSameKeys(KeysWithPrefix(base, "menu/"), popupKeys);
     ExpectSameKeys(KeysWithPrefix(base, "command/"), commandKeys);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QHeaderView>
+#include <QTest>
 
 #include "EditorTestSupport.h"
 #include "GroupTestSupport.h"
@@ -515,6 +516,43 @@ TEST_F(GroupEditorTest, JapaneseCandidatesWithoutASecondNameAreOfferedByTheirFir
     ASSERT_EQ(picker.m_memberCount, 2);
     EXPECT_EQ(picker.m_members[0], Member("Bob", "bob@example.com", "", "BobJ"));
     EXPECT_EQ(picker.m_members[1], Member("Carol", "carol@example.com"));
+}
+
+// The row's middle in the list's viewport, where the operator clicks it.
+QPoint RowPoint(const framework::ListControl& list, const std::string& name) {
+    const int row = list.FindItemString(name);
+    EXPECT_GE(row, 0) << name;
+    return list.visualRect(list.model()->index(row, 0)).center();
+}
+
+TEST_F(GroupEditorTest, PickerMovesADoubleClickedRowAcrossAndTakesEnterAsOk) {
+    m_list.candidates = MailMembers({"Bob", "Carol", "Dave"});
+    CAddMembersDlg picker(Context(), &m_list);
+    m_dialogs.QueueStep([&](ModalDialog& shown) {
+        framework::ListControl& left = ListOf(shown, kLeft);
+        framework::ListControl& right = ListOf(shown, kRight);
+        QTest::mouseDClick(left.viewport(), Qt::LeftButton, {}, RowPoint(left, "Carol"));
+        EXPECT_EQ(RowsOf(shown, kLeft),
+                  (std::vector<std::string>{"Bob|Bob@example.com", "Dave|Dave@example.com"}));
+        EXPECT_EQ(RowsOf(shown, kRight), std::vector<std::string>{"Carol|Carol@example.com"});
+        QTest::mouseDClick(left.viewport(), Qt::LeftButton, {}, RowPoint(left, "Dave"));
+        QTest::mouseDClick(right.viewport(), Qt::LeftButton, {}, RowPoint(right, "Carol"));
+        EXPECT_EQ(RowsOf(shown, kRight), std::vector<std::string>{"Dave|Dave@example.com"});
+        // Off the rows a double click moves nothing.
+        QTest::mouseDClick(right.viewport(), Qt::LeftButton, {},
+                           QPoint(4, right.viewport()->height() - 4));
+        EXPECT_EQ(RowsOf(shown, kRight).size(), 1u);
+
+        // Enter on a row of either list is the dialog's OK, not a move.
+        SelectNames(shown, kLeft, {"Bob"});
+        left.setFocus();
+        QTest::keyClick(&left, Qt::Key_Return);
+        EXPECT_FALSE(shown.IsOpen());
+        EXPECT_EQ(RowsOf(shown, kLeft).size(), 2u);
+    });
+    EXPECT_EQ(picker.DoModal(), IDOK);
+    ASSERT_EQ(picker.m_memberCount, 1);
+    EXPECT_EQ(picker.m_members[0].name, "Dave");
 }
 
 }  // namespace

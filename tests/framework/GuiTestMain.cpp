@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include "framework/FileDialogHook.h"
@@ -29,6 +31,10 @@ void DropPlatformChatter(QtMsgType type, const QMessageLogContext& context, cons
 int main(int argc, char** argv) {
     // Never a real display, also when CTest's environment is not in effect (test discovery).
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Nothing a test does reaches the settings of the user who runs it; a test that keeps
+    // settings points them at its sandbox.
+    QTemporaryDir userConfig;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(userConfig.path()));
     g_defaultHandler = qInstallMessageHandler(DropPlatformChatter);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

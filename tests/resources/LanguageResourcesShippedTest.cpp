@@ -148,11 +148,16 @@ struct KeyNames {
     const char* ctrl;
     const char* shift;
     const char* insert;
+    const char* enter;
+    const char* del;
 };
 constexpr KeyNames kKeyNames[] = {
-    {"en", "Ctrl", "Shift", "Ins"},  {"de", "Strg", "Umschalt", "Einfg"},
-    {"fr", "Ctrl", "Maj", "Inser"},  {"es", "Ctrl", "Mayús", "Insert"},
-    {"it", "Ctrl", "Maiusc", "Ins"}, {"zh_TW", "Ctrl", "Shift", "Ins"},
+    {"en", "Ctrl", "Shift", "Ins", "Enter", "Del"},
+    {"de", "Strg", "Umschalt", "Einfg", "Eingabe", "Entf"},
+    {"fr", "Ctrl", "Maj", "Inser", "Entrée", "Suppr"},
+    {"es", "Ctrl", "Mayús", "Insert", "Intro", "Supr"},
+    {"it", "Ctrl", "Maiusc", "Ins", "Invio", "Canc"},
+    {"zh_TW", "Ctrl", "Shift", "Ins", "Enter", "Del"},
 };
 
 // The base's accelerator text ("Ctrl+S", "Shift+Ins") with the key names of `code`.
@@ -174,6 +179,10 @@ QString InLanguage(const QString& accelerator, const char* code) {
             part = QString::fromUtf8(names->shift);
         } else if (part == "Ins") {
             part = QString::fromUtf8(names->insert);
+        } else if (part == "Enter") {
+            part = QString::fromUtf8(names->enter);
+        } else if (part == "Del") {
+            part = QString::fromUtf8(names->del);
         }
     }
     return keys.join('+');

@@ -63,6 +63,8 @@ protected:
             ::unsetenv("XDG_RUNTIME_DIR");
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             ::setenv("BREVIA_RUNTIME_DIR", Path("runtime").c_str(), 1);
+            // The window place and column widths the editor keeps are the test's, not the user's.
+            ::setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
             const std::string prefix = "brevia-run-" + std::to_string(::getpid()) + "-";
             ::setenv("BREVIA_SHM_PREFIX", prefix.c_str(), 1);
             ::execlp("make", "make", "-s", "-f", makefile.c_str(), "run",

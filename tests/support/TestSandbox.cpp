@@ -13,6 +13,7 @@
 #include "platform/ProcessLocale.h"
 #include "platform/SharedMemoryBlock.h"
 #include "platform/SystemFacts.h"
+#include "platform/UserSettings.h"
 #include "support/ByteFiles.h"
 
 namespace testsupport {
@@ -75,6 +76,8 @@ void TestSandbox::Enter() {
                                   DocumentsRoot().toStdString());
     UseOsVersion(6);
     platform::SetSharedMemoryPrefix(m_shmPrefix);
+    // The user's own settings of this test, where a child process of it finds them too.
+    platform::SetUserSettingsFolder(Path(QStringLiteral("config")).toStdString());
 }
 
 void TestSandbox::Leave() {
@@ -83,6 +86,7 @@ void TestSandbox::Leave() {
     }
     m_entered = false;
     platform::SetSharedMemoryPrefix(std::nullopt);
+    platform::SetUserSettingsFolder(std::nullopt);
     platform::SetOsVersion(std::nullopt);
     platform::SetSharedFolderPath(platform::SharedFolder::CommonAppData, std::nullopt);
     platform::SetSharedFolderPath(platform::SharedFolder::CommonDocuments, std::nullopt);

@@ -2,9 +2,12 @@
 // nothing shown could ever be stored, so the status bar says the book could not be read and every
 // command that changes the book stays grayed until a book is imported.
 #include <filesystem>
+#include <memory>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QStatusBar>
 
 #include "ViewFileTest.h"
@@ -12,6 +15,7 @@
 #include "framework/CommandSet.h"
 #include "framework/ListControl.h"
 #include "framework/MessageBox.h"
+#include "ui/ListContextMenu.h"
 
 namespace {
 
@@ -90,6 +94,22 @@ TEST_F(BookNotReadTest, ImportedBookBringsTheCommandsAndTheIdleTextBack) {
         EXPECT_TRUE(Enabled(id)) << id;  // Apply too: the import changed the book
     }
     EXPECT_GT(m_view->List().GetItemCount(), 0);
+}
+
+TEST_F(BookNotReadTest, TheContextMenuGraysTheSameCommandsAndNoCsvDropIsTaken) {
+    ASSERT_NO_FATAL_FAILURE(StartOnRefusedLink());
+    const std::unique_ptr<QMenu> menu(
+        ui::MakeListContextMenu(m_frame->Commands(), &m_resources, nullptr));
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            // Copy finds no row to copy, but changes nothing either.
+            EXPECT_EQ(action->isEnabled(), action->data().toInt() == ID_EDIT_COPY)
+                << action->data().toInt();
+        }
+    }
+    // Rows cannot be added to a book that was never read; another book can replace it.
+    EXPECT_FALSE(m_view->CanOpenDroppedFile(TempFolder() + QStringLiteral("/people.csv")));
+    EXPECT_TRUE(m_view->CanOpenDroppedFile(TempFolder() + QStringLiteral("/other.dat")));
 }
 
 }  // namespace
