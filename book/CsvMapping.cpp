@@ -115,6 +115,10 @@ CsvColumns GuessCsvColumns(const std::vector<std::string>& titles, Edition editi
     if (japanese) {
         if (const auto reading = FindTitle(folded, kReadingTitles)) {
             columns.name2Column = *reading;
+        } else if (columns.name2Column == columns.addressColumn) {
+            // The default under the address found would cut every address as a name; the name
+            // column is the nearest thing to a reading the file has.
+            columns.name2Column = columns.nameColumn;
         }
     }
     return columns;

@@ -15,7 +15,8 @@ namespace book {
 // the display name (a display-name word before a full-name word before a plain "name") and, in the
 // Japanese edition, for the reading that becomes the second name. What no title names keeps the
 // default: name column 0, address column 1 (in the Japanese edition second name 1 and address 2),
-// column 0 where the default column does not exist, no comment. No titles give no columns (all -1).
+// column 0 where the default column does not exist, no comment; a second name whose default is the
+// address found reads the name column. No titles give no columns (all -1).
 CsvColumns GuessCsvColumns(const std::vector<std::string>& titles, Edition edition);
 
 }  // namespace book

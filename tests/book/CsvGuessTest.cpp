@@ -262,6 +262,12 @@ TEST_F(CsvGuessTest, TheTitlesOfCommonExportsChooseTheirColumns) {
          {"Mail", "Yomi", "Name"},
          book::Edition::Japanese,
          {.addressColumn = 0, .nameColumn = 2, .name2Column = 1}},
+        // Without a reading, the second name's default never takes the address found: every
+        // address would be cut as a name.
+        {"Japanese, address where the reading would be",
+         {"Name", "E-mail", "Notes"},
+         book::Edition::Japanese,
+         {.addressColumn = 1, .nameColumn = 0, .name2Column = 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
