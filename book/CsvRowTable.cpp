@@ -36,8 +36,10 @@ const char* CsvRowTable::Keep(const CsvRow& row, std::size_t bytes) {
     char* at = m_texts.back().get() + m_textUsed;
     char* out = at;
     for (const std::string_view text : {row.name, row.address, row.comment, row.name2}) {
-        std::memcpy(out, text.data(), text.size());
-        out += text.size();
+        if (!text.empty()) {  // an empty view may hold no address at all
+            std::memcpy(out, text.data(), text.size());
+            out += text.size();
+        }
     }
     m_textUsed += bytes;
     return at;

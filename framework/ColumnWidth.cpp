@@ -50,8 +50,12 @@ namespace {
 class ViewportColumnFit : public QObject {
 public:
     ViewportColumnFit(QTreeView& view, int column, int minimumWidth)
-        : QObject(&view), m_view(view), m_column(column), m_minimumWidth(minimumWidth) {
-        view.viewport()->installEventFilter(this);
+        : QObject(&view),
+          m_view(view),
+          m_viewport(view.viewport()),
+          m_column(column),
+          m_minimumWidth(minimumWidth) {
+        m_viewport->installEventFilter(this);
         connect(view.header(), &QHeaderView::sectionResized, this, [this](int section) {
             if (section != m_column) {
                 Fit();
@@ -62,7 +66,9 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_view.viewport() && event->type() == QEvent::Resize) {
+        // Compared with the viewport kept: while the view is taken down, asking it for its
+        // viewport would call into a half-destroyed object.
+        if (watched == m_viewport && event->type() == QEvent::Resize) {
             Fit();
         }
         return QObject::eventFilter(watched, event);
@@ -87,6 +93,7 @@ private:
     }
 
     QTreeView& m_view;
+    QObject* m_viewport;
     int m_column;
     int m_minimumWidth;
 };

@@ -275,7 +275,7 @@ TEST_F(BookTextTest, NulAndBinaryBytesAreBytesLikeAnyOther) {
 
     // Noise made of the bytes the format cares about, in every edition and code page.
     std::mt19937 random(7);
-    const std::string alphabet = std::string(",=\r\n\x81\x40 /[]0123456789", 22) + '\0';
+    const std::string alphabet = std::string(",=\r\n\x81\x40 /[]0123456789") + '\0';
     const std::string keys[] = {
         "[MAIL_ADDR]=", "[PC_ADDR]=", "[MAIL_ADDR_GM]=", "[PC_ADDR_GM]=", "[VERSION]=", ""};
     for (const std::uint32_t language : {1033u, 1041u}) {

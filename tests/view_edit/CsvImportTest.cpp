@@ -278,7 +278,7 @@ TEST_F(CsvImportTest, TheReadingChoicesShowTheFilesGuesses) {
         {"semicolon", "Name;Mail;Notes\nAnn;a@x.jp;x\n", 0, 1, "\"Name\""},
         {"tab", "Name\tMail\nAnn\ta@x.jp\n", 0, 2, "\"Name\""},
         {"UTF-8 mark", "\xEF\xBB\xBFName,Mail\n", 1, 0, "\"Name\""},
-        {"UTF-16 LE", std::string("\xFF\xFEN\0a\0m\0e\0;\0M\0a\0i\0l\0\n\0", 24), 2, 1, "\"Name\""},
+        {"UTF-16 LE", std::string("\xFF\xFEN\0a\0m\0e\0;\0M\0a\0i\0l\0\n\0", 22), 2, 1, "\"Name\""},
     };
     Start(Book({}));
     for (const Case& c : cases) {
