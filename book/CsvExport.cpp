@@ -58,7 +58,18 @@ CsvExportResult FormatCsvExport(std::span<const AddressEntry> entries, Side side
                 result.field = fields[i].title;
                 return result;
             }
-            text += (i == 0 ? "" : ",") + value;
+            text += i == 0 ? "" : ",";
+            if (!value.empty() && value.front() == '"') {
+                // The import reads a field that opens with a quote as quoted: quoted, it comes
+                // back as it went.
+                text += '"';
+                for (const char c : value) {
+                    text += c == '"' ? std::string_view("\"\"") : std::string_view(&c, 1);
+                }
+                text += '"';
+            } else {
+                text += value;
+            }
         }
         if (!mail) {
             text += "," + std::to_string(entry.folderNo);

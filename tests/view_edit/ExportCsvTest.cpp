@@ -28,9 +28,10 @@ namespace {
 using framework::ID_FILE_APPLY;
 using framework::ID_FILE_EXPORT_CSV;
 
-// Non-ASCII text of code page 1252, a group (left out of the file) and a PC side.
+// Non-ASCII text of code page 1252, a comment that opens with a quote, a group (left out of the
+// file) and a PC side.
 const std::vector<std::string> kBook = {
-    "[MAIL_ADDR]=1,1,Ann,ann@example.com,Front",
+    "[MAIL_ADDR]=1,1,Ann,ann@example.com,\"Front\" desk",
     "[MAIL_ADDR]=1,2,Caf\xE9 B\xFCro,cafe@example.com,Ground floor",
     "[MAIL_ADDR]=3,3,Team,Both",
     "[MAIL_ADDR_GM]=4,3,Ann,ann@example.com,",
@@ -105,7 +106,7 @@ TEST_F(ExportCsvTest, EachSideIsWrittenAsTheToolWritesItWithTheRowsShown) {
     EXPECT_TRUE(m_boxes.Shown().empty());
     EXPECT_EQ(testsupport::ReadBytes(Out("mail.csv")),
               "Name,Mail,Comment\r\n"
-              "Ann,ann@example.com,Front\r\n"
+              "Ann,ann@example.com,\"\"\"Front\"\" desk\"\r\n"
               "Caf\xE9 B\xFCro,cafe@example.com,Ground floor\r\n"
               "Dan,dan@example.com,New\r\n");
     EXPECT_EQ(testsupport::ReadBytes(Out("pc-utf8.csv")),
@@ -143,7 +144,7 @@ TEST_F(ExportCsvTest, AnExportReadsBackThroughTheCsvImportUnchanged) {
         RunCommand(framework::ID_FILE_CSV_IMPORT);
         // The destinations of the side as they were; the group is no destination.
         EXPECT_EQ(Rows(), (std::vector<std::string>{
-                              "Ann|001|ann@example.com|Front",
+                              "Ann|001|ann@example.com|\"Front\" desk",
                               "Caf\xE9 B\xFCro|002|cafe@example.com|Ground floor",
                           }));
     }
