@@ -269,6 +269,27 @@ bool ReportMemory(const std::string& folder) {
                 fileMb, table - idle, entries - idle);
     bench::PrintGoal("csv memory kept", (table - idle) / fileMb, "the file's size",
                      kKeptMemoryGoal);
+
+    // The whole import of the million lines as the operator meets it: the confirmation read,
+    // sorted and filled, against a program with its window system up and nothing read.
+    const auto withApplication = [](const auto& work) {
+        return ChildPeakMb([&work] {
+            int argc = 1;
+            char name[] = "csv_bench";
+            char* argv[] = {name, nullptr};
+            QApplication app(argc, argv);
+            work();
+        });
+    };
+    const double shownIdle = withApplication([] {});
+    const double shown = withApplication([&] {
+        ui::UiContext context;
+        static_cast<void>(LoadConfirmation(context, million));
+    });
+    std::printf("memory: the confirmation of %.1f MB %.1f MB over an idle window system\n", fileMb,
+                shown - shownIdle);
+    bench::PrintGoal("csv memory shown", (shown - shownIdle) / fileMb, "the file's size",
+                     kKeptMemoryGoal);
     return true;
 }
 
