@@ -387,8 +387,11 @@ bool CImportConfirmDlg::SortLines(ImportProgress& progress) {
     const ImportProgress::Outcome outcome = progress.Run([&] {
         order = SortedOrder(
             static_cast<std::size_t>(count),
-            [this, column](std::size_t row) {
-                return std::string_view(m_list->GetItemText(static_cast<int>(row), column));
+            // The list gives a copy of each text: the view points into one the lambda holds
+            // until the next row, and each is made into its key at once.
+            [this, column, text = std::string()](std::size_t row) mutable {
+                text = m_list->GetItemText(static_cast<int>(row), column);
+                return std::string_view(text);
             },
             m_sortDescending != 0);
     });

@@ -722,6 +722,24 @@ TEST_F(CsvImportTest, ColumnClicksToggleTheOrder) {
                           {"A", "b", "c"}, {"c", "b", "A"}, {"A", "b", "c"}, {"A", "b", "c"}}));
 }
 
+// Texts longer than a short string holds: each is made into its key while it still lives.
+TEST_F(CsvImportTest, AColumnOfLongTextsSortsByThoseTexts) {
+    Start(Book({}));
+    std::vector<std::string> names;
+    Import(Csv("N,M\nb,zz-a-long-mail-address@example.com\nA,yy-a-long-mail-address@example.com\n"
+               "c,xx-a-long-mail-address@example.com\n"),
+           [&](CCsvMapDlg& mapping) {
+               QueueConfirm([&](CImportConfirmDlg& confirm) {
+                   confirm.OnColumnClick(2);
+                   names = Names(confirm);
+                   framework::PressCancel(confirm);
+               });
+               framework::PressOk(mapping);
+               framework::PressCancel(mapping);
+           });
+    EXPECT_EQ(names, (std::vector<std::string>{"c", "A", "b"}));
+}
+
 // Cancels the progress as soon as the next step runs, before it has even shown.
 void CancelTheNextProgress(bool& cancelled) {
     QTimer::singleShot(0, [&cancelled] {
