@@ -10,11 +10,10 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <new>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "editors/CMailAddressDlg.h"
 #include "editors/EditorSupport.h"
 #include "editors/ImportLineDelegate.h"
+#include "editors/ImportLines.h"
 #include "editors/ImportProgress.h"
 #include "editors/ImportTarget.h"
 #include "framework/ListControl.h"
@@ -47,49 +47,9 @@ constexpr int kListWidth = 600;
 constexpr int kListHeight = 260;
 constexpr int kMarkWidth = 20;
 
-// Rows read are handed to the list in blocks of this many.
-constexpr std::size_t kBlockRows = 4096;
 // The notice after Add names this many changed names, then counts the rest.
 constexpr std::size_t kNamesListed = 10;
 constexpr std::size_t kMaxAddressBytes = 64;
-
-// Blocks of rows the reading worker hands to the interface thread. Only a few wait at a time:
-// the worker waits while they are taken, so that the rows are held about once, in the list.
-class RowBlocks {
-public:
-    using Block = std::vector<framework::ListRow>;
-
-    // Worker: waits while the waiting blocks are many, unless `stop` says to give up.
-    void Push(Block block, const std::function<bool()>& stop) {
-        std::unique_lock lock(m_mutex);
-        while (m_blocks.size() >= kMostWaiting && !stop()) {
-            m_taken.wait_for(lock, std::chrono::milliseconds(10));
-        }
-        m_blocks.push_back(std::move(block));
-    }
-
-    // Interface thread: the next block, if one waits.
-    std::optional<Block> Pop() {
-        std::optional<Block> block;
-        {
-            const std::lock_guard lock(m_mutex);
-            if (m_blocks.empty()) {
-                return block;
-            }
-            block = std::move(m_blocks.front());
-            m_blocks.pop_front();
-        }
-        m_taken.notify_one();
-        return block;
-    }
-
-private:
-    static constexpr std::size_t kMostWaiting = 8;
-
-    std::mutex m_mutex;
-    std::condition_variable m_taken;
-    std::deque<Block> m_blocks;
-};
 
 // Add changed a name: the notice after it says from what to what.
 void NoteChangedName(std::vector<QString>& changes, const ui::UiContext& context,
@@ -122,7 +82,9 @@ CImportConfirmDlg::CImportConfirmDlg(const ui::UiContext& context, ImportTarget&
     : ModalDialog(parent),
       m_context(context),
       m_target(target),
-      m_list(new framework::ListControl(this)) {
+      m_list(new framework::ListControl(this)),
+      m_lines(new ImportLines(context.IsJapaneseEdition(), context.codePage, this)) {
+    m_list->ShowModel(m_lines);
     RegisterControl(kList, m_list);
     BuildLayout();
     editors::LoadTemplateTexts(m_context, *this, kDialogId);
@@ -203,30 +165,48 @@ bool CImportConfirmDlg::OnInitDialog() {
 }
 
 void CImportConfirmDlg::InsertColumns() {
-    m_list->InsertColumn(0, QString(), kMarkWidth);
-    InsertFieldColumns(m_context, *m_list, 1);
+    const std::vector<FieldColumn> fields = FieldColumns(m_context, *m_list, 1);
+    QStringList titles{QString()};
+    for (const FieldColumn& field : fields) {
+        titles << field.title;
+    }
+    m_lines->SetTitles(titles);
+    m_list->SetColumnWidth(0, kMarkWidth);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        m_list->SetColumnWidth(static_cast<int>(i) + 1, fields[i].width);
+    }
 }
 
-void CImportConfirmDlg::InsertFieldColumns(const ui::UiContext& context,
-                                           framework::ListControl& list, int first) {
+std::string CImportConfirmDlg::LineText(int row, int column) const {
+    return std::string(m_lines->Text(row, column));
+}
+
+std::vector<CImportConfirmDlg::FieldColumn> CImportConfirmDlg::FieldColumns(
+    const ui::UiContext& context, const framework::ListControl& list, int first) {
     const bool japanese = context.IsJapaneseEdition();
     constexpr ui::TitlePlace header = ui::TitlePlace::ListHeader;
     const QString address = ui::ColumnTitle(context, book::Side::Mail, ui::Field::Address);
     const QString comment = ui::ColumnTitle(context, book::Side::Mail, ui::Field::Comment);
-    int column = first;
+    std::vector<FieldColumn> columns;
     if (japanese) {
-        list.InsertColumn(column++, ui::NamePartTitle(context, ui::NamePart::Roman, header), 120);
-        list.InsertColumn(column++, ui::NamePartTitle(context, ui::NamePart::Japanese, header),
-                          120);
-        list.InsertColumn(column++, address, 200);
+        columns.push_back({ui::NamePartTitle(context, ui::NamePart::Roman, header), 120});
+        columns.push_back({ui::NamePartTitle(context, ui::NamePart::Japanese, header), 120});
     } else {
-        list.InsertColumn(column++, ui::ColumnTitle(context, book::Side::Mail, ui::Field::Name),
-                          120);
-        list.InsertColumn(column++, address, 200);
+        columns.push_back({ui::ColumnTitle(context, book::Side::Mail, ui::Field::Name), 120});
     }
+    columns.push_back({address, 200});
     const int used = (first > 0 ? kMarkWidth : 0) + (japanese ? 120 + 120 + 200 : 120 + 200);
     const int width = std::max(list.width(), list.minimumWidth());
-    list.InsertColumn(column, comment, std::max(width - used - 4, 0));
+    columns.push_back({comment, std::max(width - used - 4, 0)});
+    return columns;
+}
+
+void CImportConfirmDlg::InsertFieldColumns(const ui::UiContext& context,
+                                           framework::ListControl& list, int first) {
+    int column = first;
+    for (const FieldColumn& field : FieldColumns(context, list, first)) {
+        list.InsertColumn(column++, field.title, field.width);
+    }
 }
 
 int CImportConfirmDlg::AddressColumn() const {
@@ -243,19 +223,16 @@ std::uint32_t CImportConfirmDlg::KeyOfLine(std::size_t line) {
 }
 
 bool CImportConfirmDlg::LoadLines() {
-    // A large file takes a while: a worker thread reads the rows into a compact table, puts them
-    // in the order the list starts in and hands them over in blocks, so the window answers
-    // throughout; Cancel goes back to the mapping.
+    // A large file takes a while: a worker thread reads the rows into a compact table and puts
+    // them in the order the list starts in, so the window answers throughout; the list then
+    // shows that table itself, and Cancel goes back to the mapping.
     ImportProgress progress(m_context, this);
     progress.SetStage(ui::message::kCsvReadingProgress);
-    const bool japanese = m_context.IsJapaneseEdition();
     const book::Edition edition = book::EditionOf(m_context.languageId);
-    const int columns = m_list->GetColumnCount();
     book::CsvStatus status;
-    RowBlocks blocks;
-    const auto stop = [&progress] { return progress.Cancelled(); };
+    book::CsvRowTable table;
+    std::vector<std::uint32_t> order;
     const auto work = [&] {
-        book::CsvRowTable table;
         status = book::ReadCsvRows(m_csvPath, m_options, m_columns, edition, table,
                                    [&](std::uint64_t done, std::uint64_t total) {
                                        progress.SetCount(table.Size());
@@ -269,63 +246,35 @@ bool CImportConfirmDlg::LoadLines() {
         progress.SetStage(ui::message::kCsvSortingProgress);
         progress.SetCount(count);
         // The list starts sorted by name: one collation key per row, a stable order of places.
-        const std::vector<std::uint32_t> order = SortedOrder(
+        order = SortedOrder(
             count, [&table](std::size_t row) { return table.Row(row).name; }, false);
-        progress.SetStage(ui::message::kCsvFillingProgress);
-        std::vector<framework::ListRow> block;
-        for (std::size_t i = 0; i < count && !progress.Cancelled(); ++i) {
-            const book::CsvRow row = table.Row(order[i]);
-            framework::ListRow& line = block.emplace_back();
-            line.texts.resize(static_cast<std::size_t>(columns));
-            line.texts[0] = MarkOf(row.checkLevel);
-            line.texts[1] = row.name;
-            if (japanese) {
-                line.texts[2] = row.name2;
-            }
-            line.texts[static_cast<std::size_t>(AddressColumn())] = row.address;
-            line.texts[static_cast<std::size_t>(CommentColumn())] = row.comment;
-            line.iconIndex = -1;
-            // Keys in file order, the first line's 1, as the rows were read.
-            line.key = KeyOfLine(order[i]);
-            if (block.size() == kBlockRows || i + 1 == count) {
-                progress.SetCount(i + 1, count);
-                blocks.Push(std::move(block), stop);
-                block = {};
-            }
-        }
-        m_nextRowKey = count == 0 ? 0 : KeyOfLine(count - 1);
-    };
-    // The list is the only lasting copy of the rows: each block moves into it.
-    const auto fill = [&] {
-        QElapsedTimer slice;
-        slice.start();
-        while (slice.elapsed() < ImportProgress::kSliceMs) {
-            std::optional<std::vector<framework::ListRow>> block = blocks.Pop();
-            if (!block) {
-                return true;
-            }
-            m_list->InsertItems(m_list->GetItemCount(), std::move(*block));
-        }
-        return false;
     };
     m_nextRowKey = 0;
-    ImportProgress::Outcome outcome = progress.Run(work, fill);
-    if (outcome == ImportProgress::Outcome::Done && status.Ok() && !status.cancelled) {
+    ImportProgress::Outcome outcome = progress.Run(work);
+    if (outcome == ImportProgress::Outcome::Done && status.Ok() && !status.cancelled &&
+        !progress.Cancelled()) {
+        const std::size_t count = table.Size();
+        try {
+            m_lines->Adopt(std::move(table), order);
+        } catch (const std::bad_alloc&) {
+            outcome = ImportProgress::Outcome::Failed;
+        }
+        m_nextRowKey = count == 0 ? 0 : KeyOfLine(count - 1);
         m_sortDescending = 0;
-        if (!CountLines(progress)) {
+        if (outcome == ImportProgress::Outcome::Done && !CountLines(progress)) {
             outcome = ImportProgress::Outcome::Cancelled;
         }
     }
     if (outcome == ImportProgress::Outcome::Failed || !status.Ok()) {
         // More rows than memory, or a file that gave out: the book is untouched, and the
         // operator is told.
-        m_list->DeleteAllItems();
+        m_lines->Clear();
         ui::ShowAppMessage(m_context, ui::message::kFileNotValid, ui::MessageKind::Error,
                            framework::MB_OK, this);
         return false;
     }
-    if (outcome == ImportProgress::Outcome::Cancelled || status.cancelled) {
-        m_list->DeleteAllItems();
+    if (outcome == ImportProgress::Outcome::Cancelled || status.cancelled || progress.Cancelled()) {
+        m_lines->Clear();
         return false;
     }
     return true;
@@ -387,18 +336,15 @@ bool CImportConfirmDlg::SortLines(ImportProgress& progress) {
     const ImportProgress::Outcome outcome = progress.Run([&] {
         order = SortedOrder(
             static_cast<std::size_t>(count),
-            // The list gives a copy of each text: the view points into one the lambda holds
-            // until the next row, and each is made into its key at once.
-            [this, column, text = std::string()](std::size_t row) mutable {
-                text = m_list->GetItemText(static_cast<int>(row), column);
-                return std::string_view(text);
+            [this, column](std::size_t row) {
+                return m_lines->Text(static_cast<int>(row), column);
             },
             m_sortDescending != 0);
     });
     if (outcome != ImportProgress::Outcome::Done) {
         return false;
     }
-    m_list->ReorderItems(order);
+    m_lines->Reorder(order);
     return true;
 }
 
@@ -406,12 +352,12 @@ CImportConfirmDlg::AddedNames CImportConfirmDlg::NamesAsAdded(int row) const {
     // The same cuts and suffixes as Add, asked of the list as it is now.
     const std::uint32_t codePage = m_context.codePage;
     AddedNames names;
-    const std::string& name = m_list->GetItemText(row, 1);
+    const std::string& name = LineText(row, 1);
     names.name = book::CutToBytes(name, book::kMaxNameBytes, codePage);
     names.nameCut = names.name.size() != name.size();
     int suffix = 0;
     if (m_context.IsJapaneseEdition()) {
-        const std::string& name2 = m_list->GetItemText(row, 2);
+        const std::string& name2 = LineText(row, 2);
         names.name2 = book::CutToBytes(name2, book::kMaxNameBytes, codePage);
         names.name2Cut = names.name2.size() != name2.size();
         const auto unique = [&](std::string& text, bool& renamed, int selector) {
@@ -446,11 +392,11 @@ QString CImportConfirmDlg::LineToolTip(int row) const {
             number, QStringList{platform::DecodeForDisplay(insert, m_context.codePage)});
     };
     QStringList said;
-    const std::string& mark = m_list->GetItemText(row, 0);
+    const std::string& mark = LineText(row, 0);
     if (mark == "!") {
         const CInputCheck check(m_context.languageId);
-        const std::string& address = m_list->GetItemText(row, AddressColumn());
-        if (check.IsValidDisplayName(m_list->GetItemText(row, 1)) == 0) {
+        const std::string& address = LineText(row, AddressColumn());
+        if (check.IsValidDisplayName(LineText(row, 1)) == 0) {
             said << text(ui::message::kCsvNameRefusedTip);
         }
         if (address.empty()) {
@@ -466,7 +412,7 @@ QString CImportConfirmDlg::LineToolTip(int row) const {
         }
         return said.join(QLatin1Char('\n'));
     }
-    if (m_list->GetItemText(row, 1).empty()) {
+    if (LineText(row, 1).empty()) {
         said << text(ui::message::kCsvNoNameTip);
     }
     const AddedNames names = NamesAsAdded(row);
@@ -500,7 +446,7 @@ bool CImportConfirmDlg::CountLines(ImportProgress& progress) {
         slice.start();
         while (row < count && slice.elapsed() < ImportProgress::kSliceMs) {
             for (const int end = std::min(count, row + 256); row < end; ++row) {
-                if (m_list->GetItemText(row, 0) == "!") {
+                if (LineText(row, 0) == "!") {
                     ++faults;
                 } else if (NamesAsAdded(row).Changed()) {
                     ++changed;
@@ -577,20 +523,21 @@ void CImportConfirmDlg::OnEdit() {
     const bool japanese = m_context.IsJapaneseEdition();
     CMailAddressDlg editor(m_context, &m_target, this);
     editor.m_mode = editors::EditorMode::Edit;
-    editor.m_name = m_list->GetItemText(row, 1);
-    editor.m_nameJa = japanese ? m_list->GetItemText(row, 2) : std::string();
-    editor.m_mailAddress = m_list->GetItemText(row, AddressColumn());
-    editor.m_comment = m_list->GetItemText(row, CommentColumn());
+    editor.m_name = LineText(row, 1);
+    editor.m_nameJa = japanese ? LineText(row, 2) : std::string();
+    editor.m_mailAddress = LineText(row, AddressColumn());
+    editor.m_comment = LineText(row, CommentColumn());
     editor.m_number.clear();
     if (editor.DoModal() == framework::IDOK) {
         // The editor accepted the values: the mark goes.
-        m_list->SetItemText(row, 0, "");
-        m_list->SetItemText(row, 1, editor.m_name);
+        std::array<std::string, 5> texts;
+        texts[1] = editor.m_name;
         if (japanese) {
-            m_list->SetItemText(row, 2, editor.m_nameJa);
+            texts[2] = editor.m_nameJa;
         }
-        m_list->SetItemText(row, AddressColumn(), editor.m_mailAddress);
-        m_list->SetItemText(row, CommentColumn(), editor.m_comment);
+        texts[static_cast<std::size_t>(AddressColumn())] = editor.m_mailAddress;
+        texts[static_cast<std::size_t>(CommentColumn())] = editor.m_comment;
+        m_lines->SetTexts(row, texts);
     }
     Resort();
     RecountLines();
@@ -613,18 +560,16 @@ void CImportConfirmDlg::OnAdd() {
     bool added = false;
     std::vector<QString> changes;
     for (const int row : rows) {
-        if (m_list->GetItemText(row, 0) == "!") {
+        if (LineText(row, 0) == "!") {
             continue;
         }
         // A name never goes past the 16 bytes of a display name, nor splits a character there.
-        std::string name =
-            book::CutToBytes(m_list->GetItemText(row, 1), book::kMaxNameBytes, codePage);
-        const std::string address = m_list->GetItemText(row, AddressColumn());
-        const std::string comment = m_list->GetItemText(row, CommentColumn());
+        std::string name = book::CutToBytes(LineText(row, 1), book::kMaxNameBytes, codePage);
+        const std::string address = LineText(row, AddressColumn());
+        const std::string comment = LineText(row, CommentColumn());
         const int number = m_target.FindFreeNumber();
         if (japanese) {
-            std::string name2 =
-                book::CutToBytes(m_list->GetItemText(row, 2), book::kMaxNameBytes, codePage);
+            std::string name2 = book::CutToBytes(LineText(row, 2), book::kMaxNameBytes, codePage);
             if (m_target.IsNameInNamePairs(name, 1)) {
                 name = m_target.MakeUniquePairName(name, 1);
             }
@@ -632,8 +577,8 @@ void CImportConfirmDlg::OnAdd() {
                 name2 = m_target.MakeUniquePairName(name2, 0);
             }
             m_target.AddRecord(ImportedEntry(name, number, address, comment, name2));
-            NoteChangedName(changes, m_context, m_list->GetItemText(row, 1), name);
-            NoteChangedName(changes, m_context, m_list->GetItemText(row, 2), name2);
+            NoteChangedName(changes, m_context, LineText(row, 1), name);
+            NoteChangedName(changes, m_context, LineText(row, 2), name2);
         } else {
             if (m_target.IsNameInList(name)) {
                 int suffix = 0;
@@ -643,16 +588,16 @@ void CImportConfirmDlg::OnAdd() {
                     codePage, suffix, 2);
             }
             m_target.AddRecord(ImportedEntry(name, number, address, comment, {}));
-            NoteChangedName(changes, m_context, m_list->GetItemText(row, 1), name);
+            NoteChangedName(changes, m_context, LineText(row, 1), name);
         }
         added = true;
     }
     // Bottom up, so that the rows still to visit keep their places.
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        if (m_list->GetItemText(*it, 0) == "!") {
+        if (LineText(*it, 0) == "!") {
             m_list->SetItemState(*it, 0, framework::LVIS_SELECTED | framework::LVIS_FOCUSED);
         } else {
-            m_list->DeleteItem(*it);
+            m_lines->RemoveLine(*it);
         }
     }
     ShowSelectedCount();

@@ -13,6 +13,7 @@
 #include "framework/ModalDialog.h"
 
 class ImportLineDelegate;
+class ImportLines;
 class ImportProgress;
 class ImportTarget;
 
@@ -27,7 +28,7 @@ struct UiContext;
 // Dialog 146: the rows a CSV file gives under one mapping, each line marked by its faults ("?"
 // minor, "!" grave) and coloured by its mark. The operator corrects lines in the mail address
 // editor and adds the selected ones to the book; a line with a grave fault is never added until
-// it has been corrected. Its lines exist only in its list.
+// it has been corrected. Its lines (ImportLines) show the rows read where the reader keeps them.
 class CImportConfirmDlg : public framework::ModalDialog {
 public:
     static constexpr int kDialogId = 146;
@@ -69,6 +70,12 @@ public:
     // titled and sized as this list shows them; the mapping's preview shows the same.
     static void InsertFieldColumns(const ui::UiContext& context, framework::ListControl& list,
                                    int first);
+    struct FieldColumn {
+        QString title;
+        int width = 0;
+    };
+    static std::vector<FieldColumn> FieldColumns(const ui::UiContext& context,
+                                                 const framework::ListControl& list, int first);
 
     // What Add would make of a line's names now: the name (and second name) as added, and
     // whether it is cut to a display name's length or renamed because it is in use.
@@ -112,6 +119,8 @@ private:
     void ShowSelectedCount();
     void ShowNotice(std::uint32_t number);
     int AddressColumn() const;
+    // A copy of a line's text, which lives in the lines shown.
+    std::string LineText(int row, int column) const;
     int CommentColumn() const;
     // The key of a line by its place in the file (0 the first).
     static std::uint32_t KeyOfLine(std::size_t line);
@@ -124,6 +133,7 @@ private:
     const ui::UiContext& m_context;
     ImportTarget& m_target;
     framework::ListControl* m_list;
+    ImportLines* m_lines;
     ImportLineDelegate* m_delegate = nullptr;
     bool m_addedLines = false;
     int m_faultRows = 0;

@@ -935,8 +935,8 @@ TEST_F(CsvImportTest, RunningOutOfMemoryEndsTheImportNotTheEditor) {
             confirmed = true;
             framework::PressOk(confirm);
         });
-        // The confirmation's list needs a block of 8 MB for so many rows.
-        g_failAllocationsFrom = 8u << 20;
+        // The confirmation's lines need a block of 2 MB for so many rows.
+        g_failAllocationsFrom = 2u << 20;
         framework::PressOk(mapping);
         g_failAllocationsFrom = 0;
         mappingOpen = mapping.IsOpen();
