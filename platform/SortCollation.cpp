@@ -1,5 +1,7 @@
 #include "platform/SortCollation.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -8,9 +10,10 @@
 
 #include <QChar>
 #include <QCollator>
-#include <QCollatorSortKey>
 #include <QLocale>
 #include <QString>
+
+#include <unicode/ucol.h>
 
 #include "platform/CodePageText.h"
 #include "platform/MultiByte.h"
@@ -185,30 +188,80 @@ int MbsICollate(std::string_view a, std::string_view b, std::uint32_t sortLocale
     return (result > 0) - (result < 0);
 }
 
-// Keys of the collator where it can make them; texts decoded once where it cannot (a collator
-// that failed to open keys every text alike, but still compares them, by code point).
-struct CollationKeys::Keys {
-    const QCollator& collator;
-    bool keyed = false;
-    std::vector<QCollatorSortKey> keys;
-    std::vector<QString> texts;
+namespace {
 
-    explicit Keys(const QCollator& from) : collator(from) {
-        keyed =
-            collator.sortKey(QStringLiteral("a")).compare(collator.sortKey(QStringLiteral("b"))) !=
-            0;
+// The collator's own settings, opened in ICU itself so that its sort keys can lie side by side in
+// a few large blocks: a million keys as QCollatorSortKey objects take several times their bytes.
+// The settings are QCollator's: normalisation on, letter case ignored (the secondary strength),
+// digits as characters, punctuation counted. One collator per thread and locale, as above.
+UCollator* SortKeyCollatorFor(std::uint32_t sortLocale) {
+    struct Closer {
+        void operator()(UCollator* collator) const { ucol_close(collator); }
+    };
+    thread_local std::unordered_map<std::uint32_t, std::unique_ptr<UCollator, Closer>> collators;
+    auto found = collators.find(sortLocale);
+    if (found == collators.end()) {
+        QString name = LocaleForSortLocale(sortLocale).bcp47Name();
+        name.replace(QLatin1Char('-'), QLatin1Char('_'));
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* collator = ucol_open(name.toLatin1().constData(), &status);
+        if (U_SUCCESS(status)) {
+            ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+            ucol_setAttribute(collator, UCOL_STRENGTH, UCOL_SECONDARY, &status);
+            ucol_setAttribute(collator, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+            ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+        }
+        if (U_FAILURE(status)) {
+            ucol_close(collator);
+            collator = nullptr;
+        }
+        found = collators.emplace(sortLocale, std::unique_ptr<UCollator, Closer>(collator)).first;
+    }
+    return found->second.get();
+}
+
+}  // namespace
+
+// Sort keys where the collator can make them, their bytes in blocks of their own; texts decoded
+// once where it cannot (they are then compared by the collator, pair by pair).
+struct CollationKeys::Keys {
+    static constexpr std::size_t kBlockBytes = 1 << 20;
+
+    const QCollator& collator;
+    UCollator* keyMaker = nullptr;
+    std::vector<std::unique_ptr<std::uint8_t[]>> blocks;
+    std::size_t blockUsed = kBlockBytes;
+    std::vector<const std::uint8_t*> starts;
+    std::vector<std::uint32_t> lengths;
+    std::vector<QString> texts;
+    std::vector<std::uint8_t> scratch = std::vector<std::uint8_t>(256);
+
+    Keys(const QCollator& from, UCollator* maker) : collator(from), keyMaker(maker) {}
+
+    void Keep(const std::uint8_t* key, std::size_t length) {
+        if (kBlockBytes - blockUsed < length) {
+            blocks.push_back(std::make_unique<std::uint8_t[]>(std::max(length, kBlockBytes)));
+            blockUsed = 0;
+        }
+        std::uint8_t* at = blocks.back().get() + blockUsed;
+        std::memcpy(at, key, length);
+        blockUsed += length;
+        starts.push_back(at);
+        lengths.push_back(static_cast<std::uint32_t>(length));
     }
 };
 
 CollationKeys::CollationKeys(std::uint32_t sortLocale, std::uint32_t codePage)
-    : m_codePage(codePage), m_keys(std::make_unique<Keys>(CollatorFor(sortLocale))) {}
+    : m_codePage(codePage),
+      m_keys(std::make_unique<Keys>(CollatorFor(sortLocale), SortKeyCollatorFor(sortLocale))) {}
 
 CollationKeys::~CollationKeys() = default;
 
 void CollationKeys::Reserve(std::size_t count) {
     m_empty.reserve(count);
-    if (m_keys->keyed) {
-        m_keys->keys.reserve(count);
+    if (m_keys->keyMaker != nullptr) {
+        m_keys->starts.reserve(count);
+        m_keys->lengths.reserve(count);
     } else {
         m_keys->texts.reserve(count);
     }
@@ -217,11 +270,21 @@ void CollationKeys::Reserve(std::size_t count) {
 void CollationKeys::Add(std::string_view text) {
     QString decoded = DecodeForDisplay(text, m_codePage);
     m_empty.push_back(decoded.isEmpty());
-    if (m_keys->keyed) {
-        m_keys->keys.push_back(m_keys->collator.sortKey(decoded));
-    } else {
+    if (m_keys->keyMaker == nullptr) {
         m_keys->texts.push_back(std::move(decoded));
+        return;
     }
+    const auto* units = reinterpret_cast<const UChar*>(decoded.utf16());
+    const auto count = static_cast<std::int32_t>(decoded.size());
+    std::vector<std::uint8_t>& scratch = m_keys->scratch;
+    std::int32_t length = ucol_getSortKey(m_keys->keyMaker, units, count, scratch.data(),
+                                          static_cast<std::int32_t>(scratch.size()));
+    if (length > static_cast<std::int32_t>(scratch.size())) {
+        scratch.resize(static_cast<std::size_t>(length));
+        length = ucol_getSortKey(m_keys->keyMaker, units, count, scratch.data(),
+                                 static_cast<std::int32_t>(scratch.size()));
+    }
+    m_keys->Keep(scratch.data(), static_cast<std::size_t>(std::max(length, 0)));
 }
 
 int CollationKeys::Compare(std::size_t i, std::size_t j) const {
@@ -230,8 +293,18 @@ int CollationKeys::Compare(std::size_t i, std::size_t j) const {
     if (emptyI || emptyJ) {
         return emptyI == emptyJ ? 0 : (emptyI ? -1 : 1);
     }
-    const int result = m_keys->keyed ? m_keys->keys[i].compare(m_keys->keys[j])
-                                     : m_keys->collator.compare(m_keys->texts[i], m_keys->texts[j]);
+    int result = 0;
+    if (m_keys->keyMaker != nullptr) {
+        // Sort keys compare as byte strings.
+        const std::uint32_t lengthI = m_keys->lengths[i];
+        const std::uint32_t lengthJ = m_keys->lengths[j];
+        result = std::memcmp(m_keys->starts[i], m_keys->starts[j], std::min(lengthI, lengthJ));
+        if (result == 0) {
+            result = lengthI < lengthJ ? -1 : (lengthI > lengthJ ? 1 : 0);
+        }
+    } else {
+        result = m_keys->collator.compare(m_keys->texts[i], m_keys->texts[j]);
+    }
     return (result > 0) - (result < 0);
 }
 

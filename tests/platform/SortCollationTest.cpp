@@ -279,16 +279,49 @@ TEST(CollationKeysTest, CompareAsMbsICollateDoes) {
         std::uint32_t codePage;
     };
     const std::vector<std::string> fixed = {
-        "",     "a",         "A",        "ab",       "abc",      "ABC",      "B",
-        "Zeta", " a",        "a ",       "-",        "\x01",     "\x01\x02", std::string("\0", 1),
-        "\x81", "a\x81",     "\x82\xA0", "\x82\xA2", "\x83\x41", "\x82\x60", "\x82\x81",
-        "\xB1", "M\xFCller", "Muller",   "\xE4rlig", "\x85\x40", "\xFF\xFE",
+        "",
+        "a",
+        "A",
+        "ab",
+        "abc",
+        "ABC",
+        "B",
+        "Zeta",
+        " a",
+        "a ",
+        "-",
+        "\x01",
+        "\x01\x02",
+        std::string("\0", 1),
+        "\x81",
+        "a\x81",
+        "\x82\xA0",
+        "\x82\xA2",
+        "\x83\x41",
+        "\x82\x60",
+        "\x82\x81",
+        "\xB1",
+        "M\xFCller",
+        "Muller",
+        "\xE4rlig",
+        "\x85\x40",
+        "\xFF\xFE",
+        "chata",
+        "hrad",
+        "\xE8"
+        "aj",
+        "cukr",
+        "\x9A"
+        "e",
+        "z\xBF"
+        "o",
     };
     std::mt19937 random(42);
     std::uniform_int_distribution<int> length(0, 6);
     std::uniform_int_distribution<int> byte(0, 255);
-    for (const Edition edition : {Edition{kJapanese, 932}, Edition{kEnglish, 1252},
-                                  Edition{kGerman, 1252}, Edition{0x0404, 950}}) {
+    for (const Edition edition :
+         {Edition{kJapanese, 932}, Edition{kEnglish, 1252}, Edition{kGerman, 1252},
+          Edition{0x0404, 950}, Edition{0x0405, 1250}, Edition{0x0415, 1250}}) {
         std::vector<std::string> texts = fixed;
         for (int i = 0; i < 150; ++i) {
             std::string text;
@@ -312,4 +345,30 @@ TEST(CollationKeysTest, CompareAsMbsICollateDoes) {
             }
         }
     }
+}
+
+// Keys longer than a first guess at their room, and more keys than one block of them holds, still
+// compare as MbsICollate does.
+TEST(CollationKeysTest, LongTextsAndManyKeysCompareAsMbsICollateDoes) {
+    std::vector<std::string> texts = {std::string(5000, 'a'), std::string(5000, 'a') + "b",
+                                      std::string(5000, 'a') + "B", "a"};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> letter('a', 'z');
+    for (int i = 0; i < 60000; ++i) {
+        std::string text(24, ' ');
+        for (char& c : text) {
+            c = static_cast<char>(letter(random));
+        }
+        texts.push_back(std::move(text));
+    }
+    platform::CollationKeys keys(kEnglish, 1252);
+    for (const std::string& text : texts) {
+        keys.Add(text);
+    }
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+        ASSERT_EQ(keys.Compare(i, i + 1),
+                  platform::MbsICollate(texts[i], texts[i + 1], kEnglish, 1252))
+            << i;
+    }
+    EXPECT_EQ(keys.Compare(1, 2), 0) << "letter case ignored, however long the text";
 }
