@@ -56,7 +56,7 @@ SessionResult BookSession::Open(std::string dataPath) {
 }
 
 SessionResult BookSession::StoreSide(Side side, std::span<const AddressEntry> entries) {
-    const std::string& path = side == Side::Mail ? m_mailWorkPath : m_pcWorkPath;
+    const std::string& path = WorkPath(side);
     if (path.empty()) {
         return SessionResult::NoWorkingCopies;
     }

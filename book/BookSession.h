@@ -48,6 +48,9 @@ public:
     const std::string& DataPath() const { return m_dataPath; }
     const std::string& MailWorkPath() const { return m_mailWorkPath; }
     const std::string& PcWorkPath() const { return m_pcWorkPath; }
+    const std::string& WorkPath(Side side) const {
+        return side == Side::Mail ? m_mailWorkPath : m_pcWorkPath;
+    }
     // Whether both working copies exist, so that what is shown can be stored.
     bool HasWorkingCopies() const { return !m_mailWorkPath.empty() && !m_pcWorkPath.empty(); }
 

@@ -217,11 +217,6 @@ int CImportConfirmDlg::CommentColumn() const {
     return m_context.IsJapaneseEdition() ? 4 : 3;
 }
 
-std::uint32_t CImportConfirmDlg::KeyOfLine(std::size_t line) {
-    // 1, 2, ... in file order; where the next would be the largest 32-bit value, 0 again.
-    return static_cast<std::uint32_t>((line + 1) % 0xFFFFFFFFu);
-}
-
 bool CImportConfirmDlg::LoadLines() {
     // A large file takes a while: a worker thread reads the rows into a compact table and puts
     // them in the order the list starts in, so the window answers throughout; the list then
@@ -259,7 +254,7 @@ bool CImportConfirmDlg::LoadLines() {
         } catch (const std::bad_alloc&) {
             outcome = ImportProgress::Outcome::Failed;
         }
-        m_nextRowKey = count == 0 ? 0 : KeyOfLine(count - 1);
+        m_nextRowKey = count == 0 ? 0 : ImportLines::KeyOfLine(count - 1);
         m_sortDescending = 0;
         if (outcome == ImportProgress::Outcome::Done && !CountLines(progress)) {
             outcome = ImportProgress::Outcome::Cancelled;

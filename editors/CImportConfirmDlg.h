@@ -122,8 +122,6 @@ private:
     // A copy of a line's text, which lives in the lines shown.
     std::string LineText(int row, int column) const;
     int CommentColumn() const;
-    // The key of a line by its place in the file (0 the first).
-    static std::uint32_t KeyOfLine(std::size_t line);
     // The places 0 to count - 1 in the order of their texts (the locale's collation, letter case
     // ignored), stable; descending turns the comparison round.
     std::vector<std::uint32_t> SortedOrder(

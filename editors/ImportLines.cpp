@@ -16,8 +16,7 @@ void ImportLines::Adopt(book::CsvRowTable table, const std::vector<std::uint32_t
     m_lines.clear();
     m_lines.reserve(order.size());
     for (const std::uint32_t place : order) {
-        // Keys in file order, the first line's 1, as the rows were read.
-        m_lines.push_back({place, static_cast<std::uint32_t>((place + 1) % 0xFFFFFFFFu)});
+        m_lines.push_back({place, KeyOfLine(place)});
     }
     endResetModel();
 }

@@ -19,7 +19,12 @@ class ImportLines : public QAbstractTableModel {
 public:
     explicit ImportLines(bool japanese, std::uint32_t codePage, QObject* parent = nullptr);
 
-    // The rows of the table in `order` (places in the table), each line's key its place + 1.
+    // The key of a line by its place in the file (0 the first): 1, 2, ... in file order; where the
+    // next would be the largest 32-bit value, 0 again.
+    static std::uint32_t KeyOfLine(std::size_t place) {
+        return static_cast<std::uint32_t>((place + 1) % 0xFFFFFFFFu);
+    }
+    // The rows of the table in `order` (places in the table), each line keyed by its place.
     void Adopt(book::CsvRowTable table, const std::vector<std::uint32_t>& order);
     void Clear();
 

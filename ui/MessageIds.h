@@ -150,7 +150,6 @@ inline constexpr std::uint32_t kCsvCommaEntry = 1161;
 inline constexpr std::uint32_t kCsvSemicolonEntry = 1162;
 inline constexpr std::uint32_t kCsvTabEntry = 1163;
 inline constexpr std::uint32_t kCsvPreviewLabel = 1164;
-inline constexpr std::uint32_t kCsvFillingProgress = 1165;  // %1 of %2 rows
 
 // A file dropped on the main window.
 inline constexpr std::uint32_t kDroppedNotAFile = 1170;  // %1: the dropped name

@@ -3,7 +3,7 @@
 class QIcon;
 class QString;
 
-// Icon indexes of the list's rows, the only record of a row's kind.
+// Icon indexes of the list's rows, by the kind of their records.
 enum RowImage : int {
     ImgMailAddress = 0,
     ImgMailGroup = 1,

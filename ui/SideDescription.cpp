@@ -49,20 +49,6 @@ int SideDescription::ColumnOf(Field field) const {
     return -1;
 }
 
-const RowKind* SideDescription::KindOfImage(int image) const {
-    if (image == address.image) {
-        return &address;
-    }
-    if (image == group.image) {
-        return &group;
-    }
-    return nullptr;
-}
-
-bool IsGroupImage(int image) {
-    return image == kMail.group.image || image == kPc.group.image;
-}
-
 const SideDescription& Describe(book::Side side) {
     return side == book::Side::Mail ? kMail : kPc;
 }

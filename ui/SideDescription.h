@@ -59,16 +59,13 @@ struct SideDescription {
     // The column of a field, or -1 when the side has none.
     int ColumnOf(Field field) const;
     int LastColumn() const { return static_cast<int>(columns.size()) - 1; }
-    // The kind of a row by its icon, or null when the icon is of the other side.
-    const RowKind* KindOfImage(int image) const;
+    // Whether a record of the kind has an address and a folder of its own to show and store.
+    bool HasAddress(std::uint16_t kind) const { return kind != group.record || groupsShowAddress; }
 };
 
 const SideDescription& Describe(book::Side side);
 // The side shown; null for a list of no side.
 const SideDescription* DescribeShown(std::optional<book::Side> side);
-
-// Whether a row's icon is that of a group, on either side.
-bool IsGroupImage(int image);
 
 // Width of the name column in the Japanese edition, which shows both names.
 inline constexpr int kJapaneseNameWidth = 230;

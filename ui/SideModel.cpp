@@ -57,7 +57,7 @@ bool SideModel::IsGroup(int row) const {
 std::string SideModel::FieldText(const SideRecord& record, Field field) const {
     const book::AddressEntry& entry = record.entry;
     // A PC group has neither address nor folder of its own.
-    const bool blank = entry.kind == m_side->group.record && !m_side->groupsShowAddress;
+    const bool blank = !m_side->HasAddress(entry.kind);
     switch (field) {
         case Field::Name:
             return m_japanese ? PairedNameText(entry.name, entry.name2) : entry.name;

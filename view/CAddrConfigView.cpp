@@ -168,7 +168,7 @@ bool CAddrConfigView::ShowSide(book::Side side) {
 }
 
 void CAddrConfigView::ReloadSide(book::Side side) {
-    LoadSide(side == book::Side::Mail ? m_session.MailWorkPath() : m_session.PcWorkPath(), side);
+    LoadSide(m_session.WorkPath(side), side);
 }
 
 bool CAddrConfigView::LoadSide(const std::string& path, book::Side side) {
@@ -180,28 +180,18 @@ bool CAddrConfigView::LoadSide(const std::string& path, book::Side side) {
     if (!path.empty()) {
         m_document.ReadBook(path, side, entries);
     }
-    const std::size_t read = entries.size();
-    if (read == 0) {
+    if (entries.empty()) {
         // A copy without entries keeps no group either, members of none included.
         m_document.ResetGroups();
         ShowRowCount();  // the pane must not keep the count of the side shown before
         return true;
     }
     ReportLoadLosses(path, entries);
-    const ui::SideDescription& kinds = ui::Describe(side);
-    const bool japanese = m_context.IsJapaneseEdition();
-    std::vector<ui::SideRecord> records;
-    records.reserve(read);
-    for (book::AddressEntry& entry : entries) {
-        records.push_back(RecordOf(std::move(entry), kinds, japanese));
-    }
     // The records stay in file order; the list shows them last record first before it sorts
     // them, as rows put at the top one by one would stand.
-    m_records->ResetRecords(std::move(records));
-    if (read > 0) {
-        // Row by row the column would narrow once, when the scroll bar came: the same at the end.
-        FitLastColumn();
-    }
+    m_records->ResetRecords(RecordsOf(std::move(entries), side));
+    // Row by row the column would narrow once, when the scroll bar came: the same at the end.
+    FitLastColumn();
     Resort();  // and the count with it
     return true;
 }
@@ -216,6 +206,17 @@ ui::SideRecord RecordOf(book::AddressEntry entry, const ui::SideDescription& sid
         entry.name2.clear();
     }
     return ui::SideRecord{std::move(entry)};
+}
+
+std::vector<ui::SideRecord> CAddrConfigView::RecordsOf(std::vector<book::AddressEntry> entries,
+                                                       book::Side side) const {
+    std::vector<ui::SideRecord> records;
+    records.reserve(entries.size());
+    for (book::AddressEntry& entry : entries) {
+        records.push_back(
+            RecordOf(std::move(entry), ui::Describe(side), m_context.IsJapaneseEdition()));
+    }
+    return records;
 }
 
 int CAddrConfigView::AddRecord(book::AddressEntry entry) {

@@ -188,6 +188,9 @@ private:
     void EnableBookCommands();
     int LastColumn() const;
     void SortRecords();
+    // The entries read from a working copy of the side as its records.
+    std::vector<ui::SideRecord> RecordsOf(std::vector<book::AddressEntry> entries,
+                                          book::Side side) const;
     // The records' places in the order StoreList writes them; the list's own order stays.
     std::vector<int> RowsInStoredOrder();
     void ShowUndoCommands();

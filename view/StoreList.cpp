@@ -15,7 +15,7 @@ book::AddressEntry StoredEntry(const ui::SideDescription& side, const ui::SideRe
     const ui::RowKind& kind = group ? side.group : side.address;
     // What a row of the kind shows is what it stores: a PC group has no address, a mail
     // destination no folder.
-    if (group && !side.groupsShowAddress) {
+    if (!side.HasAddress(entry.kind)) {
         entry.address.clear();
     }
     entry.folderNo = 0;

@@ -130,15 +130,12 @@ void CAddrConfigView::PutSide(book::Side side, const SideState& state) {
 SideState CAddrConfigView::ReadCopy(book::Side side) {
     m_document.ResetGroups();
     SideState state;
-    const std::string& path = side == book::Side::Mail ? MailWorkPath() : PcWorkPath();
+    const std::string& path = m_session.WorkPath(side);
     std::vector<book::AddressEntry> entries;
     if (!path.empty()) {
         m_document.ReadBook(path, side, entries);
     }
-    for (book::AddressEntry& entry : entries) {
-        state.records.push_back(
-            RecordOf(std::move(entry), ui::Describe(side), m_context.IsJapaneseEdition()));
-    }
+    state.records = RecordsOf(std::move(entries), side);
     state.groups = GroupsInUse(m_document);
     return state;
 }

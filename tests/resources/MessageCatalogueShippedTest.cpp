@@ -181,7 +181,7 @@ TEST(MessageCatalogueReportsTest, EveryReportHasATextWithItsInsertsInEveryLangua
 TEST(MessageCatalogueReportsTest, TheCsvConfirmationTextsHaveTheirInsertsInEveryLanguage) {
     std::vector<std::pair<quint32, int>> texts = {
         {1140, 3}, {1152, 1}, {1153, 1}, {1154, 1}, {1155, 1}, {1156, 2}, {1157, 2}, {1148, 0},
-        {1158, 0}, {1159, 0}, {1160, 1}, {1161, 0}, {1162, 0}, {1163, 0}, {1164, 0}, {1165, 2}};
+        {1158, 0}, {1159, 0}, {1160, 1}, {1161, 0}, {1162, 0}, {1163, 0}, {1164, 0}};
     for (quint32 number = 1141; number <= 1145; ++number) {
         texts.emplace_back(number, 0);
     }

@@ -129,6 +129,19 @@ protected:
     }
 
     // The next confirmation takes this step.
+    // Maps the file as the dialog proposes, runs `look` in the confirmation and goes back out of
+    // both without adding anything.
+    void InConfirmation(const QString& path, std::function<void(CImportConfirmDlg&)> look) {
+        Import(path, [this, look](CCsvMapDlg& mapping) {
+            QueueConfirm([look](CImportConfirmDlg& confirm) {
+                look(confirm);
+                framework::PressCancel(confirm);
+            });
+            framework::PressOk(mapping);
+            framework::PressCancel(mapping);
+        });
+    }
+
     void QueueConfirm(std::function<void(CImportConfirmDlg&)> step) {
         m_dialogs.QueueStep([step](framework::ModalDialog& dialog) {
             step(dynamic_cast<CImportConfirmDlg&>(dialog));
@@ -454,26 +467,21 @@ TEST_F(CsvImportTest, EachMarkAndColourSaysWhatItMeansForItsRow) {
         "ANN,ann2@example.com\n";
     std::map<std::string, std::string> tips;
     std::string shownTip;
-    Import(Csv(file), [&](CCsvMapDlg& mapping) {
-        QueueConfirm([&](CImportConfirmDlg& confirm) {
-            const framework::ListControl& list = confirm.List();
-            for (int row = 0; row < list.GetItemCount(); ++row) {
-                tips[list.GetItemText(row, 1)] = confirm.LineToolTip(row).toStdString();
-            }
-            // The list shows it as the pointer rests on a line.
-            confirm.resize(700, 400);
-            QCoreApplication::processEvents();
-            const int row = LineNamed(confirm, "NoMail");
-            const QRect cell = list.visualRect(list.model()->index(row, 1));
-            QHelpEvent help(QEvent::ToolTip, cell.center(),
-                            list.viewport()->mapToGlobal(cell.center()));
-            QApplication::sendEvent(list.viewport(), &help);
-            shownTip = QToolTip::text().toStdString();
-            QToolTip::hideText();
-            framework::PressCancel(confirm);
-        });
-        framework::PressOk(mapping);
-        framework::PressCancel(mapping);
+    InConfirmation(Csv(file), [&](CImportConfirmDlg& confirm) {
+        const framework::ListControl& list = confirm.List();
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            tips[list.GetItemText(row, 1)] = confirm.LineToolTip(row).toStdString();
+        }
+        // The list shows it as the pointer rests on a line.
+        confirm.resize(700, 400);
+        QCoreApplication::processEvents();
+        const int row = LineNamed(confirm, "NoMail");
+        const QRect cell = list.visualRect(list.model()->index(row, 1));
+        QHelpEvent help(QEvent::ToolTip, cell.center(),
+                        list.viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(list.viewport(), &help);
+        shownTip = QToolTip::text().toStdString();
+        QToolTip::hideText();
     });
     const std::string notAdded = ": this row is not added.";
     EXPECT_EQ(tips["Clean"], "");
@@ -704,19 +712,14 @@ TEST_F(CsvImportTest, EditClearsTheMarkAndTheNextAddTakesTheLine) {
 TEST_F(CsvImportTest, ColumnClicksToggleTheOrder) {
     Start(Book({}));
     std::vector<std::vector<std::string>> orders;
-    Import(Csv("N,M\nb,b@x.jp\nA,a@x.jp\nc,c@x.jp\n"), [&](CCsvMapDlg& mapping) {
-        QueueConfirm([&](CImportConfirmDlg& confirm) {
-            orders.push_back(Names(confirm));
-            confirm.OnColumnClick(1);
-            orders.push_back(Names(confirm));
-            confirm.OnColumnClick(1);
-            orders.push_back(Names(confirm));
-            confirm.OnColumnClick(2);
-            orders.push_back(Names(confirm));
-            framework::PressCancel(confirm);
-        });
-        framework::PressOk(mapping);
-        framework::PressCancel(mapping);
+    InConfirmation(Csv("N,M\nb,b@x.jp\nA,a@x.jp\nc,c@x.jp\n"), [&](CImportConfirmDlg& confirm) {
+        orders.push_back(Names(confirm));
+        confirm.OnColumnClick(1);
+        orders.push_back(Names(confirm));
+        confirm.OnColumnClick(1);
+        orders.push_back(Names(confirm));
+        confirm.OnColumnClick(2);
+        orders.push_back(Names(confirm));
     });
     EXPECT_EQ(orders, (std::vector<std::vector<std::string>>{
                           {"A", "b", "c"}, {"c", "b", "A"}, {"A", "b", "c"}, {"A", "b", "c"}}));
@@ -726,17 +729,13 @@ TEST_F(CsvImportTest, ColumnClicksToggleTheOrder) {
 TEST_F(CsvImportTest, AColumnOfLongTextsSortsByThoseTexts) {
     Start(Book({}));
     std::vector<std::string> names;
-    Import(Csv("N,M\nb,zz-a-long-mail-address@example.com\nA,yy-a-long-mail-address@example.com\n"
-               "c,xx-a-long-mail-address@example.com\n"),
-           [&](CCsvMapDlg& mapping) {
-               QueueConfirm([&](CImportConfirmDlg& confirm) {
-                   confirm.OnColumnClick(2);
-                   names = Names(confirm);
-                   framework::PressCancel(confirm);
-               });
-               framework::PressOk(mapping);
-               framework::PressCancel(mapping);
-           });
+    InConfirmation(
+        Csv("N,M\nb,zz-a-long-mail-address@example.com\nA,yy-a-long-mail-address@example.com\n"
+            "c,xx-a-long-mail-address@example.com\n"),
+        [&](CImportConfirmDlg& confirm) {
+            confirm.OnColumnClick(2);
+            names = Names(confirm);
+        });
     EXPECT_EQ(names, (std::vector<std::string>{"c", "A", "b"}));
 }
 
@@ -756,18 +755,13 @@ TEST_F(CsvImportTest, ACancelledSortKeepsTheOrderAndWhatTheNextClickDoes) {
     Start(Book({}));
     std::vector<std::vector<std::string>> orders;
     bool cancelled = false;
-    Import(Csv("N,M\nb,b@x.jp\nA,a@x.jp\nc,c@x.jp\n"), [&](CCsvMapDlg& mapping) {
-        QueueConfirm([&](CImportConfirmDlg& confirm) {
-            CancelTheNextProgress(cancelled);
-            confirm.OnColumnClick(2);
-            orders.push_back(Names(confirm));
-            // Still ascending by name: the same column turns it round.
-            confirm.OnColumnClick(1);
-            orders.push_back(Names(confirm));
-            framework::PressCancel(confirm);
-        });
-        framework::PressOk(mapping);
-        framework::PressCancel(mapping);
+    InConfirmation(Csv("N,M\nb,b@x.jp\nA,a@x.jp\nc,c@x.jp\n"), [&](CImportConfirmDlg& confirm) {
+        CancelTheNextProgress(cancelled);
+        confirm.OnColumnClick(2);
+        orders.push_back(Names(confirm));
+        // Still ascending by name: the same column turns it round.
+        confirm.OnColumnClick(1);
+        orders.push_back(Names(confirm));
     });
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(orders, (std::vector<std::vector<std::string>>{{"A", "b", "c"}, {"c", "b", "A"}}));
@@ -833,15 +827,11 @@ TEST_F(CsvImportTest, TheJapaneseEditionMakesBothNamesUnique) {
 TEST_F(CsvImportTest, HalfWidthKatakanaInTheCodePageIsNeverReadAsUtf8) {
     // 0xD0 0xB7 is "ﾐｷ" in code page 932 and valid UTF-8 ("з") too.
     Start(BookJa({}), QStringLiteral("Japanese"));
-    Import(Csv("a,b,c\r\n\xD0\xB7,Miki,miki@example.com\r\n"), [&](CCsvMapDlg& mapping) {
-        QueueConfirm([&](CImportConfirmDlg& confirm) {
-            EXPECT_EQ(Lines(confirm),
-                      (std::vector<std::string>{"|\xD0\xB7|Miki|miki@example.com|"}));
-            framework::PressCancel(confirm);
-        });
-        framework::PressOk(mapping);
-        framework::PressCancel(mapping);
-    });
+    InConfirmation(Csv("a,b,c\r\n\xD0\xB7,Miki,miki@example.com\r\n"),
+                   [&](CImportConfirmDlg& confirm) {
+                       EXPECT_EQ(Lines(confirm),
+                                 (std::vector<std::string>{"|\xD0\xB7|Miki|miki@example.com|"}));
+                   });
 }
 
 TEST_F(CsvImportTest, AFileThatCannotBeReadIsReportedAndTheBookStays) {

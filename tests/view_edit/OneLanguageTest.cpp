@@ -143,7 +143,7 @@ TEST_F(OneLanguageTest, NoWindowMixesTwoLanguages) {
                 // The progress shows only on a large file; its texts are the catalogue's.
                 for (std::uint32_t stage :
                      {ui::message::kCsvReadingProgress, ui::message::kCsvSortingProgress,
-                      ui::message::kCsvFillingProgress, ui::message::kCsvCheckingProgress}) {
+                      ui::message::kCsvCheckingProgress}) {
                     confirmTexts << Context().GetMessageText(stage);
                 }
                 windows.push_back(confirmTexts);
