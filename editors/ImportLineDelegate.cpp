@@ -21,8 +21,9 @@ const QString kEllipsis = QStringLiteral("...");
 
 }  // namespace
 
-ImportLineDelegate::ImportLineDelegate(QColor textColor, QColor backColor, QObject* parent)
-    : QStyledItemDelegate(parent), m_textColor(textColor), m_backColor(backColor) {}
+ImportLineDelegate::ImportLineDelegate(QColor textColor, QColor backColor,
+                                       framework::ListControl* list)
+    : ListItemDelegate(list), m_textColor(textColor), m_backColor(backColor) {}
 
 QColor ImportLineDelegate::LineColor(std::string_view mark, bool highlighted) const {
     if (mark == "?") {
@@ -51,7 +52,7 @@ bool ImportLineDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
 
 void ImportLineDelegate::initStyleOption(QStyleOptionViewItem* option,
                                          const QModelIndex& index) const {
-    QStyledItemDelegate::initStyleOption(option, index);
+    ListItemDelegate::initStyleOption(option, index);
     const QString mark = index.sibling(index.row(), 0).data().toString();
     const bool highlighted = (option->state & QStyle::State_Selected) != 0;
     const QColor color = LineColor(mark.toStdString(), highlighted);

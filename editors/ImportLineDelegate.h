@@ -6,15 +6,22 @@
 #include <QColor>
 #include <QStyledItemDelegate>
 
+#include "framework/ListItemDelegate.h"
+
 class QFontMetrics;
+
+namespace framework {
+class ListControl;
+}
 
 // Draws the lines of the import confirmation in the colour of their mark, the whole line alike:
 // "?" (minor faults) blue, "!" (a grave fault) red, a clean line in the window's text colour.
 // A text too wide for its cell is cut from its end and ends with "...".
-class ImportLineDelegate : public QStyledItemDelegate {
+class ImportLineDelegate : public framework::ListItemDelegate {
 public:
-    // The window's text and background colours, taken when the dialog opened.
-    ImportLineDelegate(QColor textColor, QColor backColor, QObject* parent = nullptr);
+    // The window's text and background colours, taken when the dialog opened; `list` shows the
+    // lines.
+    ImportLineDelegate(QColor textColor, QColor backColor, framework::ListControl* list);
 
     // The colour of a line's texts by its mark and whether it is highlighted.
     QColor LineColor(std::string_view mark, bool highlighted) const;

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
+#include "framework/ListItemDelegate.h"
 #include "framework/ListModel.h"
 #include "framework/ListRoles.h"
 #include "platform/NameFolding.h"
@@ -26,34 +27,8 @@ constexpr int kRowPadding = 2;
 
 }  // namespace
 
-// Without full-row selection the selection and the focus mark show on column 0 alone.
-class ListControl::ItemDelegate : public QStyledItemDelegate {
-public:
-    explicit ItemDelegate(ListControl* list) : QStyledItemDelegate(list), m_list(*list) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!m_list.IsFullRowSelect() && index.column() != 0) {
-            option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        }
-    }
-
-    // Another owner's table knows nothing of the list's font: every row is the list's height.
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (m_list.GetRowHeight() > 0) {
-            size.setHeight(m_list.GetRowHeight());
-        }
-        return size;
-    }
-
-private:
-    const ListControl& m_list;
-};
-
 ListControl::ListControl(QWidget* parent)
-    : QTreeView(parent), m_model(new ListModel(this)), m_delegate(new ItemDelegate(this)) {
+    : QTreeView(parent), m_model(new ListModel(this)), m_delegate(new ListItemDelegate(this)) {
     setModel(m_model);
     setItemDelegate(m_delegate);
     setRootIsDecorated(false);

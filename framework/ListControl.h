@@ -25,6 +25,7 @@ class QKeyEvent;
 // owner alone changes them.
 namespace framework {
 
+class ListItemDelegate;
 class ListModel;
 
 // Item state bits (GetItemState, SetItemState) and search flags (GetNextItem).
@@ -141,8 +142,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class ItemDelegate;
-
     void UpdateRowHeight();
     void WatchShownModel();
     QModelIndex RowIndex(int row) const;
@@ -151,7 +150,7 @@ private:
     bool FocusRow(int row, bool focus);
 
     ListModel* m_model;
-    ItemDelegate* m_delegate;
+    ListItemDelegate* m_delegate;
     bool m_fullRowSelect = false;
     int m_rowHeight = 0;
 

@@ -725,6 +725,21 @@ TEST_F(CsvImportTest, ColumnClicksToggleTheOrder) {
                           {"A", "b", "c"}, {"c", "b", "A"}, {"A", "b", "c"}, {"A", "b", "c"}}));
 }
 
+// The confirmation draws its lines its own way, and still at the list's row height.
+TEST_F(CsvImportTest, TheConfirmationsLinesAreAsHighAsTheListsRows) {
+    Start(Book({}));
+    int height = 0;
+    int rowHeight = 0;
+    InConfirmation(Csv("N,M\nb,b@x.jp\nA,a@x.jp\n"), [&](CImportConfirmDlg& confirm) {
+        framework::ListControl& list = confirm.List();
+        list.doItemsLayout();
+        height = list.visualRect(list.model()->index(0, 1)).height();
+        rowHeight = list.GetRowHeight();
+    });
+    EXPECT_GT(rowHeight, 0);
+    EXPECT_EQ(height, rowHeight);
+}
+
 // Texts longer than a short string holds: each is made into its key while it still lives.
 TEST_F(CsvImportTest, AColumnOfLongTextsSortsByThoseTexts) {
     Start(Book({}));
@@ -940,7 +955,8 @@ TEST_F(CsvImportTest, RunningOutOfMemoryEndsTheImportNotTheEditor) {
 }
 
 TEST(ImportLineDelegateTest, ColoursFollowTheMarkAndCutsKeepWholeCharacters) {
-    const ImportLineDelegate delegate(Qt::black, Qt::white);
+    framework::ListControl list;
+    const ImportLineDelegate delegate(Qt::black, Qt::white, &list);
     EXPECT_EQ(delegate.LineColor("", false), QColor(Qt::black));
     EXPECT_EQ(delegate.LineColor("", true), QColor(Qt::white));
     EXPECT_EQ(delegate.LineColor("?", false), QColor(0, 0, 255));
